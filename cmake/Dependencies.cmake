@@ -1,0 +1,27 @@
+# Every library comes from Debian packages installed by scripts/setup.
+find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+
+add_library(rl_stb INTERFACE)
+target_include_directories(rl_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+set(RL_PLATFORM_LIBS SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json pugixml::pugixml
+    Threads::Threads rl_stb)
+
+if(REDLINE_DESKTOP)
+  find_package(SDL2 REQUIRED)
+  find_package(OpenAL REQUIRED)
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+  add_library(rl_openal INTERFACE)
+  target_include_directories(rl_openal SYSTEM INTERFACE ${OPENAL_INCLUDE_DIR})
+  target_link_libraries(rl_openal INTERFACE ${OPENAL_LIBRARY})
+  set(RL_DESKTOP_LIBS SDL2::SDL2 PkgConfig::EPOXY rl_openal)
+endif()

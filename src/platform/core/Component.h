@@ -1,0 +1,107 @@
+#pragma once
+// Components: behaviour attached to a scene object. The engine calls the hooks below in this
+// order over an object's life: Awake (on creation, or when first active), OnEnable, Start
+// (once, before the first FixedUpdate/Update the component takes part in), then every frame
+// FixedUpdate (per physics step, zero or more times), Update, LateUpdate, OnGUI; OnDisable when
+// the component or its object stops being active; OnDestroy when destroyed. Inactive objects
+// and disabled components get no per-frame hooks.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Task.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+  public:
+    Component();
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    // The enabled flag of the component itself (the object's active flag is separate).
+    bool enabled() const { return enabled_; }
+    void enabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Convenience lookups on the owning object.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Tasks across frames; stopped automatically when the object is deactivated or destroyed.
+    TaskHandle StartCoroutine(Task task);
+    void StopCoroutine(TaskHandle handle);
+    void StopAllCoroutines();
+
+    // Behaviour hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics notifications (a trigger on either side, or two solid colliders).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+    // Engine bookkeeping; not for game code.
+    struct State {
+        bool awoken = false;
+        bool started = false;
+        bool enabledCalled = false;  // OnEnable delivered and OnDisable not yet
+        bool destroyRequested = false;
+    };
+    State& state() { return state_; }
+    void AttachTo(GameObject* owner) { gameObject_ = owner; }
+    void MarkDestroyed() { MarkDead(); }
+
+  private:
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    State state_;
+};
+
+}  // namespace engine
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+}  // namespace engine

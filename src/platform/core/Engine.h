@@ -1,0 +1,141 @@
+#pragma once
+// The frame loop, scenes and engine-wide services. One Engine exists per process; tests call
+// Engine::Reset() between cases to tear everything down and start a fresh clock.
+//
+// One frame, Tick(realDt):
+//   1. real time += realDt; scaled time += realDt * timeScale (physics time capped per frame).
+//   2. Start for components that have not started yet.
+//   3. While a whole fixed step fits in the accumulated scaled time (and under the cap):
+//      FixedUpdate on every active component, then each System::FixedStep (rigid-body
+//      integration, overlap tests and trigger/contact notifications).
+//   4. Update, then tasks waiting for a frame / seconds / a condition, then LateUpdate.
+//   5. Systems' FrameUpdate (audio, rendering), OnGUI, tasks waiting for the end of the frame.
+//   6. Deferred destroys; then a pending scene load (pending preferences are saved first).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+// An engine-wide subsystem hooked into the frame loop (physics, audio, rendering, UI input).
+class System {
+  public:
+    virtual ~System() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void FrameUpdate(float /*dt*/) {}
+    virtual void OnComponentEnabled(Component& /*c*/) {}
+    virtual void OnComponentDisabled(Component& /*c*/) {}
+    virtual void OnSceneUnloading() {}
+    virtual void OnReset() {}
+};
+
+struct SceneInfo {
+    int buildIndex = -1;
+    std::string name;
+};
+
+class Engine {
+  public:
+    static Engine& Get();
+    // Destroys every object (kept ones too), clears scenes, systems' state and the clock.
+    static void Reset();
+
+    // Advances one frame by realDt seconds of real time.
+    void Tick(double realDt);
+    // Convenience for tests and headless runs: n frames of realDt each.
+    void RunFrames(int n, double realDt = 1.0 / 60.0);
+
+    // Scenes are registered by content code: index, name and a builder that creates the
+    // scene's objects. Loading is deferred to the end of the current frame.
+    void RegisterScene(int buildIndex, std::string name, std::function<void()> build);
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    // Loads immediately (outside a frame): used at start-up and by tests.
+    void LoadSceneNow(std::string_view name);
+    const SceneInfo& activeScene() const;
+    bool IsSceneRegistered(std::string_view name) const;
+
+    void AddSystem(System* system);
+    void RemoveSystem(System* system);
+    // Called before a scene is torn down and on clean exit (the preference store saves here).
+    void AddSaveHook(std::function<void()> hook);
+    void RunSaveHooks();
+
+    // While a BuildBatch lives, components added to new objects get no hooks; when the
+    // outermost batch ends, Awake then OnEnable run for every active new component in
+    // hierarchy order. Scene builders and Prefab::Instantiate run inside one.
+    class BuildBatch {
+      public:
+        BuildBatch();
+        ~BuildBatch();
+        BuildBatch(const BuildBatch&) = delete;
+        BuildBatch& operator=(const BuildBatch&) = delete;
+    };
+
+    // Every live object in the loaded scene(s) and kept objects (not template assets).
+    const std::vector<GameObject*>& sceneObjects() const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Quit request (the game's main loop ends after the current frame).
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+  private:
+    Engine();
+    ~Engine();
+    std::unique_ptr<Impl> impl_;
+    bool quitRequested_ = false;
+};
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Get().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* go : sceneObjects()) {
+        if (!go->alive() || go->state().destroyRequested)
+            continue;
+        if (!includeInactive && !go->activeInHierarchy())
+            continue;
+        if (auto* c = go->GetComponent<T>())
+            return c;
+    }
+    return nullptr;
+}
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (GameObject* go : sceneObjects()) {
+        if (!go->alive() || go->state().destroyRequested)
+            continue;
+        if (!includeInactive && !go->activeInHierarchy())
+            continue;
+        for (T* c : go->GetComponents<T>())
+            out.push_back(c);
+    }
+    return out;
+}
+}  // namespace engine

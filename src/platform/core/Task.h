@@ -1,0 +1,94 @@
+#pragma once
+// Tasks across frames ("timed sequences") as C++20 coroutines. A component starts one with
+// StartCoroutine(SomeTask()); the coroutine suspends on the awaitables below and the engine
+// resumes it at the right point of a later frame. A task stops with its component's object,
+// or through StopCoroutine / StopAllCoroutines.
+//
+//   engine::Task Blink() {
+//       co_await engine::WaitForSecondsRealtime(1.5f);   // goes on while time scale is 0
+//       co_await engine::WaitForSeconds(1.0f);           // game time, frozen at time scale 0
+//       co_await engine::NextFrame();
+//       co_await engine::WaitForEndOfFrame();
+//       co_await engine::WaitUntil([&] { return request.isDone(); });
+//   }
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+// What a suspended task is waiting for; read by the scheduler.
+struct WaitState {
+    enum class Kind { NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until };
+    Kind kind = Kind::NextFrame;
+    double until = 0;                 // game or real time at which the wait is over
+    std::function<bool()> predicate;  // Kind::Until
+};
+
+class Task {
+  public:
+    struct promise_type {
+        WaitState wait;
+        bool finished = false;
+        Task get_return_object() {
+            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept {
+            finished = true;
+            return {};
+        }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Task() = default;
+    explicit Task(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    Task(Task&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+    Task& operator=(Task&& o) noexcept;
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task();
+
+    std::coroutine_handle<promise_type> release() {
+        auto h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+  private:
+    std::coroutine_handle<promise_type> handle_;
+};
+
+// Identifies a started task so it can be stopped; 0 is "none".
+struct TaskHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TaskHandle&) const = default;
+};
+
+namespace detail {
+struct WaitAwaitable {
+    WaitState state;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept {
+        h.promise().wait = std::move(state);
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Resume on the next frame's update pass.
+detail::WaitAwaitable NextFrame();
+// Resume once `seconds` of scaled game time have passed (never while time scale is 0).
+detail::WaitAwaitable WaitForSeconds(float seconds);
+// Resume once `seconds` of real (unscaled) time have passed.
+detail::WaitAwaitable WaitForSecondsRealtime(float seconds);
+// Resume at the end of the current frame, after rendering and the GUI pass.
+detail::WaitAwaitable WaitForEndOfFrame();
+// Resume on the first update pass at which `predicate` returns true.
+detail::WaitAwaitable WaitUntil(std::function<bool()> predicate);
+
+}  // namespace engine

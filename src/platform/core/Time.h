@@ -1,0 +1,22 @@
+#pragma once
+// Game and real time, as the engine's frame loop advances them. During a physics step
+// deltaTime() reads the fixed step length.
+
+namespace engine::Time {
+
+float deltaTime();          // scaled frame time (fixedDeltaTime() inside FixedUpdate)
+float unscaledDeltaTime();  // real frame time
+float fixedDeltaTime();     // physics step length, 0.02 s by default
+void fixedDeltaTime(float seconds);
+float maximumDeltaTime();  // cap on scaled time fed to physics in one frame
+void maximumDeltaTime(float seconds);
+float timeScale();
+void timeScale(float scale);    // 0 stops physics steps and game time
+double time();                  // game time since start-up (scaled)
+double unscaledTime();          // real time since start-up, as the frame loop saw it
+double realtimeSinceStartup();  // same clock as unscaledTime, for the kit's timers
+double fixedTime();             // game time at the current physics step
+long long frameCount();
+bool inFixedTimeStep();
+
+}  // namespace engine::Time

@@ -1,0 +1,124 @@
+#pragma once
+// Placement and hierarchy of a scene object. Local position, rotation (quaternion) and scale;
+// world values are derived through the parents on demand.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Vector.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+  public:
+    Transform();
+    ~Transform() override;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void localPosition(Vector3 v) { localPosition_ = v; }
+    Quaternion localRotation() const { return localRotation_; }
+    void localRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void localScale(Vector3 v) { localScale_ = v; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    void position(Vector3 world);
+    Quaternion rotation() const;
+    void rotation(Quaternion world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void eulerAngles(Vector3 e) { rotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const;
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    // Re-parents; with worldPositionStays the world placement is kept, else the local values.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    void parent(Transform* newParent) { SetParent(newParent, true); }
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Finds a descendant by "Child/Grandchild" path (names compared exactly), or null.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* other) const;
+
+  private:
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+
+    friend class GameObject;
+    friend class Engine;
+    void DetachFromParent();
+};
+
+}  // namespace engine
+
+// GameObject lookups that walk the hierarchy need the complete Transform.
+
+namespace engine {
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                                   bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy())
+        return;
+    for (auto& c : components_)
+        if (auto* p = dynamic_cast<T*>(c.get())) {
+            out.push_back(p);
+            if (firstOnly)
+                return;
+        }
+    for (int i = 0; i < transform_->childCount(); ++i) {
+        transform_->GetChild(i)->gameObject().CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty())
+            return;
+    }
+}
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (auto* p = t->gameObject().GetComponent<T>())
+            return p;
+    return nullptr;
+}
+
+}  // namespace engine
