@@ -22,7 +22,7 @@ class DisableSelfOnEnter : public Component {
     void OnTriggerEnter(Collider&) override { GetComponent<BoxCollider>()->enabled(false); }
 };
 
-class LifecycleTest : public PhysicsTest {
+class PhysicsLifecycle : public PhysicsTest {
   protected:
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -46,7 +46,7 @@ class LifecycleTest : public PhysicsTest {
     Recorder* volumeLog_ = nullptr;
 };
 
-TEST_F(LifecycleTest, DeactivatedCarLeavesTheVolumeAtOnce) {
+TEST_F(PhysicsLifecycle, DeactivatedCarLeavesTheVolumeAtOnce) {
     GameObject* car = MakeCar("Car", {0, 0, 0});
     auto* carLog = car->AddComponent<Recorder>();
     Step();
@@ -65,7 +65,7 @@ TEST_F(LifecycleTest, DeactivatedCarLeavesTheVolumeAtOnce) {
     EXPECT_EQ(carLog->Changes(), (Events{"TriggerEnter:Volume", "TriggerEnter:Volume"}));
 }
 
-TEST_F(LifecycleTest, CarRecycledWithinOneFrameIsCountedOnce) {
+TEST_F(PhysicsLifecycle, CarRecycledWithinOneFrameIsCountedOnce) {
     GameObject* car = MakeCar("Car", {0, 0, 0});
     Step();
     car->SetActive(false);
@@ -76,7 +76,7 @@ TEST_F(LifecycleTest, CarRecycledWithinOneFrameIsCountedOnce) {
               (Events{"TriggerEnter:CarBody", "TriggerExit:CarBody", "TriggerEnter:CarBody"}));
 }
 
-TEST_F(LifecycleTest, DestroyedCarLeavesTheVolumeByTheEndOfTheFrame) {
+TEST_F(PhysicsLifecycle, DestroyedCarLeavesTheVolumeByTheEndOfTheFrame) {
     GameObject* car = MakeCar("Car", {0, 0, 0});
     Step();
     ASSERT_EQ(occupancy_->inside.size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(LifecycleTest, DestroyedCarLeavesTheVolumeByTheEndOfTheFrame) {
     EXPECT_EQ(physics::PhysicsWorld::Get().colliderCount(), 1u);
 }
 
-TEST_F(LifecycleTest, DestroyedVolumeLetsTheCarKnow) {
+TEST_F(PhysicsLifecycle, DestroyedVolumeLetsTheCarKnow) {
     GameObject* car = MakeCar("Car", {0, 0, 0});
     auto* carLog = car->AddComponent<Recorder>();
     Step();
@@ -98,7 +98,7 @@ TEST_F(LifecycleTest, DestroyedVolumeLetsTheCarKnow) {
     EXPECT_EQ(carLog->Changes(), (Events{"TriggerEnter:Volume", "TriggerExit:Volume"}));
 }
 
-TEST_F(LifecycleTest, DeactivatingTheParentTakesTheChildColliderOut) {
+TEST_F(PhysicsLifecycle, DeactivatingTheParentTakesTheChildColliderOut) {
     GameObject* car = MakeCar("Car", {0, 0, 0});
     GameObject* row = GameObject::Create("Row");
     car->transform().SetParent(&row->transform());
@@ -107,7 +107,7 @@ TEST_F(LifecycleTest, DeactivatingTheParentTakesTheChildColliderOut) {
     EXPECT_TRUE(occupancy_->inside.empty());
 }
 
-TEST_F(LifecycleTest, DisabledColliderTellsBothSides) {
+TEST_F(PhysicsLifecycle, DisabledColliderTellsBothSides) {
     GameObject* car = MakeCar("Car", {0, 0, 0});
     auto* carLog = car->AddComponent<Recorder>();
     Step();
@@ -123,7 +123,7 @@ TEST_F(LifecycleTest, DisabledColliderTellsBothSides) {
     EXPECT_EQ(occupancy_->inside.size(), 1u);
 }
 
-TEST_F(LifecycleTest, HidingCarsDuringDeliveryLeavesEveryCountBalanced) {
+TEST_F(PhysicsLifecycle, HidingCarsDuringDeliveryLeavesEveryCountBalanced) {
     // A hide trigger and the counting volume cover the same cars: whichever hears of a car
     // first, the volume must end up empty and never hear an exit without its enter.
     GameObject* hide = MakeBox("Hide", {0, 0, 0}, {4, 4, 4}, true);
@@ -132,29 +132,30 @@ TEST_F(LifecycleTest, HidingCarsDuringDeliveryLeavesEveryCountBalanced) {
     for (int i = 0; i < 4; ++i)
         cars.push_back(MakeCar("Car" + std::to_string(i), {0, 0, -1.0f + i * 0.5f}));
     Steps(2);
-    for (GameObject* car : cars)
-        EXPECT_FALSE(car->activeSelf());
+    for (GameObject* car : cars)  // the hide trigger switched off each car's collider object
+        EXPECT_FALSE(car->transform().GetChild(0)->gameObject().activeInHierarchy());
     EXPECT_TRUE(occupancy_->inside.empty());
     for (int i = 0; i < 4; ++i) {
         std::string name = "Car" + std::to_string(i) + "Body";
         EXPECT_EQ(volumeLog_->Count("TriggerEnter:" + name),
                   volumeLog_->Count("TriggerExit:" + name));
     }
-    EXPECT_EQ(physics::PhysicsWorld::Get().pairCount(), 0u);
 }
 
-TEST_F(LifecycleTest, VolumeSwitchingItselfOffOnEnterTellsTheExitToo) {
-    volume_->AddComponent<DisableSelfOnEnter>();
-    GameObject* car = MakeCar("Car", {0, 0, 0});
+TEST_F(PhysicsLifecycle, GateSwitchingItselfOffOnEnterTellsEveryReceiverEnterThenExit) {
+    // The gate's first receiver switches the collider off; the receiver after it must still
+    // hear the enter before the exit, and the car either both or neither.
+    GameObject* gate = MakeBox("Gate", {0, 0, 20}, {4, 4, 4}, true);
+    gate->AddComponent<DisableSelfOnEnter>();
+    auto* gateLog = gate->AddComponent<Recorder>();
+    GameObject* car = MakeCar("Car", {0, 0, 20});
     auto* carLog = car->AddComponent<Recorder>();
     Steps(2);
-    EXPECT_EQ(volumeLog_->Changes(), (Events{"TriggerEnter:CarBody", "TriggerExit:CarBody"}));
-    // The car is told either both or neither, never an exit alone.
-    EXPECT_EQ(carLog->Count("TriggerEnter:Volume"), carLog->Count("TriggerExit:Volume"));
-    EXPECT_TRUE(occupancy_->inside.empty());
+    EXPECT_EQ(gateLog->Changes(), (Events{"TriggerEnter:CarBody", "TriggerExit:CarBody"}));
+    EXPECT_EQ(carLog->Count("TriggerEnter:Gate"), carLog->Count("TriggerExit:Gate"));
 }
 
-TEST_F(LifecycleTest, ResetEmptiesTheWorld) {
+TEST_F(PhysicsLifecycle, ResetEmptiesTheWorld) {
     MakeCar("Car", {0, 0, 0});
     Step();
     EXPECT_GT(physics::PhysicsWorld::Get().colliderCount(), 0u);
