@@ -79,8 +79,7 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
             out.fullscreen = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
-        } else if (a == "--width" || a == "--height" || a == "--fps-cap" ||
-                   a == "--bench-frames") {
+        } else if (a == "--width" || a == "--height" || a == "--fps-cap" || a == "--bench-frames") {
             int n = 0;
             if (!value(v))
                 return false;
@@ -176,8 +175,7 @@ int Run(const Options& options) {
             Log::Info(line);
         }
         if (options.benchFrames > 0 && frame > warmup)
-            stats.Add(
-                std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
 
         if (tool) {
             bool screenshotPending = !options.screenshotPath.empty() && !screenshotDone;
@@ -199,10 +197,10 @@ int Run(const Options& options) {
     }
 
     if (options.benchFrames > 0) {
-        std::printf("%s\n", stats.Json(frontend.window().drawableWidth(),
-                                        frontend.window().drawableHeight(), firstFrameMs,
-                                        PeakRssMb())
-                                 .c_str());
+        std::printf("%s\n", stats
+                                .Json(frontend.window().drawableWidth(),
+                                      frontend.window().drawableHeight(), firstFrameMs, PeakRssMb())
+                                .c_str());
         std::fflush(stdout);
     }
     // Pending preferences are saved on a clean exit, before anything is torn down.

@@ -17,7 +17,7 @@ struct Options {
     std::string scene;   // loaded before the first frame when set and registered
 
     // Tools: each runs on a fixed 1/60 s frame step and then ends the program.
-    std::string screenshotPath;  // --screenshot FILE.png: the frame shown after `after` s
+    std::string screenshotPath;   // --screenshot FILE.png: the frame shown after `after` s
     std::string recordAudioPath;  // --record-audio FILE.wav: `after` s of what the game plays
     double after = 0;             // --after S, seconds of game time
     int benchFrames = 0;          // --bench-frames N: print frame-time figures as JSON
@@ -28,7 +28,8 @@ struct Options {
 
 // Takes the desktop flags out of args (--width W, --height H, --fullscreen, --no-vsync,
 // --fps-cap N, --screenshot F, --record-audio F, --after S, --bench-frames N) and leaves the
-// rest (--scene, --drive, --seed, --data-dir belong to the game's own parser). False with `error` set for a missing or bad value.
+// rest (--scene, --drive, --seed, --data-dir belong to the game's own parser). False with `error`
+// set for a missing or bad value.
 bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error);
 
 // Runs until the window closes or the engine quits; runs the save hooks on the way out.

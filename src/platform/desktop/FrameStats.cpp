@@ -22,8 +22,7 @@ double FrameStats::Fps() const {
     return total > 0 ? 1000.0 * static_cast<double>(samples_.size()) / total : 0;
 }
 
-std::string FrameStats::Json(int width, int height, double firstFrameMs,
-                             double peakRssMb) const {
+std::string FrameStats::Json(int width, int height, double firstFrameMs, double peakRssMb) const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\": %d, \"width\": %d, \"height\": %d, \"median_ms\": %.3f, "

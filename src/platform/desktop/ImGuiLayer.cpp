@@ -18,8 +18,8 @@ constexpr const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/",
                                      "/usr/share/fonts/dejavu/"};
 
 // Latin, general punctuation, currency signs, arrows and geometric shapes.
-const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0,
-                           0x20CF, 0x2190, 0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF,
+                           0x2190, 0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
 
 std::string FindFont(const char* file) {
     for (const char* dir : kFontDirs) {

@@ -85,15 +85,15 @@ bool SceneRenderer::Init() {
         !skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, "sky"))
         return false;
     const GlProgram& m = meshProgram_;
-    mu_ = {m.Uniform("uModel"),       m.Uniform("uNormalMat"),  m.Uniform("uViewProj"),
-           m.Uniform("uDiffuse"),     m.Uniform("uEmission"),   m.Uniform("uSunDir"),
-           m.Uniform("uSunColor"),    m.Uniform("uAmbientSky"), m.Uniform("uAmbientGround"),
-           m.Uniform("uCamPos"),      m.Uniform("uFogColor"),   m.Uniform("uFogRange"),
-           m.Uniform("uPointCount"),  m.Uniform("uPointPos"),   m.Uniform("uPointColor")};
+    mu_ = {m.Uniform("uModel"),      m.Uniform("uNormalMat"),  m.Uniform("uViewProj"),
+           m.Uniform("uDiffuse"),    m.Uniform("uEmission"),   m.Uniform("uSunDir"),
+           m.Uniform("uSunColor"),   m.Uniform("uAmbientSky"), m.Uniform("uAmbientGround"),
+           m.Uniform("uCamPos"),     m.Uniform("uFogColor"),   m.Uniform("uFogRange"),
+           m.Uniform("uPointCount"), m.Uniform("uPointPos"),   m.Uniform("uPointColor")};
     const GlProgram& s = skyProgram_;
-    su_ = {s.Uniform("uRight"),   s.Uniform("uUp"),     s.Uniform("uForward"),
-           s.Uniform("uZenith"),  s.Uniform("uHorizon"), s.Uniform("uGround"),
-           s.Uniform("uSunDir"),  s.Uniform("uSunColor"), s.Uniform("uSunDisc")};
+    su_ = {s.Uniform("uRight"),  s.Uniform("uUp"),       s.Uniform("uForward"),
+           s.Uniform("uZenith"), s.Uniform("uHorizon"),  s.Uniform("uGround"),
+           s.Uniform("uSunDir"), s.Uniform("uSunColor"), s.Uniform("uSunDisc")};
     glGenVertexArrays(1, &skyVao_);
     items_.reserve(1024);
     opaque_.reserve(1024);

@@ -38,9 +38,8 @@ Pixels ReadFramebuffer(int width, int height) {
 }
 
 bool SavePng(const Pixels& pixels, const std::string& path) {
-    if (pixels.rgba.empty() ||
-        !stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(),
-                        pixels.width * 4)) {
+    if (pixels.rgba.empty() || !stbi_write_png(path.c_str(), pixels.width, pixels.height, 4,
+                                               pixels.rgba.data(), pixels.width * 4)) {
         Log::Error("desktop: cannot write the screenshot " + path);
         return false;
     }

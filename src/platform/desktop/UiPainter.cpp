@@ -197,8 +197,8 @@ void UiPainter::PaintText(const Text& text, float scale) {
     float lineH = px * 1.15f;
     int lines = 0;
     for (const char* p = begin; p < end;) {
-        const char* e = width > 0 ? font->CalcWordWrapPositionA(px / font->FontSize, p, end, width)
-                                  : end;
+        const char* e =
+            width > 0 ? font->CalcWordWrapPositionA(px / font->FontSize, p, end, width) : end;
         if (e == p)
             e = p + 1;
         const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(e - p)));
@@ -210,8 +210,8 @@ void UiPainter::PaintText(const Text& text, float scale) {
     float blockH = lines * lineH;
     float y = row == 0 ? top : (row == 1 ? top + (height - blockH) * 0.5f : top + height - blockH);
     for (const char* p = begin; p < end;) {
-        const char* e = width > 0 ? font->CalcWordWrapPositionA(px / font->FontSize, p, end, width)
-                                  : end;
+        const char* e =
+            width > 0 ? font->CalcWordWrapPositionA(px / font->FontSize, p, end, width) : end;
         if (e == p)
             e = p + 1;
         const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(e - p)));

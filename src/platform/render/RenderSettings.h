@@ -11,8 +11,8 @@ struct RenderSettings {
     bool sky = true;  // false: cameras clear to their backgroundColor instead of the gradient
     Color skyZenith{0.24f, 0.46f, 0.80f};
     Color skyHorizon{0.70f, 0.82f, 0.93f};
-    Color groundColor{0.36f, 0.40f, 0.33f};  // below the horizon, where no geometry is
-    Color ambientSky{0.42f, 0.45f, 0.52f};   // ambient from above ...
+    Color groundColor{0.36f, 0.40f, 0.33f};    // below the horizon, where no geometry is
+    Color ambientSky{0.42f, 0.45f, 0.52f};     // ambient from above ...
     Color ambientGround{0.22f, 0.21f, 0.20f};  // ... and from below
     bool fog = true;
     Color fogColor{0.70f, 0.82f, 0.93f};
