@@ -33,7 +33,7 @@ void GamePlay::Start() {
     const int carId = CarManager::Instance && CarManager::Instance->currentCar
                           ? CarManager::Instance->currentCar->id
                           : 0;
-    GameContext* ctx = GameContext::gameContext;
+    GameContext* ctx = GameContext::gameContext.get();
     engine::PrefabPtr model;
     if (ctx && carId >= 0 && carId < static_cast<int>(ctx->prefabs.size()))
         model = ctx->prefabs[static_cast<size_t>(carId)];

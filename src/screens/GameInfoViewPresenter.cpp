@@ -1,7 +1,7 @@
 #include "screens/GameInfoViewPresenter.h"
 
 #include "platform/core/GameObject.h"
-#include "screens/NumberText.h"
+#include "platform/core/Format.h"
 
 namespace {
 void SetText(engine::Text* t, std::string value) {
@@ -15,14 +15,14 @@ float GameInfoViewPresenter::NeedleAngle(float speed) {
 }
 
 void GameInfoViewPresenter::UpdateCurrentSpeed(float speed) {
-    SetText(txtCurrentSpeed, screens::Format00(speed));
+    SetText(txtCurrentSpeed, engine::Format::Custom(speed, "00"));
     if (imgIndic)
         if (auto* rt = imgIndic->GetComponent<engine::RectTransform>())
             rt->rotation = NeedleAngle(speed);
 }
 
 void GameInfoViewPresenter::UpdateScore(int score) {
-    SetText(txtScore, screens::FormatInt(score));
+    SetText(txtScore, engine::Format::Int(score));
     if (txtPassScore) {
         // Re-activating the flash restarts its appearance animation.
         txtPassScore->gameObject().SetActive(false);
@@ -31,7 +31,7 @@ void GameInfoViewPresenter::UpdateScore(int score) {
 }
 
 void GameInfoViewPresenter::UpdateHighSpeed(float f) {
-    SetText(txtHighSpeed, screens::FormatOneDecimal(f));
+    SetText(txtHighSpeed, engine::Format::OneDecimal(f));
 }
 
 void GameInfoViewPresenter::ShowOrHideHighSpeed(bool b) {

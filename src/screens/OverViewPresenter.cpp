@@ -6,7 +6,7 @@
 #include "savedstate/PlayerManager.h"
 #include "screens/GameInfoViewPresenter.h"
 #include "screens/GameViewPresenter.h"
-#include "screens/NumberText.h"
+#include "platform/core/Format.h"
 
 namespace {
 void SetText(engine::Text* t, std::string v) {
@@ -66,12 +66,12 @@ void OverViewPresenter::btnCancelActive() {
 
 void OverViewPresenter::UpdateOverInfo(int score, int coins, int hightScore, float dis,
                                        float miss, float highSpeed) {
-    SetText(txtScore, screens::FormatInt(score));
-    SetText(txtCoins, screens::FormatInt(coins));
-    SetText(txtHightScore, screens::FormatInt(hightScore));
-    SetText(txtDistance, screens::FormatOneDecimal(dis));
-    SetText(txtMiss, screens::FormatFloat(miss));
-    SetText(txtHighSpeed, screens::FormatOneDecimal(highSpeed));
+    SetText(txtScore, engine::Format::Int(score));
+    SetText(txtCoins, engine::Format::Int(coins));
+    SetText(txtHightScore, engine::Format::Int(hightScore));
+    SetText(txtDistance, engine::Format::OneDecimal(dis));
+    SetText(txtMiss, engine::Format::Float(miss));
+    SetText(txtHighSpeed, engine::Format::OneDecimal(highSpeed));
 }
 
 int OverViewPresenter::Score() const {

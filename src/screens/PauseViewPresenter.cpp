@@ -8,7 +8,7 @@
 #include "race/SoundManager.h"
 #include "savedstate/SetManager.h"
 #include "screens/GameViewPresenter.h"
-#include "screens/NumberText.h"
+#include "platform/core/Format.h"
 
 namespace {
 void Click() {
@@ -153,10 +153,10 @@ void PauseViewPresenter::SetMirrorsAndSound() {
 }
 
 void PauseViewPresenter::UpdatePauseInfo(int score, float dis, int miss, float high) {
-    SetText(txtScore, screens::FormatInt(score));
-    SetText(txtDistance, screens::Format0_0(dis) + "KM");
-    SetText(txtMiss, screens::FormatInt(miss));
-    SetText(txtHightSpeed, screens::Format0_0(high) + "SEC");
+    SetText(txtScore, engine::Format::Int(score));
+    SetText(txtDistance, engine::Format::Custom(dis, "0.0") + "KM");
+    SetText(txtMiss, engine::Format::Int(miss));
+    SetText(txtHightSpeed, engine::Format::Custom(high, "0.0") + "SEC");
 }
 
 void PauseViewPresenter::DropControlChange(int i) {

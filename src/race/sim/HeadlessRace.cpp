@@ -143,7 +143,7 @@ bool HeadlessRace::Start(std::string& error) {
         weave_ = std::make_unique<WeaveAutopilot>();
     HeldState() = Held{};
 
-    engine::Random::InitState(static_cast<int>(options_.seed));
+    engine::Random::InitState(options_.seed);
     startWall_ = WallNow();
     engine::Engine::Get().LoadSceneNow("Play" + std::to_string(options_.map));
     if (!GamePlay::Instance) {
