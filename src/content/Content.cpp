@@ -1,0 +1,11 @@
+#include "content/Content.h"
+
+#include "content/GarageScene.h"
+
+namespace content {
+
+void RegisterAllContent() {
+    RegisterGarageScene();
+}
+
+}  // namespace content
