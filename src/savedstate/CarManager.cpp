@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include <iostream>
+#include "platform/core/Log.h"
 #include "savedstate/GameData.h"
 
 CarManager* CarManager::Instance = nullptr;
@@ -20,9 +20,9 @@ CarManager::~CarManager() {
 
 void CarManager::Init(int num) {
     if (num > GameData::kCars) {
-        std::cerr << ("CarManager: the scene offers " + std::to_string(num) +
-                      " car models but the catalogue has " + std::to_string(GameData::kCars) +
-                      "; the extra models are ignored");
+        engine::Log::Error("CarManager: the scene offers " + std::to_string(num) +
+                           " car models but the catalogue has " + std::to_string(GameData::kCars) +
+                           "; the extra models are ignored");
         num = GameData::kCars;
     }
     cars.clear();

@@ -53,15 +53,16 @@ TEST_P(KillTest, SavingSetterSurvivesSigkill) {
     EXPECT_EQ(prefs::store().Get(GetParam().key), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setters, KillTest,
-    ::testing::Values(
-        KillCase{"Coins", [] { Player().Coins(4321); }, "STR_COINS", PrefValue{4321}},
-        KillCase{"Mute", [] { Set().Mute(true); }, "Mute", PrefValue{std::string("true")}},
-        KillCase{"ControlType", [] { Set().ControlType(2); }, "STR_CONTROL", PrefValue{2}},
-        KillCase{"CarLocked", [] { Car(6).Locked(false); }, "C.active6",
-                 PrefValue{std::string("false")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Setters, KillTest,
+                         ::testing::Values(KillCase{"Coins", [] { Player().Coins(4321); },
+                                                    "STR_COINS", PrefValue{4321}},
+                                           KillCase{"Mute", [] { Set().Mute(true); }, "Mute",
+                                                    PrefValue{std::string("true")}},
+                                           KillCase{"ControlType", [] { Set().ControlType(2); },
+                                                    "STR_CONTROL", PrefValue{2}},
+                                           KillCase{"CarLocked", [] { Car(6).Locked(false); },
+                                                    "C.active6", PrefValue{std::string("false")}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The other side of the contract: a value written without a save is only in memory.
 TEST(KillTestPending, UnsavedTicketsAreLostButEarlierSavedCoinsStay) {

@@ -27,8 +27,8 @@ TEST_F(ManagersTest, SpendingCoinsNeedsTheWholeAmount) {
         int balance, spend;
         bool ok;
         int after;
-    } cases[] = {{300, 300, true, 0}, {299, 300, false, 299}, {1000, 1, true, 999},
-                 {0, 0, true, 0}};
+    } cases[] = {
+        {300, 300, true, 0}, {299, 300, false, 299}, {1000, 1, true, 999}, {0, 0, true, 0}};
     for (const auto& c : cases) {
         prefs::SetInt("STR_COINS", c.balance);
         PlayerManager manager;

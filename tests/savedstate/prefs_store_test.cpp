@@ -32,8 +32,8 @@ TEST_F(PrefsStoreTest, OnlyTheExactStringTrueReadsTrue) {
         engine::PrefValue stored;
         bool expected;
     } cases[] = {
-        {{std::string("true")}, true}, {{std::string("True")}, false},
-        {{std::string("TRUE")}, false}, {{std::string("1")}, false},
+        {{std::string("true")}, true},   {{std::string("True")}, false},
+        {{std::string("TRUE")}, false},  {{std::string("1")}, false},
         {{std::string(" true")}, false}, {{std::string("")}, false},
     };
     for (const auto& c : cases) {

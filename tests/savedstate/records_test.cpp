@@ -78,8 +78,8 @@ TEST_F(RecordsTest, SettersWriteThroughAndFlushWhereTheyMust) {
     } cases[] = {
         {"Coins", [&] { player.Coins(250); }, [&] { return player.coins == 250; }, "STR_COINS",
          PrefValue{250}, true},
-        {"Tickets", [&] { player.Tickets(3); }, [&] { return player.tickets == 3; },
-         "STR_TICKETS", PrefValue{3}, false},
+        {"Tickets", [&] { player.Tickets(3); }, [&] { return player.tickets == 3; }, "STR_TICKETS",
+         PrefValue{3}, false},
         {"Score0", [&] { player.Score0(11); }, [&] { return player.score0 == 11; },
          "STR_TYPESCORE0", PrefValue{11}, false},
         {"Score1", [&] { player.Score1(12); }, [&] { return player.score1 == 12; },
@@ -88,14 +88,14 @@ TEST_F(RecordsTest, SettersWriteThroughAndFlushWhereTheyMust) {
          "STR_TYPESCORE2", PrefValue{13}, false},
         {"Mute", [&] { set.Mute(true); }, [&] { return set.mute; }, "Mute",
          PrefValue{std::string("true")}, true},
-        {"UseMirrors", [&] { set.UseMirrors(true); }, [&] { return set.useMirrors; },
-         "STR_MIRRORS", PrefValue{std::string("true")}, true},
+        {"UseMirrors", [&] { set.UseMirrors(true); }, [&] { return set.useMirrors; }, "STR_MIRRORS",
+         PrefValue{std::string("true")}, true},
         {"ControlType", [&] { set.ControlType(2); }, [&] { return set.controlType == 2; },
          "STR_CONTROL", PrefValue{2}, true},
         {"CameraPoint", [&] { set.CameraPoint(3); }, [&] { return set.cameraPoint == 3; },
          "STR_CAMERA", PrefValue{3}, true},
-        {"Map.Locked", [&] { map.Locked(false); }, [&] { return !map.locked; },
-         "STR_MAPLOCKED2", PrefValue{std::string("false")}, false},
+        {"Map.Locked", [&] { map.Locked(false); }, [&] { return !map.locked; }, "STR_MAPLOCKED2",
+         PrefValue{std::string("false")}, false},
     };
     for (const auto& c : cases) {
         prefs::Save();

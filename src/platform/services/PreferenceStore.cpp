@@ -1,12 +1,14 @@
 #include "platform/services/PreferenceStore.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
 #include <sqlite3.h>
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <iostream>
 #include <limits>
 #include <system_error>
 
@@ -25,10 +27,10 @@ constexpr const char* kCreateSchema =
     " value) WITHOUT ROWID;";
 
 void LogError(const std::string& line) {
-    std::cerr << "[error] " << line << std::endl;
+    Log::Error(line);
 }
 void LogWarning(const std::string& line) {
-    std::cerr << "[warning] " << line << std::endl;
+    Log::Warning(line);
 }
 
 // Why a database could not be used: damaged files are moved aside; a file we merely cannot
@@ -307,6 +309,8 @@ bool PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::strin
     };
 
     if (checkAndLoad()) {
+        // A healthy database folds its journal back in when closed.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         db_ = db;
         sqlite3_commit_hook(db_, &CountCommit, &commits_);
         return true;
@@ -482,13 +486,22 @@ std::unique_ptr<PreferenceStore>& Instance() {
     static std::unique_ptr<PreferenceStore> instance = PreferenceStore::InMemory();
     return instance;
 }
+
+// Pending values are saved before every scene load and on clean exit. The hook is a
+// process-wide registration (it survives Engine::Reset) and saves whichever store is current.
+void RegisterSaveHook() {
+    static const int hook = Engine::Get().AddSaveHook([] { Instance()->Save(); });
+    (void)hook;
+}
 }  // namespace
 
 void Open(const std::filesystem::path& dataDir) {
+    RegisterSaveHook();
     Instance()->Save();
     Instance() = PreferenceStore::Open(dataDir);
 }
 void UseInMemory() {
+    RegisterSaveHook();
     Instance()->Save();
     Instance() = PreferenceStore::InMemory();
 }

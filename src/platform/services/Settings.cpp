@@ -1,7 +1,8 @@
 #include "platform/services/Settings.h"
 
+#include "platform/core/Log.h"
+
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,7 +16,7 @@ struct Settings::Impl {
 namespace {
 
 void LogError(const std::string& line) {
-    std::cerr << "[error] " << line << std::endl;
+    Log::Error(line);
 }
 
 // Members of `patch` replace those of `target`; objects present on both sides merge.
