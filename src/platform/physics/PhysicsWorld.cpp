@@ -62,6 +62,7 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
         w->ended_.reserve(kInitialCapacity * 2);
+        w->leaving_.reserve(kInitialCapacity * 2);
         return w;
     }();
     return *world;
@@ -110,22 +111,33 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     entries_.pop_back();
     orderDirty_ = true;
 
-    // The table never changes size outside a step's merge, so indices stay valid while the
-    // exits below run handlers that may remove further colliders.
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        Pair& p = active_[i];
+    // Pairs are only marked dead here: the table keeps its size until the next step, so the
+    // step's delivery loop stays valid whatever a handler removes.
+    for (Pair& p : active_) {
         if (p.dead || (p.a != &c && p.b != &c))
             continue;
         p.dead = true;
         ++deadPairs_;
-        if (!notify)
-            continue;
-        const Pair copy = p;
-        if (copy.toldA)
-            Tell(copy, true, Phase::Exit);
-        if (copy.toldB)
-            Tell(copy, false, Phase::Exit);
+        if (notify && (p.toldA || p.toldB))
+            leaving_.push_back(p);
     }
+    if (telling_ == 0)
+        FlushExits();
+}
+
+void PhysicsWorld::FlushExits() {
+    if (flushing_)
+        return;  // the outer flush picks up what is appended
+    flushing_ = true;
+    for (std::size_t i = 0; i < leaving_.size(); ++i) {
+        const Pair p = leaving_[i];
+        if (p.toldA)
+            Tell(p, true, Phase::Exit);
+        if (p.toldB)
+            Tell(p, false, Phase::Exit);
+    }
+    leaving_.clear();
+    flushing_ = false;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
@@ -152,7 +164,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     for (Entry& e : entries_)
         if (e.body == &b)
             e.body = nullptr;
-    for (auto* table : {&active_, &ended_})
+    for (auto* table : {&active_, &ended_, &leaving_})
         for (Pair& p : *table) {
             if (p.bodyA == &b)
                 p.bodyA = nullptr;
@@ -367,6 +379,13 @@ void PhysicsWorld::Deliver() {
 }
 
 void PhysicsWorld::Tell(const Pair& p, bool sideA, Phase phase) {
+    ++telling_;
+    TellReceivers(p, sideA, phase);
+    if (--telling_ == 0 && !leaving_.empty())
+        FlushExits();
+}
+
+void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     Collider* self = sideA ? p.a : p.b;
     Collider* other = sideA ? p.b : p.a;
     Rigidbody* selfBody = sideA ? p.bodyA : p.bodyB;
@@ -458,6 +477,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 void PhysicsWorld::OnSceneUnloading() {
     active_.clear();
     ended_.clear();
+    leaving_.clear();
     deadPairs_ = 0;
 }
 
@@ -475,6 +495,7 @@ void PhysicsWorld::OnReset() {
     active_.clear();
     current_.clear();
     ended_.clear();
+    leaving_.clear();
     deadPairs_ = 0;
 }
 
