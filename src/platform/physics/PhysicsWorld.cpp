@@ -192,31 +192,47 @@ Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
 
 // ---------------------------------------------------------------- geometry
 
-void PhysicsWorld::RefreshEntry(Entry& e) const {
-    // One walk up the hierarchy gives the world pose (composed the way Transform composes
-    // it: parent rotation times parent scale times the child's local position), the nearest
-    // body and whether anything on the way is being destroyed.
-    const Transform* t = &e.object->transform();
-    Vector3 position = t->localPosition();
-    Quaternion rotation = t->localRotation();
-    Vector3 scale = t->localScale();
-    Rigidbody* body = bodyIndexDirty_ ? nullptr : BodyOn(e.object);
-    bool doomed = e.object->state().destroyRequested;
+namespace {
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;  // not yet normalised
+    Vector3 scale;
+    bool doomed = false;  // the object or a parent is marked for destruction
+};
+
+// One walk up the hierarchy, composed the way Transform composes it (parent rotation times
+// parent scale times the child's local position); `visit` sees each object on the way.
+template <class Visit>
+Pose PoseOf(const GameObject& go, Visit&& visit) {
+    const Transform* t = &go.transform();
+    Pose pose{t->localPosition(), t->localRotation(), t->localScale(), go.state().destroyRequested};
+    visit(go);
     for (const Transform* p = t->parent(); p; p = p->parent()) {
-        position =
-            p->localRotation() * Vector3::Scale(p->localScale(), position) + p->localPosition();
-        rotation = p->localRotation() * rotation;
-        scale = Vector3::Scale(p->localScale(), scale);
-        const GameObject& go = p->gameObject();
+        pose.position = p->localRotation() * Vector3::Scale(p->localScale(), pose.position) +
+                        p->localPosition();
+        pose.rotation = p->localRotation() * pose.rotation;
+        pose.scale = Vector3::Scale(p->localScale(), pose.scale);
+        const GameObject& up = p->gameObject();
+        pose.doomed = pose.doomed || up.state().destroyRequested;
+        visit(up);
+    }
+    return pose;
+}
+}  // namespace
+
+void PhysicsWorld::RefreshEntry(Entry& e) const {
+    // The walk also finds the nearest body, on the object or the closest parent.
+    Rigidbody* body = nullptr;
+    Pose pose = PoseOf(*e.object, [&](const GameObject& go) {
         if (!body && !bodyIndexDirty_)
             body = BodyOn(&go);
-        doomed = doomed || go.state().destroyRequested;
-    }
+    });
     e.body = body;
     Vector3 center, size;
     bool hasShape = e.collider->LocalBox(center, size);
-    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
-    e.box = OrientedBox::FromPose(position, rotation.normalized(), scale, center, size);
+    e.usable = hasShape && !pose.doomed && !e.collider->state().destroyRequested;
+    e.box =
+        OrientedBox::FromPose(pose.position, pose.rotation.normalized(), pose.scale, center, size);
     e.bounds = BoundsOf(e.box);
 }
 
@@ -444,22 +460,35 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance >= 0))
         return false;
-    if (bodyIndexDirty_)
-        RebuildBodyIndex();
     const auto mask = static_cast<std::uint32_t>(layerMask);
     bool found = false;
     float best = maxDistance;
-    for (Entry& e : entries_) {
+    for (const Entry& e : entries_) {
         int layer = e.object->layer();
         if (layer < 0 || layer > 31 || !(mask & (1u << layer)))
             continue;
-        if (!hitTriggers && e.collider->isTrigger())
+        if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
+            continue;
+        Vector3 center, size;
+        if (!e.collider->LocalBox(center, size))
             continue;
         // Objects move between steps (FixedUpdate runs before the step), so rays read the
-        // current placement rather than the last step's.
-        RefreshEntry(e);
+        // current placement, not the last step's cache.
+        Pose pose = PoseOf(*e.object, [](const GameObject&) {});
+        if (pose.doomed)
+            continue;
+        // Cheap reject against the box's bounding sphere before the full box is built.
+        Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
+        float radius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+        Vector3 toCenter = c - origin;
+        float along = Vector3::Dot(toCenter, dir);
+        if (along < -radius || along - radius > best ||
+            toCenter.sqrMagnitude() - along * along > radius * radius)
+            continue;
+        OrientedBox box = OrientedBox::FromPose(pose.position, pose.rotation.normalized(),
+                                                pose.scale, center, size);
         float d = 0;
-        if (!e.usable || !RayHitsBox(origin, dir, best, e.box, d))
+        if (!RayHitsBox(origin, dir, best, box, d))
             continue;
         if (!found || d < best) {
             found = true;
