@@ -125,6 +125,7 @@ TEST_F(CarTest, UnpaintedCarShowsItsModelsBodyColour) {
         go->AddComponent<GameContext>()->prefabs = content::CarModels();
     }
     ASSERT_TRUE(GameContext::gameContext);
+    test::DestroyManagers();  // the bootstrap made its own; this case builds one after painting
     const Color painted{0.25f, 0.5f, 0.75f, 1};
     PrefsStore::SetColor("CarOK7", painted);
     CarManager manager(11);

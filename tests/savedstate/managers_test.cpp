@@ -123,6 +123,10 @@ TEST_F(ManagersTest, MuteReachesLiveSourcesAndSkipsDestroyedOnes) {
 
 TEST_F(ManagersTest, SavingMirrorsDoesNotSwitchThemSetUseMirrorsDoes) {
     SetManager manager;
+    engine::GameObject* lastRaceMirror = engine::GameObject::Create("OldBackCamera");
+    manager.mirrorList.push_back(lastRaceMirror);
+    engine::Destroy(lastRaceMirror);
+    engine::Engine::Get().Tick(1.0 / 60);
     engine::GameObject* mirror = engine::GameObject::Create("BackCamera");
     mirror->SetActive(false);
     manager.mirrorList.push_back(mirror);
