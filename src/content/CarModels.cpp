@@ -2,6 +2,7 @@
 
 #include "content/Shapes.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Renderer.h"
 #include "race/PlayShare.h"
 
@@ -70,6 +71,12 @@ const std::vector<engine::PrefabPtr>& CarModels() {
 
 std::string CarModelPath(int id) {
     return "Cars/Car" + std::to_string(id);
+}
+
+void RegisterCarModels() {
+    const auto& models = CarModels();
+    for (size_t id = 0; id < models.size(); ++id)
+        engine::Resources::RegisterPrefab(CarModelPath(static_cast<int>(id)), models[id]);
 }
 
 }  // namespace content

@@ -34,7 +34,8 @@ void BuildCarModel(const CarModelSpec& spec, const engine::MaterialPtr& bodyMate
 // The templates in catalogue order; made once per process (their materials with them).
 const std::vector<engine::PrefabPtr>& CarModels();
 
-// Resource path of model `id` ("Cars/Car" + id).
+// Resource path of model `id` ("Cars/Car" + id), and their registration with the resources.
 std::string CarModelPath(int id);
+void RegisterCarModels();
 
 }  // namespace content

@@ -1,10 +1,12 @@
 #include "content/Content.h"
 
+#include "content/CarModels.h"
 #include "content/GarageScene.h"
 
 namespace content {
 
 void RegisterAllContent() {
+    RegisterCarModels();
     RegisterGarageScene();
 }
 

@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/GarageScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Settings.h"
@@ -116,6 +117,7 @@ TEST_F(GameContextTest, CarModelsShareOnePaintedBodyMaterial) {
     EXPECT_EQ(share->bodyMaterial,
               models[3]->asset().GetComponentInChildren<PlayShare>(true)->bodyMaterial);
     EXPECT_NE(car->transform().Find("Body"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadPrefab("Cars/Car3"), models[3]);
     EXPECT_NE(car->transform().Find("Cabin"), nullptr);
 }
 

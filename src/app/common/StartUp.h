@@ -9,8 +9,8 @@
 
 namespace app {
 
-// The shipped assets folder: $REDLINE_ASSETS_DIR, else the assets/ folder of the build tree
-// the executable was built from, else assets/ next to the executable's bin/ folder.
+// The shipped assets folder (the engine's resources path: $REDLINE_ASSETS_DIR, else the
+// assets/ folder found beside or above the executable).
 std::filesystem::path AssetsDir();
 
 // Data directory and preference store only (the tools). Returns false with `error` set when
