@@ -9,6 +9,8 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+# Debian ships cpp-httplib compiled: the header declares, the library defines.
+find_library(HTTPLIB_LIBRARY cpp-httplib)
 
 add_library(rl_stb INTERFACE)
 target_include_directories(rl_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})

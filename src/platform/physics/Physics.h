@@ -6,7 +6,8 @@
 // (two solid colliders, at least one on a non-kinematic or moving body). Notifications go to
 // the components of the collider's object and, for attached colliders, of the rigid body's
 // object. A collider that is disabled, deactivated or destroyed while overlapping reports exit
-// to both sides in the same step.
+// to both sides in the same step (at once, to every side whose object is still active).
+// The collision world itself is physics::PhysicsWorld (PhysicsWorld.h).
 
 #include <cstdint>
 
@@ -14,6 +15,10 @@
 #include "platform/math/Vector.h"
 
 namespace engine {
+
+namespace physics {
+class PhysicsWorld;
+}
 
 class Rigidbody : public Component {
   public:
@@ -23,12 +28,16 @@ class Rigidbody : public Component {
     void velocity(Vector3 v) { velocity_ = v; }
     bool useGravity = false;  // kept for content symmetry; there is no gravity
 
+    ~Rigidbody() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     bool isKinematic_ = false;
     Vector3 velocity_;
+    int worldIndex_ = -1;  // slot in the collision world while enabled
+    friend class physics::PhysicsWorld;
 };
 
 class Collider : public Component {
@@ -38,26 +47,38 @@ class Collider : public Component {
     // The rigid body this collider belongs to (on its object or the nearest parent), or null.
     Rigidbody* attachedRigidbody() const;
 
+    ~Collider() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
+    // The shape as a box in the object's local space; false for a collider without a shape.
+    virtual bool LocalBox(Vector3& /*center*/, Vector3& /*size*/) const { return false; }
+
   private:
     bool isTrigger_ = false;
+    int worldIndex_ = -1;  // slot in the collision world while enabled
+    friend class physics::PhysicsWorld;
 };
 
 class BoxCollider : public Collider {
   public:
     Vector3 center;                 // local, in the object's space
     Vector3 size = Vector3::one();  // local extents (full size), scaled by the object's scale
+
+    bool LocalBox(Vector3& c, Vector3& s) const override {
+        c = center;
+        s = size;
+        return true;
+    }
 };
 
 struct Collision {
     Collider* collider = nullptr;      // the other collider
     GameObject* gameObject = nullptr;  // the other collider's object
     Rigidbody* rigidbody = nullptr;    // the other collider's body, if any
-    Vector3 relativeVelocity;
-    Transform& transform() const;
+    Vector3 relativeVelocity;          // the receiver's velocity minus the other collider's
+    Transform& transform() const;      // the other collider's object's transform
 };
 
 struct RaycastHit {

@@ -1,0 +1,112 @@
+#include "platform/physics/BoxGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine::physics {
+
+namespace {
+// Added to the rotation terms so that nearly parallel edges, whose cross product is close to
+// zero, cannot report a false separation through rounding.
+constexpr float kParallelSlack = 1e-6f;
+}  // namespace
+
+OrientedBox OrientedBox::FromPose(Vector3 position, Quaternion rotation, Vector3 scale,
+                                  Vector3 localCenter, Vector3 size) {
+    OrientedBox box;
+    box.center = position + rotation * Vector3::Scale(scale, localCenter);
+    box.axis[0] = rotation * Vector3::right();
+    box.axis[1] = rotation * Vector3::up();
+    box.axis[2] = rotation * Vector3::forward();
+    box.halfExtents = {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
+                       std::fabs(size.z * scale.z) * 0.5f};
+    return box;
+}
+
+Bounds BoundsOf(const OrientedBox& box) {
+    const Vector3& h = box.halfExtents;
+    Vector3 r{std::fabs(box.axis[0].x) * h.x + std::fabs(box.axis[1].x) * h.y +
+                  std::fabs(box.axis[2].x) * h.z,
+              std::fabs(box.axis[0].y) * h.x + std::fabs(box.axis[1].y) * h.y +
+                  std::fabs(box.axis[2].y) * h.z,
+              std::fabs(box.axis[0].z) * h.x + std::fabs(box.axis[1].z) * h.y +
+                  std::fabs(box.axis[2].z) * h.z};
+    return {box.center - r, box.center + r};
+}
+
+bool Overlaps(const OrientedBox& a, const OrientedBox& b) {
+    // Separating-axis test over the 15 candidate axes, in a's frame.
+    float R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = Vector3::Dot(a.axis[i], b.axis[j]);
+            AbsR[i][j] = std::fabs(R[i][j]) + kParallelSlack;
+        }
+    Vector3 d = b.center - a.center;
+    const float t[3] = {Vector3::Dot(d, a.axis[0]), Vector3::Dot(d, a.axis[1]),
+                        Vector3::Dot(d, a.axis[2])};
+    const float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
+    const float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
+
+    for (int i = 0; i < 3; ++i) {
+        float rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
+        if (std::fabs(t[i]) > ea[i] + rb)
+            return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j];
+        float proj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        if (std::fabs(proj) > ra + eb[j])
+            return false;
+    }
+    // Cross products a_i x b_j.
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+            float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+            float proj = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (std::fabs(proj) > ra + rb)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool RayHitsBox(Vector3 origin, Vector3 dir, float maxDistance, const OrientedBox& box,
+                float& distance) {
+    Vector3 rel = origin - box.center;
+    float o[3], dl[3];
+    const float h[3] = {box.halfExtents.x, box.halfExtents.y, box.halfExtents.z};
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        o[i] = Vector3::Dot(rel, box.axis[i]);
+        dl[i] = Vector3::Dot(dir, box.axis[i]);
+        if (std::fabs(o[i]) >= h[i])
+            inside = false;
+    }
+    if (inside)
+        return false;
+    float tmin = 0.0f, tmax = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(dl[i]) < 1e-8f) {
+            if (std::fabs(o[i]) > h[i])
+                return false;
+            continue;
+        }
+        float t1 = (-h[i] - o[i]) / dl[i];
+        float t2 = (h[i] - o[i]) / dl[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax)
+            return false;
+    }
+    distance = tmin;
+    return true;
+}
+
+}  // namespace engine::physics

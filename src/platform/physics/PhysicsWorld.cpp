@@ -1,0 +1,481 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace engine::physics {
+
+namespace {
+
+constexpr float kMoveEpsilon = 1e-6f;
+constexpr int kInitialCapacity = 128;
+
+std::uint64_t KeyOf(std::uint32_t x, std::uint32_t y) {
+    if (x > y)
+        std::swap(x, y);
+    return (static_cast<std::uint64_t>(x) << 32) | y;
+}
+
+bool MarkedForDestruction(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (t->gameObject().state().destroyRequested)
+            return true;
+    return false;
+}
+
+bool Differs(Vector3 a, Vector3 b) {
+    return std::fabs(a.x - b.x) > kMoveEpsilon || std::fabs(a.y - b.y) > kMoveEpsilon ||
+           std::fabs(a.z - b.z) > kMoveEpsilon;
+}
+
+// Calls fn on every live component of an active object that is not being destroyed; stops
+// as soon as a handler deactivates the object.
+template <class Fn>
+void ForEachReceiver(GameObject& go, Fn&& fn) {
+    if (!go.activeInHierarchy() || MarkedForDestruction(go))
+        return;
+    const auto& components = go.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c || !c->enabled() || !c->state().enabledCalled || c->state().destroyRequested)
+            continue;
+        fn(*c);
+        if (!go.activeInHierarchy())
+            return;
+    }
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: colliders torn down during static destruction still find it.
+    static PhysicsWorld* world = [] {
+        auto* w = new PhysicsWorld();
+        w->entries_.reserve(kInitialCapacity);
+        w->bodies_.reserve(kInitialCapacity);
+        w->bodyIndex_.reserve(kInitialCapacity);
+        w->order_.reserve(kInitialCapacity);
+        w->active_.reserve(kInitialCapacity * 2);
+        w->current_.reserve(kInitialCapacity * 2);
+        w->ended_.reserve(kInitialCapacity * 2);
+        return w;
+    }();
+    return *world;
+}
+
+void PhysicsWorld::EnsureRegistered() {
+    if (registered_)
+        return;
+    registered_ = true;
+    Engine::Get().AddSystem(this);
+}
+
+std::size_t PhysicsWorld::pairCount() const {
+    return active_.size() - deadPairs_;
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.worldIndex_ >= 0)
+        return;
+    EnsureRegistered();
+    Entry e;
+    e.collider = &c;
+    e.object = &c.gameObject();
+    e.id = nextId_++;
+    RefreshEntry(e);
+    e.lastCenter = e.box.center;
+    e.lastForward = e.box.axis[2];
+    e.lastUp = e.box.axis[1];
+    c.worldIndex_ = static_cast<int>(entries_.size());
+    entries_.push_back(e);
+    orderDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
+    int index = c.worldIndex_;
+    if (index < 0)
+        return;
+    // Leave the table first, so handlers below already see the collider gone.
+    c.worldIndex_ = -1;
+    if (static_cast<std::size_t>(index) + 1 != entries_.size()) {
+        entries_[static_cast<std::size_t>(index)] = entries_.back();
+        entries_[static_cast<std::size_t>(index)].collider->worldIndex_ = index;
+    }
+    entries_.pop_back();
+    orderDirty_ = true;
+
+    // The table never changes size outside a step's merge, so indices stay valid while the
+    // exits below run handlers that may remove further colliders.
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        Pair& p = active_[i];
+        if (p.dead || (p.a != &c && p.b != &c))
+            continue;
+        p.dead = true;
+        ++deadPairs_;
+        if (!notify)
+            continue;
+        const Pair copy = p;
+        if (copy.toldA)
+            Tell(copy, true, Phase::Exit);
+        if (copy.toldB)
+            Tell(copy, false, Phase::Exit);
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    if (b.worldIndex_ >= 0)
+        return;
+    EnsureRegistered();
+    b.worldIndex_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    bodyIndexDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    int index = b.worldIndex_;
+    if (index < 0)
+        return;
+    b.worldIndex_ = -1;
+    if (static_cast<std::size_t>(index) + 1 != bodies_.size()) {
+        bodies_[static_cast<std::size_t>(index)] = bodies_.back();
+        bodies_[static_cast<std::size_t>(index)]->worldIndex_ = index;
+    }
+    bodies_.pop_back();
+    bodyIndexDirty_ = true;
+    // Pairs and entries may still name it until the next refresh; they must not hand it out.
+    for (Entry& e : entries_)
+        if (e.body == &b)
+            e.body = nullptr;
+    for (auto* table : {&active_, &ended_})
+        for (Pair& p : *table) {
+            if (p.bodyA == &b)
+                p.bodyA = nullptr;
+            if (p.bodyB == &b)
+                p.bodyB = nullptr;
+        }
+}
+
+void PhysicsWorld::RebuildBodyIndex() {
+    bodyIndex_.clear();
+    for (Rigidbody* b : bodies_)
+        bodyIndex_.emplace_back(&b->gameObject(), b);
+    // Stable, so of two bodies on one object the one enabled first wins.
+    std::stable_sort(bodyIndex_.begin(), bodyIndex_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    bodyIndexDirty_ = false;
+}
+
+Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
+    auto it =
+        std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), go,
+                         [](const auto& entry, const GameObject* g) { return entry.first < g; });
+    return (it != bodyIndex_.end() && it->first == go) ? it->second : nullptr;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void PhysicsWorld::RefreshEntry(Entry& e) const {
+    // One walk up the hierarchy gives the world pose (composed the way Transform composes
+    // it: parent rotation times parent scale times the child's local position), the nearest
+    // body and whether anything on the way is being destroyed.
+    const Transform* t = &e.object->transform();
+    Vector3 position = t->localPosition();
+    Quaternion rotation = t->localRotation();
+    Vector3 scale = t->localScale();
+    Rigidbody* body = bodyIndexDirty_ ? nullptr : BodyOn(e.object);
+    bool doomed = e.object->state().destroyRequested;
+    for (const Transform* p = t->parent(); p; p = p->parent()) {
+        position =
+            p->localRotation() * Vector3::Scale(p->localScale(), position) + p->localPosition();
+        rotation = p->localRotation() * rotation;
+        scale = Vector3::Scale(p->localScale(), scale);
+        const GameObject& go = p->gameObject();
+        if (!body && !bodyIndexDirty_)
+            body = BodyOn(&go);
+        doomed = doomed || go.state().destroyRequested;
+    }
+    e.body = body;
+    Vector3 center, size;
+    bool hasShape = e.collider->LocalBox(center, size);
+    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+    e.box = OrientedBox::FromPose(position, rotation.normalized(), scale, center, size);
+    e.bounds = BoundsOf(e.box);
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::FixedStep(float dt) {
+    stepDt_ = dt;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* b = bodies_[i];
+        Vector3 v = b->velocity();
+        if (b->isKinematic() || v == Vector3::zero())
+            continue;
+        Transform& t = b->transform();
+        t.position(t.position() + v * dt);
+    }
+    if (bodyIndexDirty_)
+        RebuildBodyIndex();
+    for (Entry& e : entries_) {
+        RefreshEntry(e);
+        e.moved = Differs(e.box.center, e.lastCenter) || Differs(e.box.axis[2], e.lastForward) ||
+                  Differs(e.box.axis[1], e.lastUp);
+        e.velocity = dt > 0 ? (e.box.center - e.lastCenter) / dt : Vector3::zero();
+        e.lastCenter = e.box.center;
+        e.lastForward = e.box.axis[2];
+        e.lastUp = e.box.axis[1];
+    }
+    CompactPairs();
+    FindPairs();
+    MergePairs();
+    Deliver();
+}
+
+void PhysicsWorld::CompactPairs() {
+    if (deadPairs_ == 0)
+        return;
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(), [](const Pair& p) { return p.dead; }),
+        active_.end());
+    deadPairs_ = 0;
+}
+
+const PhysicsWorld::Pair* PhysicsWorld::FindActive(std::uint64_t key) const {
+    auto it = std::lower_bound(active_.begin(), active_.end(), key,
+                               [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return (it != active_.end() && it->key == key) ? &*it : nullptr;
+}
+
+void PhysicsWorld::FindPairs() {
+    const std::size_t n = entries_.size();
+    if (orderDirty_ || order_.size() != n) {
+        order_.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order_[i] = static_cast<int>(i);
+        orderDirty_ = false;
+    }
+    // Insertion sort: near-linear on the almost sorted order of the last step.
+    auto lowZ = [this](int i) { return entries_[static_cast<std::size_t>(i)].bounds.min.z; };
+    for (std::size_t i = 1; i < n; ++i) {
+        int v = order_[i];
+        float z = lowZ(v);
+        std::size_t j = i;
+        while (j > 0 && lowZ(order_[j - 1]) > z) {
+            order_[j] = order_[j - 1];
+            --j;
+        }
+        order_[j] = v;
+    }
+
+    current_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry& ea = entries_[static_cast<std::size_t>(order_[i])];
+        if (!ea.usable)
+            continue;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const Entry& eb = entries_[static_cast<std::size_t>(order_[j])];
+            if (eb.bounds.min.z > ea.bounds.max.z)
+                break;
+            if (!eb.usable || ea.object == eb.object || (ea.body && ea.body == eb.body))
+                continue;
+            if (!ea.bounds.Overlaps(eb.bounds) || !Overlaps(ea.box, eb.box))
+                continue;
+            std::uint64_t key = KeyOf(ea.id, eb.id);
+            Kind kind = Kind::Trigger;
+            if (!ea.collider->isTrigger() && !eb.collider->isTrigger()) {
+                auto drives = [](const Entry& e) {
+                    return e.body && (!e.body->isKinematic() || e.moved);
+                };
+                const Pair* before = FindActive(key);
+                bool ongoing = before && before->kind == Kind::Contact;
+                if (!ongoing && !drives(ea) && !drives(eb))
+                    continue;
+                kind = Kind::Contact;
+            }
+            const Entry& lo = ea.id < eb.id ? ea : eb;
+            const Entry& hi = ea.id < eb.id ? eb : ea;
+            Pair p;
+            p.key = key;
+            p.a = lo.collider;
+            p.b = hi.collider;
+            p.bodyA = lo.body;
+            p.bodyB = hi.body;
+            p.velocityA = lo.velocity;
+            p.velocityB = hi.velocity;
+            p.kind = kind;
+            current_.push_back(p);
+        }
+    }
+    std::sort(current_.begin(), current_.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::MergePairs() {
+    ended_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < active_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
+            ended_.push_back(active_[i++]);
+            continue;
+        }
+        Pair& now = current_[j++];
+        if (i < active_.size() && active_[i].key == now.key) {
+            const Pair& before = active_[i++];
+            if (before.kind == now.kind) {
+                now.toldA = before.toldA;
+                now.toldB = before.toldB;
+                continue;
+            }
+            ended_.push_back(before);
+        }
+        now.fresh = true;
+    }
+    std::swap(active_, current_);
+    current_.clear();
+}
+
+void PhysicsWorld::Deliver() {
+    // Exits first, so a volume's count drops before new arrivals are added. The ended pairs
+    // are out of the active table: removals during delivery cannot reach them, and each side
+    // hears its exit only while its object is still active.
+    for (std::size_t i = 0; i < ended_.size(); ++i) {
+        const Pair p = ended_[i];
+        if (p.toldA)
+            Tell(p, true, Phase::Exit);
+        if (p.toldB)
+            Tell(p, false, Phase::Exit);
+    }
+    ended_.clear();
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        if (active_[i].dead)
+            continue;
+        Phase phase = active_[i].fresh ? Phase::Enter : Phase::Stay;
+        active_[i].fresh = false;
+        active_[i].toldA = true;
+        Tell(Pair(active_[i]), true, phase);
+        if (active_[i].dead)
+            continue;
+        active_[i].toldB = true;
+        Tell(Pair(active_[i]), false, phase);
+    }
+}
+
+void PhysicsWorld::Tell(const Pair& p, bool sideA, Phase phase) {
+    Collider* self = sideA ? p.a : p.b;
+    Collider* other = sideA ? p.b : p.a;
+    Rigidbody* selfBody = sideA ? p.bodyA : p.bodyB;
+    GameObject* targets[2] = {&self->gameObject(), nullptr};
+    if (selfBody && &selfBody->gameObject() != targets[0])
+        targets[1] = &selfBody->gameObject();
+
+    if (p.kind == Kind::Trigger) {
+        for (GameObject* go : targets) {
+            if (!go)
+                continue;
+            ForEachReceiver(*go, [&](Component& c) {
+                switch (phase) {
+                    case Phase::Enter:
+                        c.OnTriggerEnter(*other);
+                        break;
+                    case Phase::Stay:
+                        c.OnTriggerStay(*other);
+                        break;
+                    case Phase::Exit:
+                        c.OnTriggerExit(*other);
+                        break;
+                }
+            });
+        }
+        return;
+    }
+    Collision collision;
+    collision.collider = other;
+    collision.gameObject = &other->gameObject();
+    collision.rigidbody = sideA ? p.bodyB : p.bodyA;
+    collision.relativeVelocity = sideA ? p.velocityA - p.velocityB : p.velocityB - p.velocityA;
+    for (GameObject* go : targets) {
+        if (!go)
+            continue;
+        ForEachReceiver(*go, [&](Component& c) {
+            switch (phase) {
+                case Phase::Enter:
+                    c.OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    c.OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    c.OnCollisionExit(collision);
+                    break;
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, bool hitTriggers) {
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance >= 0))
+        return false;
+    if (bodyIndexDirty_)
+        RebuildBodyIndex();
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    bool found = false;
+    float best = maxDistance;
+    for (Entry& e : entries_) {
+        int layer = e.object->layer();
+        if (layer < 0 || layer > 31 || !(mask & (1u << layer)))
+            continue;
+        if (!hitTriggers && e.collider->isTrigger())
+            continue;
+        // Objects move between steps (FixedUpdate runs before the step), so rays read the
+        // current placement rather than the last step's.
+        RefreshEntry(e);
+        float d = 0;
+        if (!e.usable || !RayHitsBox(origin, dir, best, e.box, d))
+            continue;
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            hit.collider = e.collider;
+            hit.distance = d;
+            hit.point = origin + dir * d;
+        }
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------- engine events
+
+void PhysicsWorld::OnSceneUnloading() {
+    active_.clear();
+    ended_.clear();
+    deadPairs_ = 0;
+}
+
+void PhysicsWorld::OnReset() {
+    for (Entry& e : entries_)
+        e.collider->worldIndex_ = -1;
+    for (Rigidbody* b : bodies_)
+        b->worldIndex_ = -1;
+    entries_.clear();
+    bodies_.clear();
+    bodyIndex_.clear();
+    bodyIndexDirty_ = true;
+    order_.clear();
+    orderDirty_ = true;
+    active_.clear();
+    current_.clear();
+    ended_.clear();
+    deadPairs_ = 0;
+}
+
+}  // namespace engine::physics

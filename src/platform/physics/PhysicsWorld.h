@@ -1,0 +1,132 @@
+#pragma once
+// The collision world: every enabled collider and rigid body on an active object, the overlap
+// pairs of the last physics step, and the notifications that follow from them. An engine
+// System: FixedStep runs after the step's FixedUpdates.
+//
+// One step:
+//   1. Non-kinematic bodies move by velocity * dt.
+//   2. Each collider's world box is refreshed from its object's pose (world rotation and lossy
+//      scale), with its attached body and how far it moved since the last step.
+//   3. Broad phase: colliders sorted by the low z of their bounds (insertion sort; the order
+//      barely changes between steps on a road that runs along z), swept for overlapping
+//      bounds; the narrow phase is a separating-axis test on the oriented boxes.
+//   4. The new pair table is merged with the last one: a pair only in the old table exits,
+//      a pair only in the new one enters, a pair in both stays.
+//   5. Exits, then enters and stays, are delivered in pair order.
+//
+// Pairs: colliders on the same object or attached to the same body never pair. A trigger on
+// either side makes a trigger pair. Two solid colliders make a contact pair when at least one
+// is attached to a non-kinematic body or to a kinematic body that moved during the step; once
+// begun, a contact lasts while the boxes overlap (a kinematic body that pauses for a step does
+// not end and restart it). A pair whose kind changes (a collider became a trigger) exits as
+// the old kind and enters as the new one in the same step.
+//
+// Leaving early: a collider that is disabled, deactivated or destroyed (its OnDisable or
+// OnDestroy) ends its pairs at once, and each side that was told of the enter is told of the
+// exit, if its object is still active. So a deactivated object hears nothing, while the volume
+// it was in hears the exit. Objects marked for destruction stop pairing in the next step.
+// Scene unloads and engine resets drop every pair silently: nothing is told about a world
+// that is going away.
+//
+// Delivery: to every enabled, live component of the collider's object and, when the collider
+// is attached to a body on another object, of the body's object. A handler may deactivate,
+// destroy, disable or enable anything: pairs are only marked dead while a step delivers, and
+// every delivery re-checks that its pair and its receiver are still live.
+//
+// Steady state allocates nothing: the tables keep their capacity from step to step.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxGeometry.h"
+#include "platform/physics/Physics.h"
+
+namespace engine::physics {
+
+class PhysicsWorld final : public System {
+  public:
+    // The process-wide world; joins the engine's loop on first use.
+    static PhysicsWorld& Get();
+
+    void AddCollider(Collider& c);
+    // notify: tell both sides of each pair it was in (false while tearing down).
+    void RemoveCollider(Collider& c, bool notify);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, bool hitTriggers);
+
+    void FixedStep(float dt) override;
+    void OnSceneUnloading() override;
+    void OnReset() override;
+
+    // Read-outs for tests and benchmarks.
+    std::size_t colliderCount() const { return entries_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t pairCount() const;
+
+  private:
+    PhysicsWorld() = default;
+
+    enum class Kind : std::uint8_t { Trigger, Contact };
+
+    struct Entry {
+        Collider* collider = nullptr;
+        GameObject* object = nullptr;
+        Rigidbody* body = nullptr;  // attached body as of the last refresh
+        std::uint32_t id = 0;       // fresh per registration, so pair keys never alias
+        OrientedBox box;
+        Bounds bounds;
+        Vector3 lastCenter;  // at the last step, for motion and velocity
+        Vector3 lastForward, lastUp;
+        Vector3 velocity;
+        bool moved = false;
+        bool usable = false;  // has a shape and is not marked for destruction
+    };
+
+    struct Pair {
+        std::uint64_t key = 0;  // lower id in the high half
+        Collider* a = nullptr;  // the lower id
+        Collider* b = nullptr;
+        Rigidbody* bodyA = nullptr;
+        Rigidbody* bodyB = nullptr;
+        Vector3 velocityA, velocityB;
+        Kind kind = Kind::Trigger;
+        bool fresh = false;                 // entered in this step
+        bool toldA = false, toldB = false;  // the side has heard the enter
+        bool dead = false;
+    };
+
+    enum class Phase { Enter, Stay, Exit };
+
+    void EnsureRegistered();
+    void RefreshEntry(Entry& e) const;
+    Rigidbody* BodyOn(const GameObject* go) const;
+    void RebuildBodyIndex();
+    void FindPairs();
+    void MergePairs();
+    void Deliver();
+    void CompactPairs();
+    void Tell(const Pair& p, bool sideA, Phase phase);
+    const Pair* FindActive(std::uint64_t key) const;
+
+    std::vector<Entry> entries_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object
+    bool bodyIndexDirty_ = true;
+    std::vector<int> order_;  // entry indices by bounds.min.z
+    bool orderDirty_ = true;
+    std::vector<Pair> active_;   // sorted by key
+    std::vector<Pair> current_;  // scratch: this step's overlaps
+    std::vector<Pair> ended_;    // scratch: this step's exits
+    std::size_t deadPairs_ = 0;
+    std::uint32_t nextId_ = 1;
+    float stepDt_ = 0.02f;
+    bool registered_ = false;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,526 @@
+#include "platform/services/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/services/HttpPump.h"
+
+namespace engine {
+
+// Written by the worker until `finished` is set, then read-only; the mutex orders the hand-off.
+struct WebRequest::Shared {
+    std::string url;
+    std::string method = "GET";
+    std::vector<std::uint8_t> requestBody;
+    std::string contentType;
+    HttpOptions options;
+
+    std::mutex mutex;
+    std::condition_variable finishedCv;
+    bool finished = false;
+    std::atomic<bool> abortRequested{false};
+
+    Result result = Result::InProgress;
+    std::string error;
+    long status = 0;
+    std::vector<std::uint8_t> body;
+    std::map<std::string, std::string> headers;
+    bool overCap = false;
+
+    // Worker-only transfer state.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void Finish(WebRequest::Shared& s, WebRequest::Result result, std::string error) {
+    {
+        std::lock_guard lock(s.mutex);
+        s.result = result;
+        s.error = std::move(error);
+        if (result != WebRequest::Result::Success && result != WebRequest::Result::ProtocolError)
+            s.body.clear();  // never hand out a partial body
+        s.finished = true;
+    }
+    s.finishedCv.notify_all();
+}
+
+void ReadLocalFile(WebRequest::Shared& s) {
+    const std::string path = Http::LocalPathOf(s.url);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        Finish(s, WebRequest::Result::ConnectionError, "Cannot open file: " + path);
+        return;
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        Finish(s, WebRequest::Result::ConnectionError, "Cannot read file: " + path);
+        return;
+    }
+    if (static_cast<std::uint64_t>(size) > s.options.maxBodyBytes) {
+        Finish(
+            s, WebRequest::Result::DataProcessingError,
+            "Body exceeds the size limit of " + std::to_string(s.options.maxBodyBytes) + " bytes");
+        return;
+    }
+    std::vector<std::uint8_t> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) {
+        Finish(s, WebRequest::Result::ConnectionError, "Cannot read file: " + path);
+        return;
+    }
+    {
+        std::lock_guard lock(s.mutex);
+        s.body = std::move(data);
+        s.status = 200;
+    }
+    Finish(s, WebRequest::Result::Success, "");
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& s = *static_cast<WebRequest::Shared*>(user);
+    const size_t n = size * count;
+    if (s.abortRequested.load())
+        return 0;
+    if (s.body.size() + n > s.options.maxBodyBytes) {
+        s.overCap = true;
+        return 0;  // aborts the transfer with CURLE_WRITE_ERROR
+    }
+    s.body.insert(s.body.end(), data, data + n);
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& s = *static_cast<WebRequest::Shared*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+        s.headers.clear();  // a new response (after a redirect or a 100 Continue)
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon != std::string_view::npos)
+        s.headers[Lower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& s = *static_cast<WebRequest::Shared*>(user);
+    return s.abortRequested.load() ? 1 : 0;
+}
+
+void EnsureCurlInitialised() {
+    static const bool initialised = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)initialised;
+}
+
+// One worker thread drives every network transfer through a curl multi handle, so downloads
+// run side by side without a thread each.
+class HttpWorker {
+  public:
+    static HttpWorker& Get() {
+        static HttpWorker worker;
+        return worker;
+    }
+
+    void Submit(std::shared_ptr<WebRequest::Shared> s) {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(s));
+            ++inFlight_;
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    bool WaitIdle(int timeoutMs) {
+        std::unique_lock lock(mutex_);
+        return idleCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [&] { return inFlight_ == 0; });
+    }
+
+    void Wake() { curl_multi_wakeup(multi_); }
+
+  private:
+    HttpWorker() {
+        EnsureCurlInitialised();
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~HttpWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        curl_multi_cleanup(multi_);
+    }
+
+    void Done(const std::shared_ptr<WebRequest::Shared>&) {
+        {
+            std::lock_guard lock(mutex_);
+            --inFlight_;
+        }
+        idleCv_.notify_all();
+    }
+
+    void Start(const std::shared_ptr<WebRequest::Shared>& s) {
+        if (Http::IsLocal(s->url)) {
+            ReadLocalFile(*s);
+            Done(s);
+            return;
+        }
+        CURL* e = curl_easy_init();
+        if (!e) {
+            Finish(*s, WebRequest::Result::ConnectionError, "Cannot create a transfer");
+            Done(s);
+            return;
+        }
+        s->easy = e;
+        curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(s->options.connectTimeoutMs));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s->options.totalTimeoutMs));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(s->options.maxBodyBytes));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, s.get());
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        if (s->method == "POST") {
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(s->requestBody.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, s->requestBody.data());
+            s->headerList = curl_slist_append(nullptr, ("Content-Type: " + s->contentType).c_str());
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->headerList);
+        }
+        active_.push_back(s);
+        curl_multi_add_handle(multi_, e);
+    }
+
+    void Complete(CURL* e, CURLcode code) {
+        auto it = std::find_if(active_.begin(), active_.end(),
+                               [e](const auto& s) { return s->easy == e; });
+        if (it == active_.end())
+            return;
+        std::shared_ptr<WebRequest::Shared> s = *it;
+        active_.erase(it);
+        long status = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        curl_multi_remove_handle(multi_, e);
+        curl_easy_cleanup(e);
+        curl_slist_free_all(s->headerList);
+        s->easy = nullptr;
+        s->headerList = nullptr;
+        {
+            std::lock_guard lock(s->mutex);
+            s->status = status;
+        }
+        const std::string limit =
+            "Body exceeds the size limit of " + std::to_string(s->options.maxBodyBytes) + " bytes";
+        if (s->abortRequested.load()) {
+            Finish(*s, WebRequest::Result::ConnectionError, "aborted");
+        } else if (s->overCap || code == CURLE_FILESIZE_EXCEEDED) {
+            Finish(*s, WebRequest::Result::DataProcessingError, limit);
+        } else if (code != CURLE_OK) {
+            std::string message = s->errorBuffer[0] ? s->errorBuffer : curl_easy_strerror(code);
+            Finish(*s, WebRequest::Result::ConnectionError, std::move(message));
+        } else if (status >= 400) {
+            Finish(*s, WebRequest::Result::ProtocolError, "HTTP/1.1 " + std::to_string(status));
+        } else {
+            Finish(*s, WebRequest::Result::Success, "");
+        }
+        Done(s);
+    }
+
+    void Run() {
+        for (;;) {
+            std::deque<std::shared_ptr<WebRequest::Shared>> batch;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_)
+                    break;
+                batch.swap(incoming_);
+            }
+            for (auto& s : batch)
+                Start(s);
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int queued = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+                if (msg->msg == CURLMSG_DONE)
+                    Complete(msg->easy_handle, msg->data.result);
+            }
+            curl_multi_poll(multi_, nullptr, 0, active_.empty() ? 1000 : 50, nullptr);
+        }
+        for (auto& s : active_) {
+            curl_multi_remove_handle(multi_, s->easy);
+            curl_easy_cleanup(s->easy);
+            curl_slist_free_all(s->headerList);
+            s->easy = nullptr;
+            s->headerList = nullptr;
+            Finish(*s, WebRequest::Result::ConnectionError, "shut down");
+        }
+        active_.clear();
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable idleCv_;
+    std::deque<std::shared_ptr<WebRequest::Shared>> incoming_;
+    std::vector<std::shared_ptr<WebRequest::Shared>> active_;  // worker thread only
+    int inFlight_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+// Main-thread list of requests that have been started and not yet published.
+struct HttpDelivery {
+    // Strong references: a request started and dropped by its caller still completes and
+    // runs its callbacks.
+    static std::vector<std::shared_ptr<WebRequest>>& Pending() {
+        static std::vector<std::shared_ptr<WebRequest>> pending;
+        return pending;
+    }
+    static void PublishIfFinished(WebRequest& r) {
+        if (r.done_)
+            return;
+        bool finished;
+        {
+            std::lock_guard lock(r.shared_->mutex);
+            finished = r.shared_->finished;
+        }
+        if (finished)
+            r.Publish();
+    }
+    static bool WorkerFinished(WebRequest& r) {
+        std::lock_guard lock(r.shared_->mutex);
+        return r.shared_->finished;
+    }
+    static std::shared_ptr<WebRequest> Launch(std::shared_ptr<WebRequest::Shared> s) {
+        auto request = std::make_shared<WebRequest>(s->url);
+        request->shared_ = s;
+        Pending().push_back(request);
+        EnsureHttpPumpRegistered();
+        HttpWorker::Get().Submit(std::move(s));
+        return request;
+    }
+};
+
+namespace {
+std::shared_ptr<WebRequest> Launch(std::shared_ptr<WebRequest::Shared> s) {
+    return HttpDelivery::Launch(std::move(s));
+}
+}  // namespace
+
+WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
+WebRequest::~WebRequest() {
+    if (shared_ && !done_)
+        shared_->abortRequested = true;  // nobody will read it: stop the transfer early
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, const HttpOptions& options) {
+    auto s = std::make_shared<Shared>();
+    s->url = std::move(url);
+    s->options = options;
+    return Launch(std::move(s));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::string contentType, const HttpOptions& options) {
+    return Post(std::move(url), std::vector<std::uint8_t>(body.begin(), body.end()),
+                std::move(contentType), options);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<std::uint8_t> body,
+                                             std::string contentType, const HttpOptions& options) {
+    auto s = std::make_shared<Shared>();
+    s->url = std::move(url);
+    s->method = "POST";
+    s->requestBody = std::move(body);
+    s->contentType = std::move(contentType);
+    s->options = options;
+    return Launch(std::move(s));
+}
+
+std::string WebRequest::header(std::string_view name) const {
+    auto it = headers_.find(Lower(name));
+    return it == headers_.end() ? std::string() : it->second;
+}
+
+void WebRequest::OnComplete(std::function<void(const WebRequest&)> callback) {
+    if (!callback)
+        return;
+    if (done_)
+        callback(*this);
+    else
+        callbacks_.push_back(std::move(callback));
+}
+
+void WebRequest::Wait() {
+    if (done_)
+        return;
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->finishedCv.wait(lock, [&] { return shared_->finished; });
+    }
+    Publish();
+}
+
+void WebRequest::Abort() {
+    if (!shared_ || done_)
+        return;
+    shared_->abortRequested = true;
+    HttpWorker::Get().Wake();
+}
+
+void WebRequest::Publish() {
+    if (done_)
+        return;
+    {
+        std::lock_guard lock(shared_->mutex);
+        result_ = shared_->result;
+        error_ = shared_->error;
+        status_ = shared_->status;
+        body_ = std::move(shared_->body);
+        headers_ = std::move(shared_->headers);
+    }
+    done_ = true;
+    auto callbacks = std::move(callbacks_);
+    callbacks_.clear();
+    for (auto& cb : callbacks)
+        cb(*this);
+}
+
+namespace Http {
+
+void Pump() {
+    auto& pending = HttpDelivery::Pending();
+    // Collect first: a callback may start new requests (they are published next time).
+    std::vector<std::shared_ptr<WebRequest>> ready;
+    for (auto it = pending.begin(); it != pending.end();) {
+        auto request = *it;
+        if (request->isDone()) {
+            it = pending.erase(it);
+            continue;
+        }
+        if (HttpDelivery::WorkerFinished(*request)) {
+            ready.push_back(std::move(request));
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& r : ready)
+        HttpDelivery::PublishIfFinished(*r);
+}
+
+int PendingCount() {
+    int n = 0;
+    for (auto& r : HttpDelivery::Pending()) {
+        if (!r->isDone())
+            ++n;
+    }
+    return n;
+}
+
+bool WaitIdle(int timeoutMs) {
+    return HttpWorker::Get().WaitIdle(timeoutMs);
+}
+
+void AbortAll() {
+    auto& pending = HttpDelivery::Pending();
+    for (auto& r : pending)
+        r->Abort();
+    pending.clear();  // their callbacks belong to a world that is gone
+}
+
+bool IsLocal(std::string_view url) {
+    const std::string lower = Lower(url.substr(0, std::min<size_t>(url.size(), 8)));
+    if (lower.starts_with("http://") || lower.starts_with("https://"))
+        return false;
+    return true;  // a plain path or a file:// URL
+}
+
+std::string LocalPathOf(std::string_view url) {
+    std::string_view rest = url;
+    if (Lower(url.substr(0, std::min<size_t>(url.size(), 7))) == "file://") {
+        rest = url.substr(7);
+        if (Lower(rest.substr(0, std::min<size_t>(rest.size(), 9))) == "localhost")
+            rest = rest.substr(9);
+        std::string decoded;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == '%' && i + 2 < rest.size()) {
+                const int hi = HexValue(rest[i + 1]), lo = HexValue(rest[i + 2]);
+                if (hi >= 0 && lo >= 0) {
+                    decoded.push_back(static_cast<char>(hi * 16 + lo));
+                    i += 2;
+                    continue;
+                }
+            }
+            decoded.push_back(rest[i]);
+        }
+        return decoded;
+    }
+    return std::string(rest);
+}
+
+}  // namespace Http
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// Web requests. A request runs on the HTTP worker thread (libcurl) and its result is published
+// on the main thread: once per frame the engine's HTTP system moves finished requests to
+// "done" and runs their completion callbacks, so game code never sees a half-written result.
+//
+//   auto req = engine::WebRequest::Get("https://example.org/a.png");
+//   co_await engine::WaitUntil([req] { return req->isDone(); });
+//   if (req->ok()) use(req->bytes());
+//
+// Besides http(s) URLs a request may name a local file, either as a plain path or as a
+// file:// URL; it is read on the worker thread under the same size cap. Every http(s) request
+// verifies TLS peers and host names, follows at most a few redirects (http and https only),
+// and fails with a connect or total time-out. A body larger than the size cap fails the
+// request: the caller never receives a truncated body.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct HttpOptions {
+    int connectTimeoutMs = 10000;
+    int totalTimeoutMs = 30000;
+    std::size_t maxBodyBytes = 16u * 1024u * 1024u;
+};
+
+class WebRequest {
+  public:
+    enum class Result {
+        InProgress,
+        Success,
+        ConnectionError,      // no answer: refused, DNS, TLS, time-out, unreadable file
+        ProtocolError,        // an answer with an HTTP status of 400 or more
+        DataProcessingError,  // body over the size cap, or the body could not be stored
+    };
+
+    static std::shared_ptr<WebRequest> Get(std::string url, const HttpOptions& options = {});
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                            std::string contentType = "text/plain",
+                                            const HttpOptions& options = {});
+    static std::shared_ptr<WebRequest> Post(std::string url, std::vector<std::uint8_t> body,
+                                            std::string contentType = "application/octet-stream",
+                                            const HttpOptions& options = {});
+
+    // Main-thread view of the request. Until isDone() is true the other readers return the
+    // empty defaults.
+    bool isDone() const { return done_; }
+    Result result() const { return done_ ? result_ : Result::InProgress; }
+    bool ok() const { return done_ && result_ == Result::Success; }
+    const std::string& error() const { return error_; }
+    long status() const { return status_; }
+    const std::vector<std::uint8_t>& bytes() const { return body_; }
+    std::string text() const { return std::string(body_.begin(), body_.end()); }
+    // Response header by name, case-insensitive; empty when absent.
+    std::string header(std::string_view name) const;
+    const std::string& url() const { return url_; }
+
+    // Runs `callback` on the main thread when the request is done (at once if it already is).
+    void OnComplete(std::function<void(const WebRequest&)> callback);
+    // Blocks the calling thread until the request has finished, then publishes the result and
+    // runs the completion callbacks on this thread. Meant for the few reads that must finish
+    // before start-up goes on.
+    void Wait();
+    // Gives up on the request: it finishes with a connection error "aborted".
+    void Abort();
+
+    struct Shared;  // state shared with the worker thread
+    explicit WebRequest(std::string url);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+  private:
+    friend struct HttpDelivery;
+    void Publish();
+
+    std::string url_;
+    std::shared_ptr<Shared> shared_;
+    bool done_ = false;
+    Result result_ = Result::InProgress;
+    std::string error_;
+    long status_ = 0;
+    std::vector<std::uint8_t> body_;
+    std::map<std::string, std::string> headers_;  // lower-case names
+    std::vector<std::function<void(const WebRequest&)>> callbacks_;
+};
+
+using WebRequestPtr = std::shared_ptr<WebRequest>;
+
+namespace Http {
+// Publishes finished requests and runs their callbacks; the engine calls it once per frame
+// (tests without the frame loop may call it directly). Main thread only.
+void Pump();
+// Requests started and not yet published.
+int PendingCount();
+// Blocks until every started request has finished on the worker (not yet published) or
+// `timeoutMs` passes; returns whether all finished. For tests and clean shutdown.
+bool WaitIdle(int timeoutMs);
+// Aborts every unpublished request and forgets its callbacks (engine reset).
+void AbortAll();
+// Reads a local path or file:// URL as a request would (used by the kit for shipped files).
+bool IsLocal(std::string_view url);
+std::string LocalPathOf(std::string_view url);
+}  // namespace Http
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "platform/services/HttpPump.h"
+
+namespace engine {
+void EnsureHttpPumpRegistered() {}
+}  // namespace engine

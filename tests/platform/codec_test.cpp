@@ -1,0 +1,91 @@
+// JSON and XML readers and the picture codec, on the inputs the game meets.
+#include <gtest/gtest.h>
+
+#include "platform/services/ImageCodec.h"
+#include "platform/services/JsonValue.h"
+#include "platform/services/XmlDocument.h"
+
+namespace {
+
+TEST(JsonValue, ReadsTypedMembersWithFallbacks) {
+    auto v = engine::JsonValue::Parse(R"({"a": true, "s": "x", "n": 2.5, "o": {"k": "v"}})");
+    ASSERT_TRUE(v);
+    EXPECT_TRUE((*v)["a"].asBool());
+    EXPECT_EQ((*v)["s"].asString(), "x");
+    EXPECT_EQ((*v)["n"].asNumber(), 2.5);
+    EXPECT_EQ((*v)["o"]["k"].asString(), "v");
+    EXPECT_FALSE((*v)["missing"].asBool(false));
+    EXPECT_EQ((*v)["a"].asString("fb"), "fb") << "a bool is not a string";
+    EXPECT_EQ(v->keys(), (std::vector<std::string>{"a", "n", "o", "s"}));
+}
+
+TEST(JsonValue, MalformedTextGivesNoValue) {
+    for (const char* bad : {"", "{", "{\"a\":}", "[1,2", "\xff"}) {
+        std::string err;
+        EXPECT_FALSE(engine::JsonValue::Parse(bad, &err)) << bad;
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(JsonObjectWriter, EscapesAndRoundTrips) {
+    engine::JsonObjectWriter params;
+    params.Add("q", "a\"b\n\\");
+    engine::JsonObjectWriter w;
+    w.Add("time", 1.5).Add("name", "x").AddObject("params", params);
+    auto back = engine::JsonValue::Parse(w.str());
+    ASSERT_TRUE(back) << w.str();
+    EXPECT_EQ((*back)["params"]["q"].asString(), "a\"b\n\\");
+    EXPECT_EQ((*back)["time"].asNumber(), 1.5);
+}
+
+TEST(XmlDocument, InnerTextJoinsAllTextBeneath) {
+    auto d = engine::XmlDocument::Parse("<R><A>one<b>two</b><![CDATA[<3>]]></A><A>x</A></R>");
+    ASSERT_TRUE(d.ok()) << d.error();
+    EXPECT_EQ(d.select("R/A").innerText(), "onetwo<3>");
+    EXPECT_EQ(d.select("R").children().size(), 2u);
+    EXPECT_FALSE(d.select("R/Missing"));
+}
+
+TEST(XmlDocument, MalformedTextIsReported) {
+    for (const char* bad : {"", "<a>", "<a></b>", "text only", "<?xml version='1.0'?>"}) {
+        auto d = engine::XmlDocument::Parse(bad);
+        EXPECT_FALSE(d.ok()) << bad;
+        EXPECT_FALSE(d.error().empty());
+    }
+}
+
+TEST(ImageCodec, PngRoundTripsPixels) {
+    engine::Texture t(3, 2);
+    for (size_t i = 0; i < t.pixels.size(); ++i)
+        t.pixels[i] = static_cast<std::uint8_t>(i * 11);
+    auto png = engine::ImageCodec::EncodePng(t);
+    ASSERT_FALSE(png.empty());
+    auto back = engine::ImageCodec::Decode(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->pixels, t.pixels);
+}
+
+TEST(ImageCodec, RejectsNonPictures) {
+    std::string err;
+    EXPECT_FALSE(engine::ImageCodec::Decode(std::vector<std::uint8_t>{1, 2, 3, 4}, &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(engine::ImageCodec::Decode(std::vector<std::uint8_t>{}));
+}
+
+TEST(ImageCodec, BilinearResizeInterpolatesBetweenPixels) {
+    engine::Texture t(2, 1);
+    t.pixels = {0, 0, 0, 255, 200, 100, 50, 255};
+    auto wide = engine::ImageCodec::ResizeBilinear(t, 4, 1);
+    ASSERT_EQ(wide.width, 4);
+    // Pixel centres at 0.25 and 0.75 of the gap: first and last keep the ends.
+    EXPECT_EQ(wide.pixels[0], 0);
+    EXPECT_EQ(wide.pixels[4], 50);
+    EXPECT_EQ(wide.pixels[8], 150);
+    EXPECT_EQ(wide.pixels[12], 200);
+    auto same = engine::ImageCodec::ResizeBilinear(t, 2, 1);
+    EXPECT_EQ(same.pixels, t.pixels);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Web requests against a real local server: results, failures, time-outs and the size cap.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/services/Http.h"
+#include "support/LocalHttpServer.h"
+
+using engine::WebRequest;
+using testsupport::LocalHttpServer;
+
+namespace {
+
+// Waits for the worker, then publishes on this (the main) thread as the frame loop would.
+void Settle(const engine::WebRequestPtr& r) {
+    for (int i = 0; i < 500 && !r->isDone(); ++i) {
+        engine::Http::WaitIdle(20);
+        engine::Http::Pump();
+    }
+    ASSERT_TRUE(r->isDone()) << r->url();
+}
+
+engine::HttpOptions Short() {
+    engine::HttpOptions o;
+    o.connectTimeoutMs = 500;
+    o.totalTimeoutMs = 400;
+    o.maxBodyBytes = 1024;
+    return o;
+}
+
+class HttpTest : public ::testing::Test {
+  protected:
+    LocalHttpServer server;
+};
+
+TEST_F(HttpTest, GetDeliversBodyStatusAndHeadersOnlyWhenPumped) {
+    server.Route("/a", LocalHttpServer::Reply::Of(200, "hello").Header("X-Tag", "t1"));
+    auto r = WebRequest::Get(server.url("/a"));
+    ASSERT_TRUE(engine::Http::WaitIdle(5000));
+    EXPECT_FALSE(r->isDone()) << "results appear only when the main thread publishes them";
+    int calls = 0;
+    r->OnComplete([&](const WebRequest& done) {
+        ++calls;
+        EXPECT_EQ(done.text(), "hello");
+    });
+    engine::Http::Pump();
+    ASSERT_TRUE(r->isDone());
+    EXPECT_TRUE(r->ok());
+    EXPECT_EQ(r->status(), 200);
+    EXPECT_EQ(r->header("x-tag"), "t1");
+    EXPECT_EQ(calls, 1);
+    engine::Http::Pump();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpTest, PostSendsTextAndBytes) {
+    server.Route("/echo", [](const std::string& body) {
+        return LocalHttpServer::Reply::Of(200, "got:" + body);
+    });
+    auto text = WebRequest::Post(server.url("/echo"), std::string("abc"), "text/plain");
+    auto bytes = WebRequest::Post(server.url("/echo"), std::vector<std::uint8_t>{0x41, 0x00, 0x42});
+    Settle(text);
+    Settle(bytes);
+    EXPECT_EQ(text->text(), "got:abc");
+    EXPECT_EQ(bytes->bytes(), (std::vector<std::uint8_t>{'g', 'o', 't', ':', 0x41, 0x00, 0x42}));
+}
+
+struct FailureCase {
+    const char* name;
+    LocalHttpServer::Reply reply;
+    WebRequest::Result expected;
+};
+
+class HttpFailureTest : public HttpTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HttpFailureTest, FailsWithoutABody) {
+    server.Route("/x", GetParam().reply);
+    auto r = WebRequest::Get(server.url("/x"), Short());
+    Settle(r);
+    EXPECT_FALSE(r->ok());
+    EXPECT_EQ(r->result(), GetParam().expected) << r->error();
+    EXPECT_FALSE(r->error().empty());
+    if (r->result() != WebRequest::Result::ProtocolError) {
+        EXPECT_TRUE(r->bytes().empty()) << "never a truncated body";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpFailureTest,
+    ::testing::Values(FailureCase{"Status500", LocalHttpServer::Reply::Of(500, "oops"),
+                                  WebRequest::Result::ProtocolError},
+                      FailureCase{"Status429",
+                                  LocalHttpServer::Reply::Of(429).Header("Retry-After", "60"),
+                                  WebRequest::Result::ProtocolError},
+                      FailureCase{"OverCapWithLength",
+                                  LocalHttpServer::Reply::Of(200, std::string(5000, 'x')),
+                                  WebRequest::Result::DataProcessingError},
+                      FailureCase{"OverCapChunked",
+                                  LocalHttpServer::Reply::Of(200, std::string(5000, 'x')).Chunked(),
+                                  WebRequest::Result::DataProcessingError},
+                      FailureCase{"Stalls", LocalHttpServer::Reply::Of(200, "late").Delay(3000),
+                                  WebRequest::Result::ConnectionError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTest, ThrottledAnswerKeepsRetryAfter) {
+    server.Route("/t", LocalHttpServer::Reply::Of(429).Header("Retry-After", "120"));
+    auto r = WebRequest::Get(server.url("/t"));
+    Settle(r);
+    EXPECT_EQ(r->status(), 429);
+    EXPECT_EQ(r->header("Retry-After"), "120");
+}
+
+TEST_F(HttpTest, BodyExactlyAtCapIsAccepted) {
+    server.Route("/cap", LocalHttpServer::Reply::Of(200, std::string(1024, 'y')));
+    auto r = WebRequest::Get(server.url("/cap"), Short());
+    Settle(r);
+    EXPECT_TRUE(r->ok()) << r->error();
+    EXPECT_EQ(r->bytes().size(), 1024u);
+}
+
+TEST(HttpNoServer, RefusedConnectionIsAConnectionError) {
+    const int port = LocalHttpServer::ClosedPort();
+    auto r = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/", Short());
+    Settle(r);
+    EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
+}
+
+TEST(HttpNoServer, OnlyHttpSchemesGoToTheNetwork) {
+    auto r = WebRequest::Get("ftp://127.0.0.1/x", Short());
+    Settle(r);
+    EXPECT_FALSE(r->ok()) << "ftp is read as a local path that does not exist";
+}
+
+TEST(HttpLocal, ReadsPlainPathsAndFileUrls) {
+    const auto dir = std::filesystem::temp_directory_path() / "rl_http_local test";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "a b.txt";
+    std::ofstream(file, std::ios::binary) << "local!";
+    auto plain = WebRequest::Get(file.string());
+    std::string encoded = "file://" + dir.string() + "/a%20b.txt";
+    for (size_t p; (p = encoded.find(' ')) != std::string::npos;)
+        encoded.replace(p, 1, "%20");
+    auto url = WebRequest::Get(encoded);
+    auto missing = WebRequest::Get((dir / "none.txt").string());
+    auto big = WebRequest::Get(file.string(), [] {
+        engine::HttpOptions o;
+        o.maxBodyBytes = 3;
+        return o;
+    }());
+    Settle(plain);
+    Settle(url);
+    Settle(missing);
+    Settle(big);
+    EXPECT_EQ(plain->text(), "local!");
+    EXPECT_EQ(url->text(), "local!") << url->error();
+    EXPECT_EQ(missing->result(), WebRequest::Result::ConnectionError);
+    EXPECT_EQ(big->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_TRUE(big->bytes().empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HttpLocal, WaitBlocksUntilPublished) {
+    const auto file = std::filesystem::temp_directory_path() / "rl_http_wait.txt";
+    std::ofstream(file) << "x";
+    auto r = WebRequest::Get(file.string());
+    bool called = false;
+    r->OnComplete([&](const WebRequest&) { called = true; });
+    r->Wait();
+    EXPECT_TRUE(r->isDone());
+    EXPECT_TRUE(called);
+    std::filesystem::remove(file);
+}
+
+TEST_F(HttpTest, ManyRequestsRunSideBySide) {
+    std::atomic<int> inside{0}, most{0};
+    server.Route("/slow", [&](const std::string&) {
+        const int now = ++inside;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        --inside;
+        return LocalHttpServer::Reply::Of(200, "ok");
+    });
+    std::vector<engine::WebRequestPtr> rs;
+    for (int i = 0; i < 4; ++i)
+        rs.push_back(WebRequest::Get(server.url("/slow")));
+    for (auto& r : rs)
+        Settle(r);
+    for (auto& r : rs)
+        EXPECT_TRUE(r->ok()) << r->error();
+    EXPECT_GT(most.load(), 1) << "transfers overlapped on the one worker thread";
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Oriented-box overlap and ray tests, on their own (no engine).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "platform/physics/BoxGeometry.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+using engine::physics::BoundsOf;
+using engine::physics::OrientedBox;
+using engine::physics::Overlaps;
+using engine::physics::RayHitsBox;
+
+namespace {
+
+struct BoxSpec {
+    Vector3 position;
+    Vector3 euler;
+    Vector3 scale{1, 1, 1};
+    Vector3 size{1, 1, 1};
+};
+
+BoxSpec Box(Vector3 position = {}, Vector3 euler = {}, Vector3 scale = {1, 1, 1},
+            Vector3 size = {1, 1, 1}) {
+    return BoxSpec{position, euler, scale, size};
+}
+
+OrientedBox Make(const BoxSpec& s) {
+    return OrientedBox::FromPose(s.position, Quaternion::Euler(s.euler), s.scale, Vector3{},
+                                 s.size);
+}
+
+struct OverlapCase {
+    const char* name;
+    BoxSpec a, b;
+    bool overlap;
+};
+
+class BoxOverlapTable : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(BoxOverlapTable, AgreesBothWays) {
+    const OverlapCase& c = GetParam();
+    OrientedBox a = Make(c.a), b = Make(c.b);
+    EXPECT_EQ(Overlaps(a, b), c.overlap);
+    EXPECT_EQ(Overlaps(b, a), c.overlap);
+    if (c.overlap) {  // the broad phase must never reject a true overlap
+        EXPECT_TRUE(BoundsOf(a).Overlaps(BoundsOf(b)));
+    }
+}
+
+// Unit boxes unless noted. A 45-degree turn about y makes a unit box reach 0.707 along x.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxOverlapTable,
+    ::testing::Values(
+        OverlapCase{"same_place", Box(), Box(), true},
+        OverlapCase{"apart_on_x", Box(), Box({1.01f, 0, 0}), false},
+        OverlapCase{"faces_touch", Box(), Box({1.0f, 0, 0}), true},
+        OverlapCase{"apart_on_y", Box(), Box({0, -1.2f, 0}), false},
+        OverlapCase{"turned_corner_reaches", Box(), Box({1.2f, 0, 0}, {0, 45, 0}), true},
+        OverlapCase{"turned_corner_short", Box(), Box({1.25f, 0, 0}, {0, 45, 0}), false},
+        // A long thin bar along the x/-z diagonal: its bounds cover the square, the bar does not.
+        OverlapCase{"diagonal_bar_misses_corner", Box({}, {0, 45, 0}, {1, 1, 1}, {10, 1, 0.2f}),
+                    Box({3, 0, 3}), false},
+        OverlapCase{"diagonal_bar_hits_on_line", Box({}, {0, 45, 0}, {1, 1, 1}, {10, 1, 0.2f}),
+                    Box({3, 0, -3}), true},
+        OverlapCase{"scaled_reaches", Box({}, {}, {4, 1, 1}), Box({2.4f, 0, 0}), true},
+        OverlapCase{"scaled_short", Box({}, {}, {4, 1, 1}), Box({2.6f, 0, 0}), false},
+        OverlapCase{"negative_scale_same_extent", Box({}, {}, {-4, 1, 1}), Box({2.4f, 0, 0}), true},
+        // Turned a quarter about y, the long side runs along z.
+        OverlapCase{"scaled_turned_reaches_on_z", Box({}, {0, 90, 0}, {4, 1, 1}), Box({0, 0, 2.4f}),
+                    true},
+        OverlapCase{"scaled_turned_short_on_x", Box({}, {0, 90, 0}, {4, 1, 1}), Box({2.4f, 0, 0}),
+                    false},
+        OverlapCase{"thin_plate_inside_big_box", Box({}, {}, {1, 1, 1}, {10, 10, 10}),
+                    Box({1, 1, 1}, {30, 20, 10}, {1, 1, 1}, {1, 0.01f, 1}), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Independent reference: two convex boxes meet iff a corner of one lies in the other or an
+// edge of one passes through the other.
+bool Contains(const OrientedBox& box, Vector3 p) {
+    Vector3 d = p - box.center;
+    const float h[3] = {box.halfExtents.x, box.halfExtents.y, box.halfExtents.z};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(Vector3::Dot(d, box.axis[i])) > h[i])
+            return false;
+    return true;
+}
+void Corners(const OrientedBox& b, Vector3 out[8]) {
+    for (int i = 0; i < 8; ++i)
+        out[i] = b.center + b.axis[0] * (i & 1 ? b.halfExtents.x : -b.halfExtents.x) +
+                 b.axis[1] * (i & 2 ? b.halfExtents.y : -b.halfExtents.y) +
+                 b.axis[2] * (i & 4 ? b.halfExtents.z : -b.halfExtents.z);
+}
+bool EdgePierces(const OrientedBox& from, const OrientedBox& into) {
+    Vector3 c[8];
+    Corners(from, c);
+    for (int i = 0; i < 8; ++i)
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (i & bit)
+                continue;
+            Vector3 d = c[i | bit] - c[i];
+            float len = d.magnitude(), t = 0;
+            if (RayHitsBox(c[i], d / len, len, into, t))
+                return true;
+        }
+    return false;
+}
+bool ReferenceOverlap(const OrientedBox& a, const OrientedBox& b) {
+    Vector3 ca[8], cb[8];
+    Corners(a, ca);
+    Corners(b, cb);
+    for (int i = 0; i < 8; ++i)
+        if (Contains(b, ca[i]) || Contains(a, cb[i]))
+            return true;
+    return EdgePierces(a, b) || EdgePierces(b, a);
+}
+
+TEST(BoxOverlap, MatchesCornerAndEdgeReferenceOnRandomPairs) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> pos(-2.0f, 2.0f), ang(0.0f, 360.0f), len(0.1f, 3.0f);
+    int overlapping = 0, separated = 0;
+    for (int n = 0; n < 4000; ++n) {
+        BoxSpec sa{{pos(rng), pos(rng), pos(rng)},
+                   {ang(rng), ang(rng), ang(rng)},
+                   {1, 1, 1},
+                   {len(rng), len(rng), len(rng)}};
+        BoxSpec sb{{pos(rng), pos(rng), pos(rng)},
+                   {ang(rng), ang(rng), ang(rng)},
+                   {1, 1, 1},
+                   {len(rng), len(rng), len(rng)}};
+        OrientedBox a = Make(sa), b = Make(sb);
+        bool expected = ReferenceOverlap(a, b);
+        ASSERT_EQ(Overlaps(a, b), expected) << "pair " << n;
+        (expected ? overlapping : separated)++;
+    }
+    // Both outcomes must be well represented for the comparison to mean anything.
+    EXPECT_GT(overlapping, 500);
+    EXPECT_GT(separated, 500);
+}
+
+struct RayCase {
+    const char* name;
+    BoxSpec box;
+    Vector3 origin, dir;
+    float maxDistance;
+    bool hit;
+    float distance;
+};
+
+class RayBoxTable : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(RayBoxTable, HitsAtEntry) {
+    const RayCase& c = GetParam();
+    float d = -1;
+    ASSERT_EQ(RayHitsBox(c.origin, c.dir.normalized(), c.maxDistance, Make(c.box), d), c.hit);
+    if (c.hit) {
+        EXPECT_NEAR(d, c.distance, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayBoxTable,
+    ::testing::Values(
+        RayCase{"straight_ahead", Box({0, 0, 5}), {0, 0, 0}, {0, 0, 1}, 10, true, 4.5f},
+        RayCase{"beyond_reach", Box({0, 0, 5}), {0, 0, 0}, {0, 0, 1}, 4.4f, false, 0},
+        RayCase{"just_in_reach", Box({0, 0, 5}), {0, 0, 0}, {0, 0, 1}, 4.5f, true, 4.5f},
+        RayCase{"behind_the_origin", Box({0, 0, -5}), {0, 0, 0}, {0, 0, 1}, 10, false, 0},
+        RayCase{
+            "starts_inside", Box({}, {}, {1, 1, 1}, {2, 2, 2}), {0, 0, 0}, {0, 0, 1}, 10, false, 0},
+        RayCase{"parallel_outside_slab", Box({2, 0, 5}), {0, 0, 0}, {0, 0, 1}, 10, false, 0},
+        RayCase{
+            "slanted", Box({0, 0, 5}), {0, 0, 0}, {0.1f, 0, 1}, 10, true, 4.5f * std::sqrt(1.01f)},
+        // Turned 45 degrees about y, the box's near corner points at the origin.
+        RayCase{"turned_box_corner_first",
+                Box({0, 0, 5}, {0, 45, 0}),
+                {0, 0, 0},
+                {0, 0, 1},
+                10,
+                true,
+                5.0f - std::sqrt(0.5f)},
+        RayCase{"scaled_box", Box({0, 0, 5}, {}, {1, 1, 4}), {0, 0, 0}, {0, 0, 1}, 10, true, 3.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
