@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioBackend.h"
@@ -16,8 +17,9 @@ void HeadlessAudioBackend::EndFrame(float realDt) {
     if (!recording_ || realDt <= 0)
         return;
     double exact = double(realDt) * sampleRate_ + carry_;
-    auto frames = static_cast<size_t>(exact);
-    carry_ = exact - double(frames);
+    // The frame time arrives as a float: a hair below a whole sample count still counts as it.
+    auto frames = static_cast<size_t>(exact + 1e-4);
+    carry_ = std::max(0.0, exact - double(frames));
     size_t first = recorded_.size() / 2;
     recorded_.resize(recorded_.size() + frames * 2, 0.0f);
     for (const auto& v : voices_)
