@@ -199,10 +199,11 @@ void BM_TrafficRays(benchmark::State& state) {
             hits += Physics::Raycast(p, Vector3::back(), hit, 10.0f, mask);
         }
     }
+    long long allocations = Allocations() - before;  // before the counters map grows
     benchmark::DoNotOptimize(hits);
     state.counters["rays_per_iteration"] = static_cast<double>(world.cars.size() * 2);
-    state.counters["allocs_per_iteration"] = benchmark::Counter(
-        static_cast<double>(Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_iteration"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TrafficRays);
 

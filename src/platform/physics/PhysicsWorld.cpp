@@ -249,7 +249,6 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::FixedStep(float dt) {
-    stepDt_ = dt;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* b = bodies_[i];
         Vector3 v = b->velocity();
@@ -396,7 +395,8 @@ void PhysicsWorld::Deliver() {
         active_[i].fresh = false;
         active_[i].toldA = true;
         Tell(Pair(active_[i]), true, phase);
-        if (active_[i].dead)
+        // A scene loaded from a handler empties the table; its size is re-read for that.
+        if (i >= active_.size() || active_[i].dead)
             continue;
         active_[i].toldB = true;
         Tell(Pair(active_[i]), false, phase);

@@ -132,7 +132,6 @@ class PhysicsWorld final : public System {
     bool flushing_ = false;
     std::size_t deadPairs_ = 0;
     std::uint32_t nextId_ = 1;
-    float stepDt_ = 0.02f;
     bool registered_ = false;
 };
 
