@@ -75,8 +75,8 @@ float DesktopInput::ToScreenX(float x) const {
 float DesktopInput::ToScreenY(float y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.sdlWindow(), &ww, &wh);
-    float scale = wh > 0 ? static_cast<float>(window_.drawableHeight()) / static_cast<float>(wh)
-                         : 1.0f;
+    float scale =
+        wh > 0 ? static_cast<float>(window_.drawableHeight()) / static_cast<float>(wh) : 1.0f;
     return static_cast<float>(window_.drawableHeight()) - y * scale;
 }
 
@@ -137,8 +137,8 @@ bool DesktopInput::Handle(const SDL_Event& e) {
             Vector2 p{ToScreenX(static_cast<float>(e.button.x)),
                       ToScreenY(static_cast<float>(e.button.y))};
             Input::SetMousePosition(p);
-            int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+            int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button >= 0)
@@ -178,19 +178,32 @@ bool DesktopInput::Handle(const SDL_Event& e) {
             GamepadAxis axis = GamepadAxis::Count;
             float v = AxisValue(e.caxis.value);
             switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; break;
-                case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY, v = -v; break;
-                case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; break;
-                case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY, v = -v; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::LeftTrigger; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::RightTrigger; break;
-                default: break;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    axis = GamepadAxis::LeftX;
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    axis = GamepadAxis::LeftY, v = -v;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    axis = GamepadAxis::RightX;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    axis = GamepadAxis::RightY, v = -v;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    axis = GamepadAxis::LeftTrigger;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    axis = GamepadAxis::RightTrigger;
+                    break;
+                default:
+                    break;
             }
             if (axis != GamepadAxis::Count)
-                Input::SetAxis(axis, axis == GamepadAxis::LeftTrigger ||
-                                             axis == GamepadAxis::RightTrigger
-                                         ? std::fmax(0.0f, v)
-                                         : v);
+                Input::SetAxis(axis,
+                               axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger
+                                   ? std::fmax(0.0f, v)
+                                   : v);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -208,8 +221,8 @@ bool DesktopInput::Handle(const SDL_Event& e) {
                 // player); a phone lying screen up reports gravity, (0, 0, -1) g, with y toward
                 // the top of the screen (away from the player). Rolling right reads +x.
                 const float* d = e.csensor.data;
-                Input::SetAcceleration({-d[0] / kStandardGravity, d[2] / kStandardGravity,
-                                        -d[1] / kStandardGravity});
+                Input::SetAcceleration(
+                    {-d[0] / kStandardGravity, d[2] / kStandardGravity, -d[1] / kStandardGravity});
             }
             break;
         default:

@@ -117,8 +117,8 @@ unsigned OpenAlBackend::BufferFor(const AudioClipPtr& clip) {
         alGenBuffers(1, &b.id);
     scratch_.resize(clip->samples.size());
     for (size_t i = 0; i < clip->samples.size(); ++i)
-        scratch_[i] = static_cast<short>(std::lround(std::clamp(clip->samples[i], -1.0f, 1.0f) *
-                                                     32767.0f));
+        scratch_[i] =
+            static_cast<short>(std::lround(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
     alBufferData(b.id, AL_FORMAT_MONO16, scratch_.data(),
                  static_cast<ALsizei>(scratch_.size() * sizeof(short)), clip->frequency);
     b.owner = clip;
@@ -168,8 +168,8 @@ void OpenAlBackend::Submit(const AudioVoice& voice) {
         unsigned source = TakeSource();
         if (!source)
             return;
-        it = live_.emplace(voice.id, Live{source, voice.generation, voice.clip.get(), frame_})
-                 .first;
+        it =
+            live_.emplace(voice.id, Live{source, voice.generation, voice.clip.get(), frame_}).first;
     }
     Live& live = it->second;
     live.frame = frame_;

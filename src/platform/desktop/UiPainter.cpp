@@ -187,8 +187,8 @@ void UiPainter::PaintGui() {
             Color textColor = button ? Color::white() : cmd.color;
             float px = std::clamp(r.height * 0.45f, 10.0f, 28.0f);
             TextInBox(cmd.text.c_str(), cmd.text.c_str() + cmd.text.size(), r.x * toPoint_,
-                      r.y * toPoint_, r.width * toPoint_, r.height * toPoint_, px * toPoint_,
-                      false, button ? 4 : 0, textColor);
+                      r.y * toPoint_, r.width * toPoint_, r.height * toPoint_, px * toPoint_, false,
+                      button ? 4 : 0, textColor);
         }
     }
 }

@@ -38,8 +38,8 @@ class UiPainter {
     // lower-right), textured by `uv` per point or with the white pixel.
     void FillFan(const Vector2* unit, int count, const Vector2 corners[4], Color color,
                  unsigned texture, Vector2 uvMin, Vector2 uvMax);
-    void TextInBox(const char* s, const char* end, float left, float top, float width,
-                   float height, float px, bool bold, int align, Color color);
+    void TextInBox(const char* s, const char* end, float left, float top, float width, float height,
+                   float px, bool bold, int align, Color color);
 
     ImGuiLayer& layer_;
     TextureCache textures_;
