@@ -63,10 +63,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    if (!app::StartGame(options, error)) {
-        std::cerr << "redline: " << error << "\n";
-        return 1;
-    }
+    app::StartGame(options);
     RunHeadless(options);
     app::Shutdown();
     return 0;
