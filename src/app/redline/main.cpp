@@ -87,10 +87,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    if (!app::StartGame(options, error)) {
-        std::cerr << "redline: " << error << "\n";
-        return 1;
-    }
+    app::StartGame(options);
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {
         desktop.stopRequested = [] { return stopRequested != 0; };
