@@ -72,8 +72,11 @@ class Component : public Object {
         bool started = false;
         bool enabledCalled = false;  // OnEnable delivered and OnDisable not yet
         bool destroyRequested = false;
+        bool startQueued = false;  // waiting in the engine's pending-start list
+        int taskCount = 0;         // running tasks started by this component
     };
     State& state() { return state_; }
+    const State& state() const { return state_; }
     void AttachTo(GameObject* owner) { gameObject_ = owner; }
     void MarkDestroyed() { MarkDead(); }
 

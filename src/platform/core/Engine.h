@@ -64,7 +64,10 @@ class Engine {
     void AddSystem(System* system);
     void RemoveSystem(System* system);
     // Called before a scene is torn down and on clean exit (the preference store saves here).
-    void AddSaveHook(std::function<void()> hook);
+    // Hooks and systems are process-wide registrations: Reset keeps them (and calls each
+    // system's OnReset), so a test that registers its own removes it again.
+    int AddSaveHook(std::function<void()> hook);
+    void RemoveSaveHook(int id);
     void RunSaveHooks();
 
     // While a BuildBatch lives, components added to new objects get no hooks; when the

@@ -17,6 +17,9 @@ namespace engine {
 
 class Component;
 class Transform;
+namespace detail {
+struct Core;
+}
 
 class GameObject final : public Object {
   public:
@@ -38,7 +41,8 @@ class GameObject final : public Object {
     void layer(int value) { layer_ = value; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent active (cached; template copies are never active).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
 
     Transform& transform() const { return *transform_; }
@@ -98,9 +102,12 @@ class GameObject final : public Object {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     State state_;
+
+    friend struct detail::Core;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 
 namespace engine {
@@ -33,7 +34,8 @@ class Prefab {
   private:
     std::string name_;
     Builder build_;
-    mutable GameObject* asset_ = nullptr;
+    // Weak: Engine::Reset tears template copies down and the next asset() builds a new one.
+    mutable Ref<GameObject> asset_;
 };
 
 using PrefabPtr = std::shared_ptr<const Prefab>;

@@ -24,6 +24,7 @@ struct WaitState {
     Kind kind = Kind::NextFrame;
     double until = 0;                 // game or real time at which the wait is over
     std::function<bool()> predicate;  // Kind::Until
+    long long frame = 0;              // frame at which the wait began (never resumes in it)
 };
 
 class Task {

@@ -75,6 +75,7 @@ class Transform : public Component {
 
     friend class GameObject;
     friend class Engine;
+    friend struct detail::Core;
     void DetachFromParent();
 };
 

@@ -62,6 +62,7 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
         w->ended_.reserve(kInitialCapacity * 2);
+        w->leaving_.reserve(kInitialCapacity * 2);
         return w;
     }();
     return *world;
@@ -110,22 +111,33 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     entries_.pop_back();
     orderDirty_ = true;
 
-    // The table never changes size outside a step's merge, so indices stay valid while the
-    // exits below run handlers that may remove further colliders.
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        Pair& p = active_[i];
+    // Pairs are only marked dead here: the table keeps its size until the next step, so the
+    // step's delivery loop stays valid whatever a handler removes.
+    for (Pair& p : active_) {
         if (p.dead || (p.a != &c && p.b != &c))
             continue;
         p.dead = true;
         ++deadPairs_;
-        if (!notify)
-            continue;
-        const Pair copy = p;
-        if (copy.toldA)
-            Tell(copy, true, Phase::Exit);
-        if (copy.toldB)
-            Tell(copy, false, Phase::Exit);
+        if (notify && (p.toldA || p.toldB))
+            leaving_.push_back(p);
     }
+    if (telling_ == 0)
+        FlushExits();
+}
+
+void PhysicsWorld::FlushExits() {
+    if (flushing_)
+        return;  // the outer flush picks up what is appended
+    flushing_ = true;
+    for (std::size_t i = 0; i < leaving_.size(); ++i) {
+        const Pair p = leaving_[i];
+        if (p.toldA)
+            Tell(p, true, Phase::Exit);
+        if (p.toldB)
+            Tell(p, false, Phase::Exit);
+    }
+    leaving_.clear();
+    flushing_ = false;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
@@ -152,7 +164,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     for (Entry& e : entries_)
         if (e.body == &b)
             e.body = nullptr;
-    for (auto* table : {&active_, &ended_})
+    for (auto* table : {&active_, &ended_, &leaving_})
         for (Pair& p : *table) {
             if (p.bodyA == &b)
                 p.bodyA = nullptr;
@@ -180,31 +192,47 @@ Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
 
 // ---------------------------------------------------------------- geometry
 
-void PhysicsWorld::RefreshEntry(Entry& e) const {
-    // One walk up the hierarchy gives the world pose (composed the way Transform composes
-    // it: parent rotation times parent scale times the child's local position), the nearest
-    // body and whether anything on the way is being destroyed.
-    const Transform* t = &e.object->transform();
-    Vector3 position = t->localPosition();
-    Quaternion rotation = t->localRotation();
-    Vector3 scale = t->localScale();
-    Rigidbody* body = bodyIndexDirty_ ? nullptr : BodyOn(e.object);
-    bool doomed = e.object->state().destroyRequested;
+namespace {
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;  // not yet normalised
+    Vector3 scale;
+    bool doomed = false;  // the object or a parent is marked for destruction
+};
+
+// One walk up the hierarchy, composed the way Transform composes it (parent rotation times
+// parent scale times the child's local position); `visit` sees each object on the way.
+template <class Visit>
+Pose PoseOf(const GameObject& go, Visit&& visit) {
+    const Transform* t = &go.transform();
+    Pose pose{t->localPosition(), t->localRotation(), t->localScale(), go.state().destroyRequested};
+    visit(go);
     for (const Transform* p = t->parent(); p; p = p->parent()) {
-        position =
-            p->localRotation() * Vector3::Scale(p->localScale(), position) + p->localPosition();
-        rotation = p->localRotation() * rotation;
-        scale = Vector3::Scale(p->localScale(), scale);
-        const GameObject& go = p->gameObject();
+        pose.position = p->localRotation() * Vector3::Scale(p->localScale(), pose.position) +
+                        p->localPosition();
+        pose.rotation = p->localRotation() * pose.rotation;
+        pose.scale = Vector3::Scale(p->localScale(), pose.scale);
+        const GameObject& up = p->gameObject();
+        pose.doomed = pose.doomed || up.state().destroyRequested;
+        visit(up);
+    }
+    return pose;
+}
+}  // namespace
+
+void PhysicsWorld::RefreshEntry(Entry& e) const {
+    // The walk also finds the nearest body, on the object or the closest parent.
+    Rigidbody* body = nullptr;
+    Pose pose = PoseOf(*e.object, [&](const GameObject& go) {
         if (!body && !bodyIndexDirty_)
             body = BodyOn(&go);
-        doomed = doomed || go.state().destroyRequested;
-    }
+    });
     e.body = body;
     Vector3 center, size;
     bool hasShape = e.collider->LocalBox(center, size);
-    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
-    e.box = OrientedBox::FromPose(position, rotation.normalized(), scale, center, size);
+    e.usable = hasShape && !pose.doomed && !e.collider->state().destroyRequested;
+    e.box =
+        OrientedBox::FromPose(pose.position, pose.rotation.normalized(), pose.scale, center, size);
     e.bounds = BoundsOf(e.box);
 }
 
@@ -367,6 +395,13 @@ void PhysicsWorld::Deliver() {
 }
 
 void PhysicsWorld::Tell(const Pair& p, bool sideA, Phase phase) {
+    ++telling_;
+    TellReceivers(p, sideA, phase);
+    if (--telling_ == 0 && !leaving_.empty())
+        FlushExits();
+}
+
+void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     Collider* self = sideA ? p.a : p.b;
     Collider* other = sideA ? p.b : p.a;
     Rigidbody* selfBody = sideA ? p.bodyA : p.bodyB;
@@ -425,22 +460,35 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance >= 0))
         return false;
-    if (bodyIndexDirty_)
-        RebuildBodyIndex();
     const auto mask = static_cast<std::uint32_t>(layerMask);
     bool found = false;
     float best = maxDistance;
-    for (Entry& e : entries_) {
+    for (const Entry& e : entries_) {
         int layer = e.object->layer();
         if (layer < 0 || layer > 31 || !(mask & (1u << layer)))
             continue;
-        if (!hitTriggers && e.collider->isTrigger())
+        if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
+            continue;
+        Vector3 center, size;
+        if (!e.collider->LocalBox(center, size))
             continue;
         // Objects move between steps (FixedUpdate runs before the step), so rays read the
-        // current placement rather than the last step's.
-        RefreshEntry(e);
+        // current placement, not the last step's cache.
+        Pose pose = PoseOf(*e.object, [](const GameObject&) {});
+        if (pose.doomed)
+            continue;
+        // Cheap reject against the box's bounding sphere before the full box is built.
+        Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
+        float radius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+        Vector3 toCenter = c - origin;
+        float along = Vector3::Dot(toCenter, dir);
+        if (along < -radius || along - radius > best ||
+            toCenter.sqrMagnitude() - along * along > radius * radius)
+            continue;
+        OrientedBox box = OrientedBox::FromPose(pose.position, pose.rotation.normalized(),
+                                                pose.scale, center, size);
         float d = 0;
-        if (!e.usable || !RayHitsBox(origin, dir, best, e.box, d))
+        if (!RayHitsBox(origin, dir, best, box, d))
             continue;
         if (!found || d < best) {
             found = true;
@@ -458,6 +506,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 void PhysicsWorld::OnSceneUnloading() {
     active_.clear();
     ended_.clear();
+    leaving_.clear();
     deadPairs_ = 0;
 }
 
@@ -475,6 +524,7 @@ void PhysicsWorld::OnReset() {
     active_.clear();
     current_.clear();
     ended_.clear();
+    leaving_.clear();
     deadPairs_ = 0;
 }
 

@@ -1,0 +1,45 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/CoreInternal.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+Component::Component() = default;
+
+Component::~Component() {
+    // Normally the teardown stopped them already; this is the last line of defence.
+    if (state_.taskCount > 0)
+        detail::Core::world().tasks.StopAll(*this);
+}
+
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+
+void Component::enabled(bool value) {
+    if (enabled_ == value)
+        return;
+    enabled_ = value;
+    if (gameObject_ && !detail::Core::inBatch())
+        detail::Core::SyncComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !state_.destroyRequested;
+}
+
+TaskHandle Component::StartCoroutine(Task task) {
+    return detail::Core::world().tasks.Start(*this, std::move(task));
+}
+
+void Component::StopCoroutine(TaskHandle handle) {
+    detail::Core::world().tasks.Stop(handle);
+}
+
+void Component::StopAllCoroutines() {
+    if (state_.taskCount > 0)
+        detail::Core::world().tasks.StopAll(*this);
+}
+
+}  // namespace engine
