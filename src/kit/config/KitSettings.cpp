@@ -17,7 +17,7 @@ std::unique_ptr<engine::Settings>& Current() {
 
 void ReloadKitSettings() {
     Current() = std::make_unique<engine::Settings>(engine::Settings::Load(
-        {engine::Resources::assetsDir() / kKitSettingsFile,
+        {std::filesystem::path(engine::Resources::assetsDir()) / kKitSettingsFile,
          engine::DataDir::Path() / engine::Settings::kUserFile}));
 }
 

@@ -18,7 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/services/ImageCodec.h"
-#include "platform/services/SecureRandom.h"
+#include "platform/core/Random.h"
 
 namespace QorinSDK::SelfAds {
 
@@ -281,7 +281,7 @@ void SelfAdsMgr::DownloadRemoteData() {
 }
 
 int SelfAdsMgr::GetRandomSeed() {
-    std::uint8_t bytes[4];
+    std::uint8_t bytes[4] = {};
     engine::SecureRandom::Fill(bytes, sizeof bytes);
     const std::uint32_t u = static_cast<std::uint32_t>(bytes[0]) |
                             (static_cast<std::uint32_t>(bytes[1]) << 8) |

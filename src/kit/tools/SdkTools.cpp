@@ -16,7 +16,7 @@ namespace QorinSDK::Tools {
 using QorinSDK::Analytics::Analytics;
 
 std::string SdkTools::GetDataFilePath(const std::string& fileName) {
-    return (engine::Resources::assetsDir() / fileName).string();
+    return (std::filesystem::path(engine::Resources::assetsDir()) / fileName).string();
 }
 
 std::string SdkTools::ApplicationDataPath() {

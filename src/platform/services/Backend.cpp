@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/JsonValue.h"
+#include "platform/services/HttpPump.h"
 #include "platform/services/MainThread.h"
 
 namespace engine::backend {
@@ -50,6 +51,7 @@ void CheckAndFixDependencies(const BackendConfig& config,
         Remote().Configure(config.remoteConfigUrl, config.http);
     }
     // Answered like the real service: later, on the main thread.
+    EnsureHttpPumpRegistered();
     MainThread::Post([status, done = std::move(done)] {
         if (done)
             done(status);
