@@ -92,8 +92,8 @@ class VolumeCounter : public Component {
 
 // A race-sized world: a player with 4 trigger volumes, a spawn row 100 units ahead with 16
 // spawn volumes, 38 traffic cars on 4 lanes slower than the player and a wall beside the road
-// (40 solid colliders, 20 triggers). Cars that fall 60 units behind are put back on the row,
-// as the pool recycles them, so pairs keep forming and ending.
+// (40 solid colliders, 20 triggers). Cars that fall 60 units behind are deactivated and put
+// back on the row, as the pool recycles them, so pairs keep forming and ending.
 struct RaceWorld {
     static constexpr float kDt = 0.02f;
     static constexpr float kPlayerSpeed = 25.0f;
@@ -154,8 +154,11 @@ struct RaceWorld {
         for (GameObject* car : cars) {
             Transform& tr = car->transform();
             Vector3 p = tr.position();
-            if (p.z < playerZ - 60.0f)
+            if (p.z < playerZ - 60.0f) {  // back to the pool, then out on the spawn row
+                car->SetActive(false);
                 tr.position({p.x, p.y, playerZ + 100.0f});
+                car->SetActive(true);
+            }
         }
     }
 };
@@ -196,10 +199,11 @@ void BM_TrafficRays(benchmark::State& state) {
             hits += Physics::Raycast(p, Vector3::back(), hit, 10.0f, mask);
         }
     }
+    long long allocations = Allocations() - before;  // before the counters map grows
     benchmark::DoNotOptimize(hits);
     state.counters["rays_per_iteration"] = static_cast<double>(world.cars.size() * 2);
-    state.counters["allocs_per_iteration"] = benchmark::Counter(
-        static_cast<double>(Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_iteration"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TrafficRays);
 

@@ -95,7 +95,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.lastUp = e.box.axis[1];
     c.worldIndex_ = static_cast<int>(entries_.size());
     entries_.push_back(e);
-    orderDirty_ = true;
+    order_.push_back(c.worldIndex_);  // the next sort moves it into place
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
@@ -104,12 +104,16 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
         return;
     // Leave the table first, so handlers below already see the collider gone.
     c.worldIndex_ = -1;
-    if (static_cast<std::size_t>(index) + 1 != entries_.size()) {
+    const int last = static_cast<int>(entries_.size()) - 1;
+    if (index != last) {
         entries_[static_cast<std::size_t>(index)] = entries_.back();
         entries_[static_cast<std::size_t>(index)].collider->worldIndex_ = index;
     }
     entries_.pop_back();
-    orderDirty_ = true;
+    // Keep the sweep order sorted rather than rebuilding it: the pool recycles cars often.
+    if (auto it = std::find(order_.begin(), order_.end(), index); it != order_.end())
+        order_.erase(it);
+    std::replace(order_.begin(), order_.end(), last, index);
 
     // Pairs are only marked dead here: the table keeps its size until the next step, so the
     // step's delivery loop stays valid whatever a handler removes.
@@ -177,9 +181,15 @@ void PhysicsWorld::RebuildBodyIndex() {
     bodyIndex_.clear();
     for (Rigidbody* b : bodies_)
         bodyIndex_.emplace_back(&b->gameObject(), b);
-    // Stable, so of two bodies on one object the one enabled first wins.
-    std::stable_sort(bodyIndex_.begin(), bodyIndex_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    // Insertion sort: stable (of two bodies on one object the one enabled first wins) and,
+    // unlike std::stable_sort, free of a scratch allocation when the pool recycles a car.
+    for (std::size_t i = 1; i < bodyIndex_.size(); ++i) {
+        auto v = bodyIndex_[i];
+        std::size_t j = i;
+        for (; j > 0 && v.first < bodyIndex_[j - 1].first; --j)
+            bodyIndex_[j] = bodyIndex_[j - 1];
+        bodyIndex_[j] = v;
+    }
     bodyIndexDirty_ = false;
 }
 
@@ -239,7 +249,6 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::FixedStep(float dt) {
-    stepDt_ = dt;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* b = bodies_[i];
         Vector3 v = b->velocity();
@@ -282,11 +291,10 @@ const PhysicsWorld::Pair* PhysicsWorld::FindActive(std::uint64_t key) const {
 
 void PhysicsWorld::FindPairs() {
     const std::size_t n = entries_.size();
-    if (orderDirty_ || order_.size() != n) {
+    if (order_.size() != n) {  // never expected; rebuild rather than read out of range
         order_.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             order_[i] = static_cast<int>(i);
-        orderDirty_ = false;
     }
     // Insertion sort: near-linear on the almost sorted order of the last step.
     auto lowZ = [this](int i) { return entries_[static_cast<std::size_t>(i)].bounds.min.z; };
@@ -387,7 +395,8 @@ void PhysicsWorld::Deliver() {
         active_[i].fresh = false;
         active_[i].toldA = true;
         Tell(Pair(active_[i]), true, phase);
-        if (active_[i].dead)
+        // A scene loaded from a handler empties the table; its size is re-read for that.
+        if (i >= active_.size() || active_[i].dead)
             continue;
         active_[i].toldB = true;
         Tell(Pair(active_[i]), false, phase);
@@ -520,7 +529,6 @@ void PhysicsWorld::OnReset() {
     bodyIndex_.clear();
     bodyIndexDirty_ = true;
     order_.clear();
-    orderDirty_ = true;
     active_.clear();
     current_.clear();
     ended_.clear();

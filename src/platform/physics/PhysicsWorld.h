@@ -123,8 +123,7 @@ class PhysicsWorld final : public System {
     std::vector<Rigidbody*> bodies_;
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object
     bool bodyIndexDirty_ = true;
-    std::vector<int> order_;  // entry indices by bounds.min.z
-    bool orderDirty_ = true;
+    std::vector<int> order_;     // entry indices by bounds.min.z, kept in step with entries_
     std::vector<Pair> active_;   // sorted by key
     std::vector<Pair> current_;  // scratch: this step's overlaps
     std::vector<Pair> ended_;    // scratch: this step's exits
@@ -133,7 +132,6 @@ class PhysicsWorld final : public System {
     bool flushing_ = false;
     std::size_t deadPairs_ = 0;
     std::uint32_t nextId_ = 1;
-    float stepDt_ = 0.02f;
     bool registered_ = false;
 };
 
