@@ -49,6 +49,10 @@ class KitFixture : public ::testing::Test {
 
 // A catalogue document with the given games (name, package, weight text) and version.
 struct Game {
+    Game(std::string n, std::string p, std::string w, std::string ic = {}, std::string icUrl = {},
+         std::string im = {}, std::string imUrl = {})
+        : name(std::move(n)), package(std::move(p)), weight(std::move(w)), icon(std::move(ic)),
+          iconUrl(std::move(icUrl)), image(std::move(im)), imageUrl(std::move(imUrl)) {}
     std::string name, package, weight, icon, iconUrl, image, imageUrl;
 };
 std::string CatalogueXml(const std::vector<Game>& games, std::optional<std::string> version = {});

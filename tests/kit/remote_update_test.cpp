@@ -9,6 +9,7 @@
 #include "kit/config/SDKConfigImp.h"
 #include "kit/config/SDKImp.h"
 #include "kit/config/SDKMgr.h"
+#include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"

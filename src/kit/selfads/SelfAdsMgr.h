@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/ad/AdState.h"
+#include "kit/selfads/AnchorPresets.h"
+#include "kit/selfads/SdkSelfAds.h"
 #include "kit/selfads/SelfAd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -25,7 +28,6 @@ namespace QorinSDK::SelfAds {
 class MoreSelfAdsPanel;
 class FullSelfAdsPanel;
 class FullCenterSelfAdsPanel;
-class SdkSelfAds;
 
 class SelfAdsMgr : public engine::Component {
   public:
@@ -83,17 +85,19 @@ class SelfAdsMgr : public engine::Component {
     template <class T>
     T* GetPanel(engine::GameObject* canvas, const std::string& panelName);
 
-    // The show entry points.
-    SdkSelfAds* ShowSelfAdIcon(int anchorPresets, engine::Vector2 position,
+    // The show entry points; each logs its show event first and returns at once.
+    SdkSelfAds* ShowSelfAdIcon(AnchorPresets anchorPresets, engine::Vector2 position,
                                engine::Transform* parent, engine::Vector3 scale, float refreshTime);
-    SdkSelfAds* ShowSelfAdBanner(std::function<void(int)> actionAdState, engine::Transform* parent,
-                                 int position, int size, engine::Vector3 scale, float refreshTime);
-    SdkSelfAds* ShowBannerSelfAdCanvas(std::function<void(int)> actionAdState, int position,
-                                       int size, float refreshTime);
+    SdkSelfAds* ShowSelfAdBanner(Ad::ActionAdState actionAdState, engine::Transform* parent,
+                                 SdkSelfAds::BannerPosition position, SdkSelfAds::BannerSize size,
+                                 engine::Vector3 scale, float refreshTime);
+    SdkSelfAds* ShowBannerSelfAdCanvas(Ad::ActionAdState actionAdState,
+                                       SdkSelfAds::BannerPosition position,
+                                       SdkSelfAds::BannerSize size, float refreshTime);
     void ShowMoreSelfAd(bool bShowExitBtn, float refreshTime);
-    void ShowFullSelfAds(std::function<void(int)> actionAdState, float refreshTime);
-    void ShowFullCenterSelfAds(std::function<void(int)> actionAdState, float refreshTime);
-    void ShowRewardSelfAds(std::function<void(int)> actionAdState, std::function<void()> reward,
+    void ShowFullSelfAds(Ad::ActionAdState actionAdState, float refreshTime);
+    void ShowFullCenterSelfAds(Ad::ActionAdState actionAdState, float refreshTime);
+    void ShowRewardSelfAds(Ad::ActionAdState actionAdState, std::function<void()> reward,
                            float refreshTime);
 
     std::vector<SelfAdPtr> SelfAdsList;
