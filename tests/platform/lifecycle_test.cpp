@@ -267,3 +267,33 @@ TEST_F(Lifecycle, FindsObjectsByNamePathTagAndType) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OnlySteps : Component {
+    void FixedUpdate() override {}
+};
+struct StepsAndFrames : OnlySteps {
+    void Update() override {}
+};
+class HiddenHook : public Component {
+  private:
+    void LateUpdate() override {}
+};
+
+TEST(HookMask, FrameLoopCallsOnlyTheHooksATypeOverrides) {
+    EXPECT_EQ(detail::HookMaskOf<Component>(), 0u);
+    EXPECT_EQ(detail::HookMaskOf<OnlySteps>(), unsigned(Component::kFixedUpdate));
+    EXPECT_EQ(detail::HookMaskOf<StepsAndFrames>(),
+              unsigned(Component::kFixedUpdate | Component::kUpdate));
+    // A hook overridden out of public view cannot be seen, so it is assumed used.
+    EXPECT_EQ(detail::HookMaskOf<HiddenHook>() & Component::kLateUpdate,
+              unsigned(Component::kLateUpdate));
+    EXPECT_EQ(detail::HookMaskOf<HookRecorder>(), unsigned(Component::kAllHooks));
+
+    Engine::Reset();
+    auto* steps = GameObject::Create("A")->AddComponent<StepsAndFrames>();
+    EXPECT_EQ(steps->hookMask(), unsigned(Component::kFixedUpdate | Component::kUpdate));
+}
+
+}  // namespace

@@ -81,8 +81,9 @@ struct Engine::Impl {
     std::vector<GameObject*> roots;         // scene roots in order (template copies excluded)
     std::vector<GameObject*> assetRoots;
 
-    // Components in hierarchy order for hook delivery, rebuilt between passes when dirty.
-    std::vector<Component*> dispatch;
+    // Components in hierarchy order for each per-frame hook (only those that override it),
+    // rebuilt between passes when the hierarchy changed.
+    std::vector<Component*> dispatchFixed, dispatchUpdate, dispatchLate, dispatchGUI;
     bool dispatchDirty = true;
 
     std::vector<Component*> pendingStart;

@@ -128,20 +128,33 @@ void Core::RunPendingStarts() {
 }
 
 namespace {
-void CollectDispatch(GameObject& go, std::vector<Component*>& out) {
+void CollectDispatch(GameObject& go, Engine::Impl& w) {
     const auto& comps = go.components();
-    for (std::size_t i = 1; i < comps.size(); ++i)
-        out.push_back(comps[i].get());
+    for (std::size_t i = 1; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        unsigned mask = c->hookMask();
+        if (mask & Component::kFixedUpdate)
+            w.dispatchFixed.push_back(c);
+        if (mask & Component::kUpdate)
+            w.dispatchUpdate.push_back(c);
+        if (mask & Component::kLateUpdate)
+            w.dispatchLate.push_back(c);
+        if (mask & Component::kOnGUI)
+            w.dispatchGUI.push_back(c);
+    }
     for (Transform* child : go.transform().children())
-        CollectDispatch(child->gameObject(), out);
+        CollectDispatch(child->gameObject(), w);
 }
 }  // namespace
 
 void Core::RebuildDispatch() {
     Engine::Impl& w = world();
-    w.dispatch.clear();
+    w.dispatchFixed.clear();
+    w.dispatchUpdate.clear();
+    w.dispatchLate.clear();
+    w.dispatchGUI.clear();
     for (GameObject* root : w.roots)
-        CollectDispatch(*root, w.dispatch);
+        CollectDispatch(*root, w);
     w.dispatchDirty = false;
 }
 

@@ -1,0 +1,73 @@
+// redline: the game. With --headless it runs the headless backends on the virtual clock at
+// 60 frames per second of game time, as fast as the machine allows.
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "common/Options.h"
+#include "common/StartUp.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) {
+    stopRequested = 1;
+}
+
+void PrintUsage() {
+    std::cout << "usage: redline [--headless] [--frames N] [--data-dir DIR]\n"
+                 "  --headless      run without a window or sound card, 60 frames per second\n"
+                 "                  of game time as fast as possible\n"
+                 "  --frames N      end cleanly after N frames\n"
+                 "  --data-dir DIR  keep the saved game in DIR instead of\n"
+                 "                  $XDG_DATA_HOME/redline-highway\n";
+}
+
+// Runs frames until --frames is reached, the game quits, or SIGINT/SIGTERM arrives.
+void RunHeadless(const app::Options& options) {
+    engine::Engine& engine = engine::Engine::Get();
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (stopRequested || engine.quitRequested())
+            break;
+        engine.Tick(kFrameTime);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(argc, argv, options, error)) {
+        std::cerr << "redline: " << error << "\n";
+        PrintUsage();
+        return 2;
+    }
+    if (options.help) {
+        PrintUsage();
+        return 0;
+    }
+    if (!options.rest.empty()) {
+        std::cerr << "redline: unknown argument \"" << options.rest.front() << "\"\n";
+        PrintUsage();
+        return 2;
+    }
+    if (!options.headless) {
+        std::cerr << "redline: the windowed game is not available in this build yet; "
+                     "running headless (pass --headless to silence this note)\n";
+    }
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    if (!app::StartGame(options, error)) {
+        std::cerr << "redline: " << error << "\n";
+        return 1;
+    }
+    RunHeadless(options);
+    app::Shutdown();
+    return 0;
+}
