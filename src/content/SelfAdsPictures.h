@@ -10,11 +10,11 @@
 namespace content {
 
 struct PromotedGameArt {
-    std::string icon;   // resource name below "SelfAds/Image/"
+    std::string icon;  // resource name below "SelfAds/Image/"
     std::string image;
-    unsigned colorA;    // 0xRRGGBB
+    unsigned colorA;  // 0xRRGGBB
     unsigned colorB;
-    int motif;          // which pattern is drawn over the gradient
+    int motif;  // which pattern is drawn over the gradient
 };
 
 // The art of the shipped catalogue's games.

@@ -1,9 +1,11 @@
 #include "kit/KitFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "kit/analytics/Analytics.h"
 #include "kit/config/KitReset.h"
 #include "kit/config/KitSettings.h"
 #include "platform/core/Engine.h"
@@ -33,7 +35,8 @@ void KitFixture::SetUp() {
     engine::Resources::Clear();
     engine::Resources::assetsDir(assetsDir.string());
     engine::Settings::SetGame(engine::Settings::FromTexts(
-        {{"game", R"({"productName": "Redline Highway", "packageIdentifier": "com.redlinestudio.redlinehighway"})"}}));
+        {{"game",
+          R"({"productName": "Redline Highway", "packageIdentifier": "com.redlinestudio.redlinehighway"})"}}));
     engine::Host::SetUrlHandler([this](const std::string& url) {
         openedUrls.push_back(url);
         return true;
@@ -100,6 +103,13 @@ void KitFixture::Settle(int frames) {
         engine::Engine::Get().Tick(1.0 / 60.0);
     }
     Frames(frames);
+}
+
+bool KitFixture::Held(const std::string& name) const {
+    using QorinSDK::Analytics::Analytics;
+    const std::string cut = Analytics::CheckEventNameLength(name);
+    return std::find(Analytics::EventList.begin(), Analytics::EventList.end(), cut) !=
+           Analytics::EventList.end();
 }
 
 std::optional<std::string> KitFixture::ReadText(const std::filesystem::path& p) const {

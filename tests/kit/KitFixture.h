@@ -38,6 +38,8 @@ class KitFixture : public ::testing::Test {
     void WriteText(const std::filesystem::path& p, const std::string& text) const;
     // Names in analytics/events.jsonl, in order.
     std::vector<std::string> LoggedEventNames() const;
+    // Whether `name` (cut as the service would) is among the names held for the service.
+    bool Held(const std::string& name) const;
     // Names sent to the analytics adapter (held or not) are also captured here.
     bool LogHas(const std::string& fragment) const { return log->Contains(fragment); }
 
@@ -51,8 +53,13 @@ class KitFixture : public ::testing::Test {
 struct Game {
     Game(std::string n, std::string p, std::string w, std::string ic = {}, std::string icUrl = {},
          std::string im = {}, std::string imUrl = {})
-        : name(std::move(n)), package(std::move(p)), weight(std::move(w)), icon(std::move(ic)),
-          iconUrl(std::move(icUrl)), image(std::move(im)), imageUrl(std::move(imUrl)) {}
+        : name(std::move(n)),
+          package(std::move(p)),
+          weight(std::move(w)),
+          icon(std::move(ic)),
+          iconUrl(std::move(icUrl)),
+          image(std::move(im)),
+          imageUrl(std::move(imUrl)) {}
     std::string name, package, weight, icon, iconUrl, image, imageUrl;
 };
 std::string CatalogueXml(const std::vector<Game>& games, std::optional<std::string> version = {});

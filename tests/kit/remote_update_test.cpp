@@ -52,12 +52,13 @@ class RemoteUpdateTest : public kittest::KitFixture {
         UseKitSettings("\"backend\": {\"remoteConfigUrl\": \"" + url + "\"}");
     }
     std::string Catalogue(const std::string& version) {
-        return CatalogueXml({{"Remote", "com.remote.one", "3", "r_icon.png", server.url("/icon.png"),
-                              "r_image.png", server.url("/image.png")}},
+        return CatalogueXml({{"Remote", "com.remote.one", "3", "r_icon.png",
+                              server.url("/icon.png"), "r_image.png", server.url("/image.png")}},
                             version);
     }
     void StartKit() {
-        QorinSDK::SDKMgr::Instance().InitSDK(std::make_shared<SDKImp>(), std::make_shared<SDKConfigImp>());
+        QorinSDK::SDKMgr::Instance().InitSDK(std::make_shared<SDKImp>(),
+                                             std::make_shared<SDKConfigImp>());
     }
     bool FetchFinished() const { return log->Contains("FireBase: LastFetchStatus: "); }
     // A new process on the same data directory.
@@ -89,16 +90,25 @@ TEST_F(RemoteUpdateTest, NewerCatalogueIsStoredParsedAndItsPicturesFetchedOnce) 
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("InitSDKFirst"));
     EXPECT_TRUE(LogHas("FetchRemoteConfig Key: hello"));
 
-    const std::vector<std::string> expectedStart = {
-        "InitSDK", "InitSDK_InitSDKFirst", "InitSDK_InitAppConfig", "InitSDK_InitAppConfig_Success",
-        "InitSDK_InitSelfAds", "InitSDK_InitSelfAds_Success", "InitSDK_InitFirebase", "Firebase_FetchData",
-        "InitSDK_InitFirebase_Available"};
+    const std::vector<std::string> expectedStart = {"InitSDK",
+                                                    "InitSDK_InitSDKFirst",
+                                                    "InitSDK_InitAppConfig",
+                                                    "InitSDK_InitAppConfig_Success",
+                                                    "InitSDK_InitSelfAds",
+                                                    "InitSDK_InitSelfAds_Success",
+                                                    "InitSDK_InitFirebase",
+                                                    "Firebase_FetchData",
+                                                    "InitSDK_InitFirebase_Available"};
     auto names = LoggedEventNames();
     ASSERT_GE(names.size(), expectedStart.size());
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expectedStart.size()), expectedStart);
-    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_FetchData_FetchComplete_Succes"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_GetValue_SelfGamesConfig"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "SelfAds_UpdateRemoteSelfAdsXMLData_5"), names.end());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expectedStart.size()),
+              expectedStart);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_FetchData_FetchComplete_Succes"),
+              names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_GetValue_SelfGamesConfig"),
+              names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "SelfAds_UpdateRemoteSelfAdsXMLData_5"),
+              names.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "HttpDownload_Success"), 2);
     EXPECT_EQ(server.hits("/icon.png"), 1);
 
@@ -119,7 +129,8 @@ TEST_F(RemoteUpdateTest, NewerCatalogueIsStoredParsedAndItsPicturesFetchedOnce) 
     EXPECT_EQ(std::count(second.begin(), second.end(), "InitSDK_InitSDKFirst"), 0);
     for (const auto& n : second)
         EXPECT_EQ(n.find("SelfAds_UpdateRemoteSelfAdsXMLData"), std::string::npos) << n;
-    EXPECT_EQ(SelfAdsMgr::Instance().RemoteSelfAdsList.size(), 1u) << "the stored copy is used again";
+    EXPECT_EQ(SelfAdsMgr::Instance().RemoteSelfAdsList.size(), 1u)
+        << "the stored copy is used again";
     engine::PlayerPrefs::Close();
 }
 
@@ -128,7 +139,8 @@ TEST_F(RemoteUpdateTest, NewerCatalogueNamingCachedPicturesDoesNotFetchThemAgain
     WriteText(DataPath("r_image.png"), Png(2));
     server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(Catalogue("9"))));
     StartKit();
-    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
     Settle(20);
     EXPECT_EQ(server.hits("/icon.png"), 0);
     EXPECT_EQ(ReadText(DataPath("r_icon.png")), Png(1));
@@ -140,7 +152,8 @@ struct FetchFailure {
     const char* logLine;
 };
 
-class RemoteFetchFailure : public RemoteUpdateTest, public ::testing::WithParamInterface<FetchFailure> {};
+class RemoteFetchFailure : public RemoteUpdateTest,
+                           public ::testing::WithParamInterface<FetchFailure> {};
 
 TEST_P(RemoteFetchFailure, ChangesNothingAndTheGameGoesOn) {
     server.Route("/rc", GetParam().reply);
@@ -150,7 +163,8 @@ TEST_P(RemoteFetchFailure, ChangesNothingAndTheGameGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")));
     EXPECT_TRUE(LogHas(GetParam().logLine)) << GetParam().logLine;
     auto names = LoggedEventNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_FetchData_FetchComplete_Failur"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_FetchData_FetchComplete_Failur"),
+              names.end());
     EXPECT_EQ(SelfAdsMgr::Instance().SelfAdsList.size(), 1u);
     EXPECT_EQ(SelfAdsMgr::Instance().GetSelfAd()->Name(), "Local");
     Frames(5);
@@ -159,12 +173,17 @@ TEST_P(RemoteFetchFailure, ChangesNothingAndTheGameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteFetchFailure,
     ::testing::Values(
-        FetchFailure{"Throttled", LocalHttpServer::Reply::Of(429).Header("Retry-After", "3600"), "Fetch throttled until"},
+        FetchFailure{"Throttled", LocalHttpServer::Reply::Of(429).Header("Retry-After", "3600"),
+                     "Fetch throttled until"},
         FetchFailure{"ServerError", LocalHttpServer::Reply::Of(500, "boom"), "HTTP/1.1 500"},
-        FetchFailure{"Stalls", LocalHttpServer::Reply::Of(200, "{}").Delay(3000), "Fetch failed for another reason"},
-        FetchFailure{"OverCap", LocalHttpServer::Reply::Of(200, "{\"x\": \"" + std::string(70000, 'x') + "\"}"),
-                     "size limit"},
-        FetchFailure{"NotAnObject", LocalHttpServer::Reply::Of(200, "[1, 2]"), "not a JSON object"}),
+        FetchFailure{"Stalls", LocalHttpServer::Reply::Of(200, "{}").Delay(3000),
+                     "Fetch failed for another reason"},
+        FetchFailure{
+            "OverCap",
+            LocalHttpServer::Reply::Of(200, "{\"x\": \"" + std::string(70000, 'x') + "\"}"),
+            "size limit"},
+        FetchFailure{"NotAnObject", LocalHttpServer::Reply::Of(200, "[1, 2]"),
+                     "not a JSON object"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RemoteUpdateTest, RefusedConnectionIsAFailedFetch) {
@@ -178,7 +197,8 @@ TEST_F(RemoteUpdateTest, RefusedConnectionIsAFailedFetch) {
 TEST_F(RemoteUpdateTest, ThrottledFetchKeepsTheActivatedValuesReadable) {
     server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(Catalogue("5"))));
     StartKit();
-    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
     server.Route("/rc", LocalHttpServer::Reply::Of(429).Header("Retry-After", "60"));
     int status = -1;
     auto& remote = QorinSDK::RemoteConfig::FireBaseMgr::Instance().FireBaseRemoteConfig;
@@ -201,7 +221,8 @@ class PictureDownloadFailure : public RemoteUpdateTest,
 TEST_P(PictureDownloadFailure, WritesNothingAndShowsTheDefault) {
     server.Route("/icon.png", GetParam().reply);
     server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(Catalogue("2"))));
-    engine::Resources::RegisterTexture("SelfAds/Image/DefaultIcon", std::make_shared<engine::Texture>(2, 2));
+    engine::Resources::RegisterTexture("SelfAds/Image/DefaultIcon",
+                                       std::make_shared<engine::Texture>(2, 2));
     StartKit();
     ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(DataPath("r_image.png")); }));
     Settle(20);
@@ -216,20 +237,22 @@ TEST_P(PictureDownloadFailure, WritesNothingAndShowsTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureDownloadFailure,
-    ::testing::Values(PictureFailure{"ServerError", LocalHttpServer::Reply::Of(500, "no")},
-                      PictureFailure{"OverCap", LocalHttpServer::Reply::Of(200, std::string(70000, 'p'))},
-                      PictureFailure{"NotAPicture", LocalHttpServer::Reply::Of(200, "<html>oops</html>")},
-                      PictureFailure{"Stalls", LocalHttpServer::Reply::Of(200, Png(3)).Delay(3000)}),
+    ::testing::Values(
+        PictureFailure{"ServerError", LocalHttpServer::Reply::Of(500, "no")},
+        PictureFailure{"OverCap", LocalHttpServer::Reply::Of(200, std::string(70000, 'p'))},
+        PictureFailure{"NotAPicture", LocalHttpServer::Reply::Of(200, "<html>oops</html>")},
+        PictureFailure{"Stalls", LocalHttpServer::Reply::Of(200, Png(3)).Delay(3000)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RemoteUpdateTest, PictureNamesThatAreNotPlainFileNamesAreNeverFetched) {
-    const std::string xml = CatalogueXml(
-        {{"Evil", "com.evil.one", "1", "../escape.png", server.url("/icon.png"), "settings.json",
-          server.url("/image.png")}},
-        "3");
+    const std::string xml =
+        CatalogueXml({{"Evil", "com.evil.one", "1", "../escape.png", server.url("/icon.png"),
+                       "settings.json", server.url("/image.png")}},
+                     "3");
     server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(xml)));
     StartKit();
-    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
     Settle(20);
     EXPECT_EQ(server.hits("/icon.png"), 0);
     EXPECT_EQ(server.hits("/image.png"), 0);

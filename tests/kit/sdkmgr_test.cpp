@@ -21,10 +21,8 @@ class SDKMgrTest : public kittest::KitFixture {
         KitFixture::SetUp();
         UseLocalCatalogue(kittest::CatalogueXml({{"A", "com.a.a", "1"}}));
     }
-    void Start() { SDKMgr::Instance().InitSDK(std::make_shared<SDKImp>(), std::make_shared<SDKConfigImp>()); }
-    bool Held(const std::string& name) const {
-        return std::find(Analytics::EventList.begin(), Analytics::EventList.end(), name) !=
-               Analytics::EventList.end();
+    void Start() {
+        SDKMgr::Instance().InitSDK(std::make_shared<SDKImp>(), std::make_shared<SDKConfigImp>());
     }
     void AppConfigText(const std::string& text) { WriteText(assetsDir / "appConfig.json", text); }
 };
@@ -66,14 +64,15 @@ TEST_P(AppConfigFiles, SelectTestOrProductionUnits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppConfigFiles,
-    ::testing::Values(AppConfigCase{"Test", R"({"IsTestAd": true, "LogEnable": true})", true, true},
-                      AppConfigCase{"Production", R"({"IsTestAd": false, "LogEnable": true})", false, true},
-                      AppConfigCase{"MissingMember", R"({"LogEnable": true})", false, true},
-                      AppConfigCase{"WrongType", R"({"IsTestAd": "yes", "LogEnable": true})", false, true},
-                      AppConfigCase{"NoFile", std::nullopt, false, false},
-                      AppConfigCase{"Malformed", "{\"IsTestAd\": tru", false, false},
-                      AppConfigCase{"NotAnObject", "[true]", false, false},
-                      AppConfigCase{"Empty", "", false, false}),
+    ::testing::Values(
+        AppConfigCase{"Test", R"({"IsTestAd": true, "LogEnable": true})", true, true},
+        AppConfigCase{"Production", R"({"IsTestAd": false, "LogEnable": true})", false, true},
+        AppConfigCase{"MissingMember", R"({"LogEnable": true})", false, true},
+        AppConfigCase{"WrongType", R"({"IsTestAd": "yes", "LogEnable": true})", false, true},
+        AppConfigCase{"NoFile", std::nullopt, false, false},
+        AppConfigCase{"Malformed", "{\"IsTestAd\": tru", false, false},
+        AppConfigCase{"NotAnObject", "[true]", false, false},
+        AppConfigCase{"Empty", "", false, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SDKMgrTest, LogEnableFalseSilencesLaterLinesButNotTheSelectionLine) {
@@ -109,7 +108,8 @@ TEST_F(SDKMgrTest, WithoutAnAdOrchestratorRequestsContinueAtOnce) {
     int rewards = 0, nexts = 0;
     auto& mgr = SDKMgr::Instance();
     mgr.ShowReward([&] { ++rewards; }, "", {}, "Network Error");
-    mgr.ShowInterstitial("", [&] { ++nexts; }, true, 5);
+    mgr.ShowInterstitial(
+        "", [&] { ++nexts; }, true, 5);
     mgr.ShowBanner("");
     mgr.HideBanner();
     EXPECT_EQ(rewards, 1);

@@ -21,10 +21,6 @@ class CatalogueTest : public kittest::KitFixture {
         UseLocalCatalogue(localXml);
         return SelfAdsMgr::Instance();
     }
-    bool Held(const std::string& name) const {
-        const auto& l = QorinSDK::Analytics::Analytics::EventList;
-        return std::find(l.begin(), l.end(), name) != l.end();
-    }
     std::vector<std::string> Names(const std::vector<QorinSDK::SelfAds::SelfAdPtr>& list) {
         std::vector<std::string> out;
         for (auto& a : list)
@@ -34,8 +30,7 @@ class CatalogueTest : public kittest::KitFixture {
 };
 
 TEST_F(CatalogueTest, WeightLineContinuesFromLocalIntoRemote) {
-    WriteText(DataPath("RemoteSelfAdsXMLData"),
-              CatalogueXml({{"R", "com.r.r", "2"}}, "1"));
+    WriteText(DataPath("RemoteSelfAdsXMLData"), CatalogueXml({{"R", "com.r.r", "2"}}, "1"));
     auto& mgr = Start(CatalogueXml({{"A", "com.a.a", "3"}, {"B", "com.b.b", "1"}}));
     ASSERT_EQ(mgr.SelfAdsList.size(), 2u);
     ASSERT_EQ(mgr.RemoteSelfAdsList.size(), 1u);
@@ -50,7 +45,8 @@ TEST_F(CatalogueTest, WeightLineContinuesFromLocalIntoRemote) {
 }
 
 TEST_F(CatalogueTest, FractionalSlicesOnlyHitWhereWholeNumbersFall) {
-    auto& mgr = Start(CatalogueXml({{"A", "com.a.a", "0.5"}, {"B", "com.b.b", "0.5"}, {"C", "com.c.c", "1"}}));
+    auto& mgr = Start(
+        CatalogueXml({{"A", "com.a.a", "0.5"}, {"B", "com.b.b", "0.5"}, {"C", "com.c.c", "1"}}));
     EXPECT_EQ(mgr.TotalWeight(), 2);
     EXPECT_EQ(mgr.PickAt(0)->Name(), "A");
     EXPECT_EQ(mgr.PickAt(1)->Name(), "C");
@@ -102,7 +98,8 @@ struct BadDocument {
     const char* event;
 };
 
-class BadLocalCatalogue : public CatalogueTest, public ::testing::WithParamInterface<BadDocument> {};
+class BadLocalCatalogue : public CatalogueTest,
+                          public ::testing::WithParamInterface<BadDocument> {};
 
 TEST_P(BadLocalCatalogue, LogsAndKeepsWhatCameBefore) {
     auto& mgr = Start(GetParam().xml);
@@ -116,16 +113,28 @@ TEST_P(BadLocalCatalogue, LogsAndKeepsWhatCameBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLocalCatalogue,
     ::testing::Values(
-        BadDocument{"Malformed", "<GamesConfig><Games><Game>", {}, "SelfAds_ParsingXMLData_Failed_System.Xm"},
+        BadDocument{"Malformed",
+                    "<GamesConfig><Games><Game>",
+                    {},
+                    "SelfAds_ParsingXMLData_Failed_System.Xm"},
         BadDocument{"NotXml", "just text", {}, "SelfAds_ParsingXMLData_Failed_System.Xm"},
-        BadDocument{"NoGames", "<GamesConfig><Version>1</Version></GamesConfig>", {},
+        BadDocument{"NoGames",
+                    "<GamesConfig><Version>1</Version></GamesConfig>",
+                    {},
                     "SelfAds_ParsingXMLData_Failed_System.Nu"},
-        BadDocument{"WeightNotANumber",
-                    CatalogueXml({{"A", "com.a.a", "2"}, {"B", "com.b.b", "heavy"}, {"C", "com.c.c", "1"}}),
-                    {"A"},
+        BadDocument{
+            "WeightNotANumber",
+            CatalogueXml({{"A", "com.a.a", "2"}, {"B", "com.b.b", "heavy"}, {"C", "com.c.c", "1"}}),
+            {"A"},
+            "SelfAds_ParsingXMLData_Failed_System.Fo"},
+        BadDocument{"WeightNaN",
+                    CatalogueXml({{"A", "com.a.a", "nan"}}),
+                    {},
                     "SelfAds_ParsingXMLData_Failed_System.Fo"},
-        BadDocument{"WeightNaN", CatalogueXml({{"A", "com.a.a", "nan"}}), {}, "SelfAds_ParsingXMLData_Failed_System.Fo"},
-        BadDocument{"WeightEmpty", CatalogueXml({{"A", "com.a.a", ""}}), {}, "SelfAds_ParsingXMLData_Failed_System.Fo"}),
+        BadDocument{"WeightEmpty",
+                    CatalogueXml({{"A", "com.a.a", ""}}),
+                    {},
+                    "SelfAds_ParsingXMLData_Failed_System.Fo"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CatalogueTest, MissingLocalResourceStopsStartUpAndSkipsTheStoredCopy) {
@@ -145,7 +154,8 @@ TEST_F(CatalogueTest, MissingStoredCopyWarnsAndLeavesRemoteEmpty) {
 }
 
 TEST_F(CatalogueTest, UnreadableStoredCopyIsReportedAndIgnored) {
-    std::filesystem::create_directories(DataPath("RemoteSelfAdsXMLData"));  // a directory, not a file
+    std::filesystem::create_directories(
+        DataPath("RemoteSelfAdsXMLData"));  // a directory, not a file
     auto& mgr = Start(CatalogueXml({{"A", "com.a.a", "1"}}));
     EXPECT_TRUE(mgr.RemoteSelfAdsList.empty());
     EXPECT_EQ(mgr.SelfAdsList.size(), 1u);
@@ -171,21 +181,22 @@ TEST_P(VersionReader, ReadsIntegersOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VersionReader,
-    ::testing::Values(VersionCase{"Plain", "<GamesConfig><Version>7</Version></GamesConfig>", 7},
-                      VersionCase{"Spaces", "<GamesConfig><Version> 12 </Version></GamesConfig>", 12},
-                      VersionCase{"Null", std::nullopt, -1},
-                      VersionCase{"NotXml", "<<<", -1},
-                      VersionCase{"NoVersion", "<GamesConfig><Games/></GamesConfig>", -1},
-                      VersionCase{"Decimal", "<GamesConfig><Version>1.5</Version></GamesConfig>", -1},
-                      VersionCase{"Words", "<GamesConfig><Version>two</Version></GamesConfig>", -1},
-                      VersionCase{"Overflow", "<GamesConfig><Version>99999999999</Version></GamesConfig>", -1}),
+    ::testing::Values(
+        VersionCase{"Plain", "<GamesConfig><Version>7</Version></GamesConfig>", 7},
+        VersionCase{"Spaces", "<GamesConfig><Version> 12 </Version></GamesConfig>", 12},
+        VersionCase{"Null", std::nullopt, -1}, VersionCase{"NotXml", "<<<", -1},
+        VersionCase{"NoVersion", "<GamesConfig><Games/></GamesConfig>", -1},
+        VersionCase{"Decimal", "<GamesConfig><Version>1.5</Version></GamesConfig>", -1},
+        VersionCase{"Words", "<GamesConfig><Version>two</Version></GamesConfig>", -1},
+        VersionCase{"Overflow", "<GamesConfig><Version>99999999999</Version></GamesConfig>", -1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CatalogueTest, OfferedCopiesReplaceOnlyWithAStrictlyHigherVersion) {
     auto& mgr = Start(CatalogueXml({{"A", "com.a.a", "1"}}));
     const std::string v3 = CatalogueXml({{"R3", "com.r.r", "1"}}, "3");
     mgr.HandleRemoteSelfGamesConfig(v3);
-    EXPECT_EQ(ReadText(DataPath("RemoteSelfAdsXMLData")), v3) << "no stored copy: any version >= 0 wins";
+    EXPECT_EQ(ReadText(DataPath("RemoteSelfAdsXMLData")), v3)
+        << "no stored copy: any version >= 0 wins";
     EXPECT_EQ(Names(mgr.RemoteSelfAdsList), (std::vector<std::string>{"R3"}));
     EXPECT_TRUE(Held("SelfAds_UpdateRemoteSelfAdsXMLData_3"));
 
@@ -223,8 +234,9 @@ TEST(CatalogueNames, OnlyPlainPictureFileNamesReachTheDataDirectory) {
     using QorinSDK::SelfAds::SelfAd;
     for (const char* ok : {"icon.png", "Big_Picture-2.JPG", "a.jpeg"})
         EXPECT_TRUE(SelfAd::IsPlainPictureFileName(ok)) << ok;
-    for (const char* bad : {"", "../x.png", "a/b.png", "..png", ".hidden.png", "a\\b.png",
-                            "prefs.sqlite", "settings.json", "RemoteSelfAdsXMLData", "x.png ", "/etc/p.png"})
+    for (const char* bad :
+         {"", "../x.png", "a/b.png", "..png", ".hidden.png", "a\\b.png", "prefs.sqlite",
+          "settings.json", "RemoteSelfAdsXMLData", "x.png ", "/etc/p.png"})
         EXPECT_FALSE(SelfAd::IsPlainPictureFileName(bad)) << bad;
 }
 

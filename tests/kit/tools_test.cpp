@@ -23,10 +23,6 @@ using QorinSDK::Tools::UnityThread;
 
 class ToolsTest : public kittest::KitFixture {
   protected:
-    bool Held(const std::string& name) const {
-        return std::find(Analytics::EventList.begin(), Analytics::EventList.end(), name) !=
-               Analytics::EventList.end();
-    }
 };
 
 TEST_F(ToolsTest, JobsFromOtherThreadsRunOnTheMainThreadInOrder) {
@@ -88,18 +84,21 @@ TEST_F(ToolsTest, DispatcherIsOneKeptObject) {
 
 TEST_F(ToolsTest, DataFilesLiveInTheParentOfTheApplicationDataPath) {
     EXPECT_EQ(std::filesystem::path(SdkTools::ApplicationDataPath()).parent_path(), dataDir);
-    EXPECT_EQ(SdkTools::PathForFile("RemoteSelfAdsXMLData"), (dataDir / "RemoteSelfAdsXMLData").string());
+    EXPECT_EQ(SdkTools::PathForFile("RemoteSelfAdsXMLData"),
+              (dataDir / "RemoteSelfAdsXMLData").string());
     EXPECT_EQ(SdkTools::GetDataFilePath("appConfig.json"), (assetsDir / "appConfig.json").string());
 }
 
 TEST_F(ToolsTest, StorePagesOpenOnlyForPackageNames) {
     SdkTools::Download("com.redlinestudio.neondrift");
     SdkTools::Rate("com.redlinestudio.redlinehighway");
-    for (const char* bad : {"", "com", "com.x;rm -rf", "com.x&y=1", "../x", "com..x", "1com.x", "com.x y"})
+    for (const char* bad :
+         {"", "com", "com.x;rm -rf", "com.x&y=1", "../x", "com..x", "1com.x", "com.x y"})
         SdkTools::Download(bad);
-    EXPECT_EQ(openedUrls, (std::vector<std::string>{
-                              "https://store.example/store/apps/details?id=com.redlinestudio.neondrift",
-                              "https://store.example/store/apps/details?id=com.redlinestudio.redlinehighway"}));
+    EXPECT_EQ(openedUrls,
+              (std::vector<std::string>{
+                  "https://store.example/store/apps/details?id=com.redlinestudio.neondrift",
+                  "https://store.example/store/apps/details?id=com.redlinestudio.redlinehighway"}));
     EXPECT_TRUE(Held("Other_Download_com.redlinestudio.neondrift"));
     EXPECT_TRUE(Held("Other_Rate_com.redlinestudio.redlinehighway"));
     EXPECT_TRUE(SdkTools::ChecakPacakge(""));
@@ -116,7 +115,8 @@ TEST_F(ToolsTest, ShareCopiesTheShareTextToTheClipboard) {
 
 TEST(HostUrls, OnlyPlainWebUrlsAreOpened) {
     EXPECT_TRUE(engine::Host::IsSafeWebUrl("https://a.example/x?id=1"));
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a b", "http://x\n", "-https://x"})
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "https://a b", "http://x\n", "-https://x"})
         EXPECT_FALSE(engine::Host::IsSafeWebUrl(bad)) << bad;
 }
 

@@ -38,7 +38,9 @@ void Analytics::Event(const std::string& rawName) {
 void Analytics::Event(const std::vector<std::string>& strs, const std::vector<int>& startIn) {
     if (strs.empty())
         return;
-    auto listed = [&](int i) { return std::find(startIn.begin(), startIn.end(), i) != startIn.end(); };
+    auto listed = [&](int i) {
+        return std::find(startIn.begin(), startIn.end(), i) != startIn.end();
+    };
     std::string name;
     const int last = static_cast<int>(strs.size()) - 1;
     for (int i = 0; i <= last; ++i) {

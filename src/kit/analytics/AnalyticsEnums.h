@@ -6,8 +6,23 @@
 
 namespace QorinSDK {
 
-enum class EventType { InitSDK = 0, AD = 1, Firebase = 3, SelfAds = 4, FireMgr = 5, HttpDownload = 6, Other = 7 };
-enum class InitSDKEnum { All = 0, InitAppConfig = 1, InitSelfAds = 2, InitFirebase = 3, InitADMgr = 5, InitSDKFirst = 6 };
+enum class EventType {
+    InitSDK = 0,
+    AD = 1,
+    Firebase = 3,
+    SelfAds = 4,
+    FireMgr = 5,
+    HttpDownload = 6,
+    Other = 7
+};
+enum class InitSDKEnum {
+    All = 0,
+    InitAppConfig = 1,
+    InitSelfAds = 2,
+    InitFirebase = 3,
+    InitADMgr = 5,
+    InitSDKFirst = 6
+};
 enum class SelfAdsEnum {
     ShowSelfAd = 0,
     ShowMoreSelfAd = 1,

@@ -57,8 +57,8 @@ void FireBaseAnalytics::Event(const std::string& name, const std::string& parame
 
 void FireBaseAnalytics::Event(const std::string& name, const std::vector<Parameter>& parameters) {
     UnityThread::executeInUpdate([=] {
-        engine::Log::Info("FireBase Event: " + name + " parameters:" +
-                          std::to_string(parameters.size()));
+        engine::Log::Info("FireBase Event: " + name +
+                          " parameters:" + std::to_string(parameters.size()));
         engine::backend::Analytics().LogEvent(name, parameters);
     });
 }

@@ -10,7 +10,8 @@ class ISDK {
   public:
     virtual ~ISDK() = default;
     // Main thread, after a successful remote-configuration fetch.
-    virtual void FetchRemoteConfigSuccess(RemoteConfig::FireBaseRemoteConfig& fireBaseRemoteConfig) = 0;
+    virtual void FetchRemoteConfigSuccess(
+        RemoteConfig::FireBaseRemoteConfig& fireBaseRemoteConfig) = 0;
 };
 
 }  // namespace QorinSDK

@@ -42,8 +42,10 @@ bool KitBool(std::string_view path, bool fallback) {
 engine::HttpOptions KitHttpOptions() {
     engine::HttpOptions o;
     const auto& s = KitSettings();
-    o.connectTimeoutMs = std::clamp(s.GetInt("kit.http.connectTimeoutMs", o.connectTimeoutMs), 1, 600000);
-    o.totalTimeoutMs = std::clamp(s.GetInt("kit.http.totalTimeoutMs", o.totalTimeoutMs), 1, 3600000);
+    o.connectTimeoutMs =
+        std::clamp(s.GetInt("kit.http.connectTimeoutMs", o.connectTimeoutMs), 1, 600000);
+    o.totalTimeoutMs =
+        std::clamp(s.GetInt("kit.http.totalTimeoutMs", o.totalTimeoutMs), 1, 3600000);
     const double cap = s.GetNumber("kit.http.maxBodyBytes", static_cast<double>(o.maxBodyBytes));
     o.maxBodyBytes = static_cast<size_t>(std::clamp(cap, 0.0, 512.0 * 1024 * 1024));
     return o;

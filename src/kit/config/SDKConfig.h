@@ -54,12 +54,16 @@ class SDKConfig {
     virtual std::string r_UnityAds_InterstitialAdID1() const {
         return Base("r_UnityAds_InterstitialAdID1");
     }
-    virtual std::string r_UnityAds_RewardedAdID1() const { return Base("r_UnityAds_RewardedAdID1"); }
+    virtual std::string r_UnityAds_RewardedAdID1() const {
+        return Base("r_UnityAds_RewardedAdID1");
+    }
     virtual std::string t_UnityAds_GameId() const { return Base("t_UnityAds_GameId"); }
     virtual std::string t_UnityAds_InterstitialAdID1() const {
         return Base("t_UnityAds_InterstitialAdID1");
     }
-    virtual std::string t_UnityAds_RewardedAdID1() const { return Base("t_UnityAds_RewardedAdID1"); }
+    virtual std::string t_UnityAds_RewardedAdID1() const {
+        return Base("t_UnityAds_RewardedAdID1");
+    }
     virtual std::string r_SelfAds_BannerID() const { return "SelfAd_Banner"; }
     virtual std::string r_SelfAds_InterstitialAdID() const { return "SelfAd_Inters"; }
     virtual std::string r_SelfAds_RewardAdID() const { return "SelfAd_Reward"; }

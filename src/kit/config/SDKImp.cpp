@@ -3,6 +3,8 @@
 #include "kit/remoteconfig/FireBaseRemoteConfig.h"
 #include "platform/core/Log.h"
 
-void SDKImp::FetchRemoteConfigSuccess(QorinSDK::RemoteConfig::FireBaseRemoteConfig& fireBaseRemoteConfig) {
-    engine::Log::Info("FetchRemoteConfig Key: " + fireBaseRemoteConfig.GetValue("Key").value_or(""));
+void SDKImp::FetchRemoteConfigSuccess(
+    QorinSDK::RemoteConfig::FireBaseRemoteConfig& fireBaseRemoteConfig) {
+    engine::Log::Info("FetchRemoteConfig Key: " +
+                      fireBaseRemoteConfig.GetValue("Key").value_or(""));
 }

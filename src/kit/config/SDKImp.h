@@ -5,5 +5,6 @@
 
 class SDKImp : public QorinSDK::ISDK {
   public:
-    void FetchRemoteConfigSuccess(QorinSDK::RemoteConfig::FireBaseRemoteConfig& fireBaseRemoteConfig) override;
+    void FetchRemoteConfigSuccess(
+        QorinSDK::RemoteConfig::FireBaseRemoteConfig& fireBaseRemoteConfig) override;
 };

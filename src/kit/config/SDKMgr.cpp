@@ -112,11 +112,12 @@ void SDKMgr::InitAppConfig() {
         else
             engine::Log::Info("QorinSDK: 正在使用正式广告");
         engine::Log::enabled(config->LogEnable);
-        KitAnalytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitAppConfig), Name(Result::Success)});
+        KitAnalytics::Event(
+            {Name(EventType::InitSDK), Name(InitSDKEnum::InitAppConfig), Name(Result::Success)});
     } else {
         engine::Log::Warning("QorinSDK: AppConfig is null");
-        KitAnalytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitAppConfig), Name(Result::Failed),
-                          Name(Result::ConfigFileIsNull)});
+        KitAnalytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitAppConfig),
+                             Name(Result::Failed), Name(Result::ConfigFileIsNull)});
     }
 }
 

@@ -36,23 +36,23 @@ void FireBaseMgr::Init(FetchCallBack remoteConfigFetchCallBack) {
     config.eventsFile = engine::DataDir::Path() / "analytics" / "events.jsonl";
     config.http = Config::KitHttpOptions();
 
-    engine::backend::CheckAndFixDependencies(
-        config, [this, callback = std::move(remoteConfigFetchCallBack)](
-                    engine::backend::DependencyStatus status) {
-            FirebaseInitialized(true);
-            const std::string statusName = engine::backend::DependencyStatusName(status);
-            if (status != engine::backend::DependencyStatus::Available) {
-                engine::Log::Info("FireBase: Could not resolve all Firebase dependencies: " +
-                                  statusName);
-                FirebaseInitializedAvailable(false);
-            } else {
-                engine::Log::Info("FireBase: Firebase dependencies are available");
-                FirebaseInitializedAvailable(true);
-                QorinSDK::Analytics::FireBaseAnalytics::InitializeFirebase();
-                FireBaseRemoteConfig.FetchDataAsync(callback);
-            }
-            Analytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitFirebase), statusName});
-        });
+    engine::backend::CheckAndFixDependencies(config, [this, callback = std::move(
+                                                                remoteConfigFetchCallBack)](
+                                                         engine::backend::DependencyStatus status) {
+        FirebaseInitialized(true);
+        const std::string statusName = engine::backend::DependencyStatusName(status);
+        if (status != engine::backend::DependencyStatus::Available) {
+            engine::Log::Info("FireBase: Could not resolve all Firebase dependencies: " +
+                              statusName);
+            FirebaseInitializedAvailable(false);
+        } else {
+            engine::Log::Info("FireBase: Firebase dependencies are available");
+            FirebaseInitializedAvailable(true);
+            QorinSDK::Analytics::FireBaseAnalytics::InitializeFirebase();
+            FireBaseRemoteConfig.FetchDataAsync(callback);
+        }
+        Analytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitFirebase), statusName});
+    });
 }
 
 }  // namespace QorinSDK::RemoteConfig

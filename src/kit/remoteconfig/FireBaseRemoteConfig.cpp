@@ -42,9 +42,9 @@ void FireBaseRemoteConfig::FetchComplete(const FetchInfo& info) {
         engine::Log::Info("FireBase: Fetch completed.");
     const std::string statusName = engine::backend::LastFetchStatusName(info.lastFetchStatus);
     engine::Log::Info("FireBase: LastFetchStatus: " + statusName);
-    Analytics::Event({Name(EventType::Firebase), Name(FirebaseEnum::FetchData), "FetchComplete",
-                      statusName},
-                     {2});
+    Analytics::Event(
+        {Name(EventType::Firebase), Name(FirebaseEnum::FetchData), "FetchComplete", statusName},
+        {2});
     switch (info.lastFetchStatus) {
         case LastFetchStatus::Success:
             engine::backend::Remote().Activate([this, fetchTime = info.fetchTime](bool) {

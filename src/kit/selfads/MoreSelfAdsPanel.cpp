@@ -72,9 +72,11 @@ void MoreSelfAdsPanel::ShowMoreSelfAd(const SelfAdPtr& selfAd1, const SelfAdPtr&
     m_ImageSelfAd1 = selfAd1;
     m_ImageSelfAd2 = selfAd2;
     if (m_BtnGame1Image)
-        m_BtnGame1Image->sprite = selfAd1 ? selfAd1->GetSpriteImage(SelfAd::DefaultImage1) : nullptr;
+        m_BtnGame1Image->sprite =
+            selfAd1 ? selfAd1->GetSpriteImage(SelfAd::DefaultImage1) : nullptr;
     if (m_BtnGame2Image)
-        m_BtnGame2Image->sprite = selfAd2 ? selfAd2->GetSpriteImage(SelfAd::DefaultImage2) : nullptr;
+        m_BtnGame2Image->sprite =
+            selfAd2 ? selfAd2->GetSpriteImage(SelfAd::DefaultImage2) : nullptr;
 }
 
 void MoreSelfAdsPanel::ShowSelfAd(GetSelfAd getSelfAd) {
@@ -92,7 +94,9 @@ engine::Task MoreSelfAdsPanel::WaitTimeShowNextSelfAd(GetSelfAd getSelfAd) {
 }
 
 void MoreSelfAdsPanel::BtnClick(const std::string& btnName) {
-    auto open = [](const SelfAdPtr& ad) { Tools::SdkTools::Download(ad ? ad->Pacakge() : std::string()); };
+    auto open = [](const SelfAdPtr& ad) {
+        Tools::SdkTools::Download(ad ? ad->Pacakge() : std::string());
+    };
     if (btnName == BtnSelfAd) {
         Report(Ad::AdState::OnAdClick);
         open(m_IconSelfAd2);

@@ -16,9 +16,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/services/ImageCodec.h"
-#include "platform/core/Random.h"
 
 namespace QorinSDK::SelfAds {
 
@@ -76,20 +76,22 @@ void SelfAdsMgr::Init() {
     try {
         std::optional<std::string> local = engine::Resources::LoadText(GameAdsXmlPath);
         if (!local)
-            throw CatalogueError("System.NullReferenceException",
-                                 std::string("The text resource ") + GameAdsXmlPath +
-                                     " is missing.");
+            throw CatalogueError(
+                "System.NullReferenceException",
+                std::string("The text resource ") + GameAdsXmlPath + " is missing.");
         ParsingLocalXMLData(local);
         ParsingRemoteXMLData(GetLocalRemoteXmlData());
-        Analytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitSelfAds), Name(Result::Success)});
+        Analytics::Event(
+            {Name(EventType::InitSDK), Name(InitSDKEnum::InitSelfAds), Name(Result::Success)});
     } catch (const CatalogueError& e) {
         engine::Log::Error(std::string("SelfAds: Init Error: ") + e.what());
-        Analytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitSelfAds), Name(Result::Failed), e.fullType},
+        Analytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitSelfAds),
+                          Name(Result::Failed), e.fullType},
                          {2});
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("SelfAds: Init Error: ") + e.what());
-        Analytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitSelfAds), Name(Result::Failed),
-                          "System.Exception"},
+        Analytics::Event({Name(EventType::InitSDK), Name(InitSDKEnum::InitSelfAds),
+                          Name(Result::Failed), "System.Exception"},
                          {2});
     }
 }
@@ -151,7 +153,8 @@ void SelfAdsMgr::ParsingXMLData(const std::optional<std::string>& xmlData,
         ParseCatalogueGames(*xmlData, addSelfAdToList);
     } catch (const CatalogueError& e) {
         engine::Log::Error(std::string("SelfAds: ") + e.what());
-        Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::ParsingXMLData), Name(Result::Failed), e.fullType},
+        Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::ParsingXMLData),
+                          Name(Result::Failed), e.fullType},
                          {2});
         return;
     }
@@ -167,8 +170,8 @@ void SelfAdsMgr::ParsingRemoteXMLData(const std::optional<std::string>& xml) {
     if (!xml)
         return;
     RemoteSelfAdsList.clear();
-    ParsingXMLData(xml, [this](SelfAdPtr ad) { AddRemote(std::move(ad)); },
-                   [this] { DownloadRemoteData(); });
+    ParsingXMLData(
+        xml, [this](SelfAdPtr ad) { AddRemote(std::move(ad)); }, [this] { DownloadRemoteData(); });
 }
 
 std::string SelfAdsMgr::RemoteDataPath() const {
@@ -212,15 +215,16 @@ int SelfAdsMgr::GetSelfAdsXMLDataVersion(const std::optional<std::string>& text)
         return ParseCatalogueVersion(*text);
     } catch (const CatalogueError& e) {
         engine::Log::Error(std::string("SelfAds: ") + e.what());
-        Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::GetSelfAdsXMLDataVersion), Name(Result::Failed),
-                          e.shortType()},
+        Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::GetSelfAdsXMLDataVersion),
+                          Name(Result::Failed), e.shortType()},
                          {2});
         return -1;
     }
 }
 
 void SelfAdsMgr::SaveRemoteSelfAdsXMLData(const std::string& text) {
-    Tools::FileMgr().SaveFile(std::vector<std::uint8_t>(text.begin(), text.end()), RemoteDataPath());
+    Tools::FileMgr().SaveFile(std::vector<std::uint8_t>(text.begin(), text.end()),
+                              RemoteDataPath());
 }
 
 void SelfAdsMgr::HandleRemoteSelfGamesConfig(const std::optional<std::string>& text) {
@@ -232,7 +236,8 @@ void SelfAdsMgr::HandleRemoteSelfGamesConfig(const std::optional<std::string>& t
     engine::Log::Info("SelfAds: remoteSelfAdsXMLDataVersion: " + std::to_string(offered));
     if (offered <= current)
         return;
-    Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::UpdateRemoteSelfAdsXMLData), std::to_string(offered)});
+    Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::UpdateRemoteSelfAdsXMLData),
+                      std::to_string(offered)});
     SaveRemoteSelfAdsXMLData(*text);
     ParsingRemoteXMLData(text);
 }
@@ -241,7 +246,8 @@ void SelfAdsMgr::DownloadPicture(const std::string& fileName, const std::string&
     if (url.empty())
         return;
     if (!SelfAd::IsPlainPictureFileName(fileName)) {
-        engine::Log::Warning("SelfAds: picture name is not a plain file name, skipped: " + fileName);
+        engine::Log::Warning("SelfAds: picture name is not a plain file name, skipped: " +
+                             fileName);
         return;
     }
     const std::string path = Tools::SdkTools::PathForFile(fileName);
@@ -249,20 +255,21 @@ void SelfAdsMgr::DownloadPicture(const std::string& fileName, const std::string&
         return;
     downloading_.insert(path);
     engine::Ref<SelfAdsMgr> self(this);
-    StartCoroutine(Tools::HttpDownload::GetData(url, [self, path](const std::vector<std::uint8_t>* data) {
-        if (auto* mgr = self.get())
-            mgr->downloading_.erase(path);
-        if (!data)
-            return;
-        // Only a picture is cached: the cache is never refreshed, so an error page saved
-        // here would hide the game's picture for good.
-        std::string error;
-        if (!engine::ImageCodec::Decode(*data, &error)) {
-            engine::Log::Error("SelfAds: downloaded picture rejected (" + error + "): " + path);
-            return;
-        }
-        Tools::FileMgr().SaveFile(*data, path);
-    }));
+    StartCoroutine(
+        Tools::HttpDownload::GetData(url, [self, path](const std::vector<std::uint8_t>* data) {
+            if (auto* mgr = self.get())
+                mgr->downloading_.erase(path);
+            if (!data)
+                return;
+            // Only a picture is cached: the cache is never refreshed, so an error page saved
+            // here would hide the game's picture for good.
+            std::string error;
+            if (!engine::ImageCodec::Decode(*data, &error)) {
+                engine::Log::Error("SelfAds: downloaded picture rejected (" + error + "): " + path);
+                return;
+            }
+            Tools::FileMgr().SaveFile(*data, path);
+        }));
 }
 
 void SelfAdsMgr::DownloadRemoteData() {
@@ -275,7 +282,8 @@ void SelfAdsMgr::DownloadRemoteData() {
         }
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("SelfAds: ") + e.what());
-        Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::DownloadRemoteData), Name(Result::Failed), "Exception"},
+        Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::DownloadRemoteData),
+                          Name(Result::Failed), "Exception"},
                          {2});
     }
 }
@@ -283,10 +291,9 @@ void SelfAdsMgr::DownloadRemoteData() {
 int SelfAdsMgr::GetRandomSeed() {
     std::uint8_t bytes[4] = {};
     engine::SecureRandom::Fill(bytes, sizeof bytes);
-    const std::uint32_t u = static_cast<std::uint32_t>(bytes[0]) |
-                            (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                            (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                            (static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::uint32_t u =
+        static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     std::int32_t s;
     std::memcpy(&s, &u, sizeof s);
     return s;

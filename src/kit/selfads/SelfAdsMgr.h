@@ -42,7 +42,8 @@ class SelfAdsMgr : public engine::Component {
     static constexpr const char* MoreSelfAdsPanelVertical = "MoreSelfAdsPanelVertical";
     static constexpr const char* FullSelfAdsPanelHorizontal = "FullSelfAdsPanelHorizontal";
     static constexpr const char* FullSelfAdsPanelVertical = "FullSelfAdsPanelVertical";
-    static constexpr const char* FullCenterSelfAdsPanelHorizontal = "FullCenterSelfAdsPanelHorizontal";
+    static constexpr const char* FullCenterSelfAdsPanelHorizontal =
+        "FullCenterSelfAdsPanelHorizontal";
     static constexpr const char* FullCenterSelfAdsPanelVertical = "FullCenterSelfAdsPanelVertical";
     static constexpr const char* RemoteSelfAdsXMLData = "RemoteSelfAdsXMLData";
     static constexpr const char* GamesConfigVersionPath = "GamesConfig/Version";

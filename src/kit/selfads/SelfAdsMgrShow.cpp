@@ -44,9 +44,8 @@ SdkSelfAds* SelfAdsMgr::ShowSelfAdIcon(AnchorPresets anchorPresets, engine::Vect
     if (!button)
         return nullptr;
     engine::Ref<SelfAdsMgr> self(this);
-    button->Show(Reporting(SelfAdsEnum::ShowSelfAdIcon, {}), OpenStore, refreshTime, [self] {
-        return self ? self->GetSelfAd() : nullptr;
-    });
+    button->Show(Reporting(SelfAdsEnum::ShowSelfAdIcon, {}), OpenStore, refreshTime,
+                 [self] { return self ? self->GetSelfAd() : nullptr; });
     return button;
 }
 
@@ -71,14 +70,15 @@ SdkSelfAds* SelfAdsMgr::ShowBannerSelfAdCanvas(Ad::ActionAdState actionAdState,
     engine::Transform* parent =
         engine::Screen::portrait() ? bannerSelfAdsPanelV.get() : bannerSelfAdsPanelH.get();
     if (!parent) {
-        engine::GameObject* canvas = GetCanvas(engine::Screen::portrait() ? BannerSelfAdsCanvasV
-                                                                          : BannerSelfAdsCanvasH);
+        engine::GameObject* canvas =
+            GetCanvas(engine::Screen::portrait() ? BannerSelfAdsCanvasV : BannerSelfAdsCanvasH);
         parent = canvas ? canvas->transform().Find("Panel") : nullptr;
     }
     if (!parent)
         return nullptr;
-    return ShowSelfAdBanner(Reporting(SelfAdsEnum::ShowBannerSelfAdCanvas, std::move(actionAdState)),
-                            parent, position, size, {1, 1, 1}, refreshTime);
+    return ShowSelfAdBanner(
+        Reporting(SelfAdsEnum::ShowBannerSelfAdCanvas, std::move(actionAdState)), parent, position,
+        size, {1, 1, 1}, refreshTime);
 }
 
 void SelfAdsMgr::ShowMoreSelfAd(bool bShowExitBtn, float refreshTime) {
@@ -88,27 +88,27 @@ void SelfAdsMgr::ShowMoreSelfAd(bool bShowExitBtn, float refreshTime) {
     auto& cached = portrait ? moreSelfAdsPanelV : moreSelfAdsPanelH;
     if (!cached) {
         engine::GameObject* canvas = GetCanvas(portrait ? MoreAdsCanvasPathV : MoreAdsCanvasPathH);
-        cached = GetPanel<MoreSelfAdsPanel>(canvas, portrait ? MoreSelfAdsPanelVertical
-                                                             : MoreSelfAdsPanelHorizontal);
+        cached = GetPanel<MoreSelfAdsPanel>(
+            canvas, portrait ? MoreSelfAdsPanelVertical : MoreSelfAdsPanelHorizontal);
     }
     MoreSelfAdsPanel* panel = cached.get();
     if (!panel)
         return;
     engine::Ref<SelfAdsMgr> self(this);
-    panel->ShowMoreSelfAd(Reporting(SelfAdsEnum::ShowMoreSelfAd, {}),
-                          [self] { return self ? self->GetSelfAd() : nullptr; }, refreshTime,
-                          bShowExitBtn);
+    panel->ShowMoreSelfAd(
+        Reporting(SelfAdsEnum::ShowMoreSelfAd, {}),
+        [self] { return self ? self->GetSelfAd() : nullptr; }, refreshTime, bShowExitBtn);
 }
 
 namespace {
 template <class Panel>
-Panel* FullPanel(SelfAdsMgr& mgr, engine::Ref<Panel>& h, engine::Ref<Panel>& v,
-                 const char* nameH, const char* nameV) {
+Panel* FullPanel(SelfAdsMgr& mgr, engine::Ref<Panel>& h, engine::Ref<Panel>& v, const char* nameH,
+                 const char* nameV) {
     const bool portrait = engine::Screen::portrait();
     auto& cached = portrait ? v : h;
     if (!cached) {
-        engine::GameObject* canvas =
-            mgr.GetCanvas(portrait ? SelfAdsMgr::FullAdsCanvasPathV : SelfAdsMgr::FullAdsCanvasPathH);
+        engine::GameObject* canvas = mgr.GetCanvas(portrait ? SelfAdsMgr::FullAdsCanvasPathV
+                                                            : SelfAdsMgr::FullAdsCanvasPathH);
         cached = mgr.GetPanel<Panel>(canvas, portrait ? nameV : nameH);
     }
     return cached.get();
@@ -122,8 +122,9 @@ void SelfAdsMgr::ShowFullSelfAds(Ad::ActionAdState actionAdState, float refreshT
     if (!panel)
         return;
     engine::Ref<SelfAdsMgr> self(this);
-    panel->ShowFullSelfAd(Reporting(SelfAdsEnum::ShowSelfFullAd, std::move(actionAdState)),
-                          [self] { return self ? self->GetSelfAd() : nullptr; }, refreshTime);
+    panel->ShowFullSelfAd(
+        Reporting(SelfAdsEnum::ShowSelfFullAd, std::move(actionAdState)),
+        [self] { return self ? self->GetSelfAd() : nullptr; }, refreshTime);
 }
 
 void SelfAdsMgr::ShowFullCenterSelfAds(Ad::ActionAdState actionAdState, float refreshTime) {
@@ -133,8 +134,9 @@ void SelfAdsMgr::ShowFullCenterSelfAds(Ad::ActionAdState actionAdState, float re
     if (!panel)
         return;
     engine::Ref<SelfAdsMgr> self(this);
-    panel->ShowFullSelfAd(Reporting(SelfAdsEnum::ShowSelfFullCenterAd, std::move(actionAdState)),
-                          [self] { return self ? self->GetSelfAd() : nullptr; }, refreshTime);
+    panel->ShowFullSelfAd(
+        Reporting(SelfAdsEnum::ShowSelfFullCenterAd, std::move(actionAdState)),
+        [self] { return self ? self->GetSelfAd() : nullptr; }, refreshTime);
 }
 
 void SelfAdsMgr::ShowRewardSelfAds(Ad::ActionAdState actionAdState, std::function<void()> reward,
@@ -145,9 +147,9 @@ void SelfAdsMgr::ShowRewardSelfAds(Ad::ActionAdState actionAdState, std::functio
     if (!panel)
         return;
     engine::Ref<SelfAdsMgr> self(this);
-    panel->ShowRewardSelfAd(Reporting(SelfAdsEnum::ShowSelfAdReward, std::move(actionAdState)),
-                            std::move(reward), [self] { return self ? self->GetSelfAd() : nullptr; },
-                            refreshTime);
+    panel->ShowRewardSelfAd(
+        Reporting(SelfAdsEnum::ShowSelfAdReward, std::move(actionAdState)), std::move(reward),
+        [self] { return self ? self->GetSelfAd() : nullptr; }, refreshTime);
 }
 
 }  // namespace QorinSDK::SelfAds

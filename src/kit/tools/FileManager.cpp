@@ -22,7 +22,8 @@ std::vector<std::uint8_t> FileManager::ReadFile(const std::string& filePath) con
     std::ifstream in(filePath, std::ios::binary);
     if (!in)
         throw std::runtime_error("Could not find file " + filePath);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (in.bad())
         throw std::runtime_error("Could not read file " + filePath);
     return bytes;

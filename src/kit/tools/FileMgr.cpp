@@ -16,21 +16,26 @@ using QorinSDK::Analytics::Analytics;
 
 std::string IoErrorTypeName(int err) {
     switch (err) {
-        case ENOENT: return "FileNotFoundException";
-        case ENOTDIR: return "DirectoryNotFoundException";
+        case ENOENT:
+            return "FileNotFoundException";
+        case ENOTDIR:
+            return "DirectoryNotFoundException";
         case EACCES:
         case EPERM:
-        case EROFS: return "UnauthorizedAccessException";
-        case EISDIR: return "UnauthorizedAccessException";
-        default: return "IOException";
+        case EROFS:
+            return "UnauthorizedAccessException";
+        case EISDIR:
+            return "UnauthorizedAccessException";
+        default:
+            return "IOException";
     }
 }
 
 namespace {
 void Fail(FireMgrEnum op, const std::string& line, int err) {
     engine::Log::Error(line);
-    Analytics::Event({Name(EventType::FireMgr), Name(op), Name(Result::Failed), IoErrorTypeName(err)},
-                     {2});
+    Analytics::Event(
+        {Name(EventType::FireMgr), Name(op), Name(Result::Failed), IoErrorTypeName(err)}, {2});
 }
 
 std::string Message(int err, const std::string& path) {
@@ -53,7 +58,8 @@ std::optional<std::vector<std::uint8_t>> FileMgr::ReadFile(const std::string& fi
         Fail(FireMgrEnum::ReadFile, "FileMgr: ReadFile Error:" + Message(err, filePath), err);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (in.bad()) {
         const int err = errno ? errno : EIO;
         Fail(FireMgrEnum::ReadFile, "FileMgr: ReadFile Error:" + Message(err, filePath), err);

@@ -17,8 +17,8 @@ engine::Task HttpDownload::GetData(std::string uri, Callback getData) {
         if (getData)
             getData(nullptr);
         engine::Log::Error("HttpDownload Error: " + request->error());
-        Analytics::Event({Name(EventType::HttpDownload), Name(HttpDownloadEnum::Failed), request->error()},
-                         {1});
+        Analytics::Event(
+            {Name(EventType::HttpDownload), Name(HttpDownloadEnum::Failed), request->error()}, {1});
         co_return;
     }
     if (getData)

@@ -57,7 +57,8 @@ std::string SdkTools::StoreDetailsUrl(const std::string& package) {
 }
 
 std::string SdkTools::ShareText(const std::string& package) {
-    const std::string product = engine::Settings::Game().GetString("productName", "Redline Highway");
+    const std::string product =
+        engine::Settings::Game().GetString("productName", "Redline Highway");
     return product + " Great Game. Download Url " + StoreDetailsUrl(package);
 }
 

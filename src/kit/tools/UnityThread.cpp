@@ -88,8 +88,8 @@ void UnityThread::FixedUpdate() {
 }
 
 void UnityThread::ResetForTests() {
-    for (Queue* q : {&actionQueuesUpdateFunc, &actionQueuesLateUpdateFunc,
-                     &actionQueuesFixedUpdateFunc}) {
+    for (Queue* q :
+         {&actionQueuesUpdateFunc, &actionQueuesLateUpdateFunc, &actionQueuesFixedUpdateFunc}) {
         std::lock_guard guard(q->lock);
         q->actions.clear();
         q->noActionQueueToExecute = true;

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "platform/services/JsonValue.h"
 #include "platform/services/HttpPump.h"
+#include "platform/services/JsonValue.h"
 #include "platform/services/MainThread.h"
 
 namespace engine::backend {
@@ -18,23 +18,34 @@ double UnixNow() {
 
 const char* DependencyStatusName(DependencyStatus s) {
     switch (s) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissingPermission: return "UnavailableMissingPermission";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissingPermission:
+            return "UnavailableMissingPermission";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
 const char* LastFetchStatusName(LastFetchStatus s) {
     switch (s) {
-        case LastFetchStatus::Success: return "Success";
-        case LastFetchStatus::Failure: return "Failure";
-        case LastFetchStatus::Pending: return "Pending";
+        case LastFetchStatus::Success:
+            return "Success";
+        case LastFetchStatus::Failure:
+            return "Failure";
+        case LastFetchStatus::Pending:
+            return "Pending";
     }
     return "Pending";
 }
@@ -125,8 +136,7 @@ double RetryAfterSeconds(const std::string& header) {
 }
 }  // namespace
 
-void RemoteConfig::Fetch(int cacheExpirationSeconds,
-                         std::function<void(const FetchInfo&)> done) {
+void RemoteConfig::Fetch(int cacheExpirationSeconds, std::function<void(const FetchInfo&)> done) {
     const double now = UnixNow();
     auto finish = [this, done](FetchInfo info) {
         info_ = std::move(info);

@@ -30,8 +30,7 @@ std::string& Clip() {
 
 // xdg-open gets the URL as its single argument; no shell parses it.
 bool SpawnXdgOpen(const std::string& url) {
-    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()),
-                            nullptr};
+    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0)
         return false;
