@@ -148,3 +148,20 @@ TEST(Executables, GameKeepsWhatTheToolWroteAndRejectsBadOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Executables, UnusableDataDirectoryGameRunsOnDefaultsToolRefuses) {
+    test::TempDir dir{"redline-e2e"};
+    const auto blocker = dir / "not-a-dir";
+    std::ofstream(blocker) << "x";
+    const auto bad = (blocker / "profile").string();
+    const auto err = dir / "stderr.txt";
+    EXPECT_EQ(RunTool("redline", {"--headless", "--frames", "2", "--data-dir", bad}, err).exitCode,
+              0);
+    EXPECT_NE(ReadAll(err).find("cannot create data directory"), std::string::npos) << ReadAll(err);
+    EXPECT_EQ(RunTool("redline-prefs", {"--data-dir", bad, "set", "K", "int", "1"}).exitCode, 3);
+    EXPECT_EQ(ReadAll(blocker), "x");
+}
+
+}  // namespace

@@ -34,6 +34,35 @@ TEST_F(ButtonTest, RegisteringTwiceRunsTwicePerClick) {
     EXPECT_EQ(b->onClick.listenerCount(), 2u);
 }
 
+TEST_F(ButtonTest, ListenerAddedWhileClickingRunsFromTheNextClick) {
+    Button* b = ui::CreateButton("btn", root(), Box(0, 0, 100, 100));
+    int outer = 0, inner = 0;
+    b->onClick.AddListener([&] {
+        ++outer;
+        b->onClick.AddListener([&] { ++inner; });
+    });
+    Tap({50, 50});
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(inner, 0);
+    Tap({50, 50});
+    EXPECT_EQ(outer, 2);
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(ButtonTest, EveryHandlerOnTheControlHearsThePress) {
+    // A pedal: a button plus a press/release listener on the same object.
+    Button* pedal = MakeButton("btnThrottleW", Box(1000, 0, 150, 200));
+    auto* listener = pedal->gameObject().AddComponent<EventTrigger>();
+    std::vector<std::string> heard;
+    listener->onPointerDown.AddListener([&](const PointerEventData&) { heard.push_back("down"); });
+    listener->onPointerUp.AddListener([&](const PointerEventData&) { heard.push_back("up"); });
+    UIInput::PointerDown({1050, 100});
+    EXPECT_TRUE(pedal->pressed());
+    UIInput::PointerUp({1050, 100});
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"btnThrottleW"});
+}
+
 TEST_F(ButtonTest, ClickNeedsPressAndReleaseOverTheSameButton) {
     Button* a = MakeButton("A", Box(0, 0, 100, 100));
     MakeButton("B", Box(200, 0, 100, 100));

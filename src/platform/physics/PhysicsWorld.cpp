@@ -512,13 +512,6 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 
 // ---------------------------------------------------------------- engine events
 
-void PhysicsWorld::OnSceneUnloading() {
-    active_.clear();
-    ended_.clear();
-    leaving_.clear();
-    deadPairs_ = 0;
-}
-
 void PhysicsWorld::OnReset() {
     for (Entry& e : entries_)
         e.collider->worldIndex_ = -1;

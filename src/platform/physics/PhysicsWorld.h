@@ -27,9 +27,9 @@
 // it was in hears the exit. When that happens inside a handler, the exits wait until the
 // notification being delivered has reached all its receivers (so no component hears an exit
 // before the enter it belongs to), then go out before anything else. Objects marked for
-// destruction stop pairing in the next step, and their partners hear the exit then.
-// Scene unloads and engine resets drop every pair silently: nothing is told about a world
-// that is going away.
+// destruction stop pairing in the next step, and their partners hear the exit then. A scene
+// unload marks its objects for destruction before their colliders leave, so only objects kept
+// across the load hear exits; an engine reset tells no one.
 //
 // Delivery: to every enabled, live component of the collider's object and, when the collider
 // is attached to a body on another object, of the body's object. A handler may deactivate,
@@ -64,7 +64,6 @@ class PhysicsWorld final : public System {
                  int layerMask, bool hitTriggers);
 
     void FixedStep(float dt) override;
-    void OnSceneUnloading() override;
     void OnReset() override;
 
     // Read-outs for tests and benchmarks.

@@ -188,23 +188,31 @@ class PointerHandler : public Component {
     virtual bool IsInteractable() const { return true; }
 };
 
-// A list of listeners that can only grow (registering twice runs twice).
+// A list of listeners that can only grow (registering twice runs twice). Invoking allocates
+// nothing: the list is copied on write, so a listener that adds listeners (or clears them) while
+// it runs leaves the running pass untouched; additions take part from the next Invoke.
 template <class... Args>
 class Event {
   public:
-    void AddListener(std::function<void(Args...)> f) { listeners_.push_back(std::move(f)); }
-    void RemoveAllListeners() { listeners_.clear(); }
+    using Listener = std::function<void(Args...)>;
+    void AddListener(Listener f) {
+        auto next = listeners_ ? std::make_shared<std::vector<Listener>>(*listeners_)
+                               : std::make_shared<std::vector<Listener>>();
+        next->push_back(std::move(f));
+        listeners_ = std::move(next);
+    }
+    void RemoveAllListeners() { listeners_.reset(); }
     void Invoke(Args... args) const {
-        if (listeners_.empty())
+        std::shared_ptr<const std::vector<Listener>> pass = listeners_;
+        if (!pass)
             return;
-        auto copy = listeners_;  // a listener may add listeners
-        for (auto& f : copy)
+        for (const auto& f : *pass)
             f(args...);
     }
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
 
   private:
-    std::vector<std::function<void(Args...)>> listeners_;
+    std::shared_ptr<const std::vector<Listener>> listeners_;
 };
 
 // Tints a button's graphic shows in its states (the renderer multiplies the graphic's colour).

@@ -23,8 +23,8 @@ struct Pointer {
     bool dragging = false;
     Vector2 position;
     Vector2 pressPosition;
-    Ref<PointerHandler> press;
-    Ref<PointerHandler> hover;
+    Ref<GameObject> press;  // the object whose handlers got the press
+    Ref<GameObject> hover;
 };
 
 struct RoutingState {
@@ -68,22 +68,28 @@ PointerEventData MakeData(const Pointer& p, Vector2 delta = {}) {
     return e;
 }
 
-// Delivers to a handler that is still alive and active; a destroyed or hidden one is skipped.
+// Delivers to every active handler on an object that is still alive and active (a button and a
+// press listener on the same control both hear it); a destroyed or hidden one is skipped.
 template <class Fn>
-void Deliver(const Ref<PointerHandler>& ref, Fn&& fn) {
-    if (PointerHandler* h = ref.get(); h && h->isActiveAndEnabled())
-        fn(*h);
+void Deliver(const Ref<GameObject>& ref, Fn&& fn) {
+    // By index, re-checking the object each time: a handler may hide, destroy or extend it.
+    for (size_t i = 0;; ++i) {
+        GameObject* go = ref.get();
+        if (!go || !go->activeInHierarchy() || i >= go->components().size())
+            return;
+        if (auto* h = dynamic_cast<PointerHandler*>(go->components()[i].get()); h && h->enabled())
+            fn(*h);
+    }
 }
 
-void UpdateHover(Pointer& p, PointerHandler* now, const PointerEventData& e) {
-    PointerHandler* before = p.hover.get();
-    if (before == now)
+void UpdateHover(Pointer& p, GameObject* now, const PointerEventData& e) {
+    if (p.hover.get() == now)
         return;
+    Ref<GameObject> before = p.hover;
+    Ref<GameObject> after = now;
     p.hover = now;
-    if (before && before->isActiveAndEnabled())
-        before->OnPointerExit(e);
-    if (now)
-        now->OnPointerEnter(e);
+    Deliver(before, [&](PointerHandler& h) { h.OnPointerExit(e); });
+    Deliver(after, [&](PointerHandler& h) { h.OnPointerEnter(e); });
 }
 
 bool HitsGraphic(const Graphic& g, const LayoutFrame& frame, Vector2 point) {
@@ -143,11 +149,17 @@ const std::vector<Canvas*>& SortedLayers() {
     return layers;
 }
 
-PointerHandler* HandlerFor(const GameObject& hit) {
-    for (const Transform* t = &hit.transform(); t; t = t->parent())
-        for (const auto& c : t->gameObject().components())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled())
-                return h;
+PointerHandler* FirstHandler(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled())
+            return h;
+    return nullptr;
+}
+
+GameObject* HandlerObjectFor(GameObject& hit) {
+    for (Transform* t = &hit.transform(); t; t = t->parent())
+        if (FirstHandler(t->gameObject()))
+            return &t->gameObject();
     return nullptr;
 }
 
@@ -164,9 +176,14 @@ Graphic* UIInput::RaycastTop(Vector2 screenPos) {
     return nullptr;
 }
 
-PointerHandler* UIInput::HandlerAt(Vector2 screenPos) {
+GameObject* UIInput::HandlerObjectAt(Vector2 screenPos) {
     Graphic* g = RaycastTop(screenPos);
-    return g ? routing::HandlerFor(g->gameObject()) : nullptr;
+    return g ? routing::HandlerObjectFor(g->gameObject()) : nullptr;
+}
+
+PointerHandler* UIInput::HandlerAt(Vector2 screenPos) {
+    GameObject* go = HandlerObjectAt(screenPos);
+    return go ? routing::FirstHandler(*go) : nullptr;
 }
 
 void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
@@ -181,12 +198,12 @@ void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
     p->pressPosition = screenPos;
     p->down = true;
     p->dragging = false;
-    PointerHandler* target = HandlerAt(screenPos);
+    GameObject* target = HandlerObjectAt(screenPos);
     PointerEventData e = MakeData(*p, delta);
     UpdateHover(*p, target, e);
     p->press = target;
-    if (target)
-        target->OnPointerDown(e);
+    Ref<GameObject> pressed = p->press;  // the slot may be reused by a nested event
+    Deliver(pressed, [&](PointerHandler& h) { h.OnPointerDown(e); });
     GUI::detail::OnPointerDown(screenPos, pointerId);
 }
 
@@ -201,9 +218,11 @@ void UIInput::PointerMove(Vector2 screenPos, int pointerId) {
         (screenPos - p->pressPosition).magnitude() >= State().dragThreshold)
         p->dragging = true;
     PointerEventData e = MakeData(*p, delta);
-    UpdateHover(*p, HandlerAt(screenPos), e);
-    if (p->down && p->dragging && (delta.x != 0 || delta.y != 0))
-        Deliver(p->press, [&](PointerHandler& h) { h.OnDrag(e); });
+    UpdateHover(*p, HandlerObjectAt(screenPos), e);
+    if (p->down && p->dragging && (delta.x != 0 || delta.y != 0)) {
+        Ref<GameObject> pressed = p->press;
+        Deliver(pressed, [&](PointerHandler& h) { h.OnDrag(e); });
+    }
     GUI::detail::OnPointerMove(screenPos, pointerId);
 }
 
@@ -216,14 +235,14 @@ void UIInput::PointerUp(Vector2 screenPos, int pointerId) {
     p->position = screenPos;
     p->down = false;
     PointerEventData e = MakeData(*p, delta);
-    Ref<PointerHandler> press = p->press;
-    Ref<PointerHandler> hover = p->hover;
+    Ref<GameObject> press = p->press;
+    Ref<GameObject> hover = p->hover;
     p->press.reset();
     p->hover.reset();
     p->used = false;  // the finger leaves the screen
 
     Deliver(press, [&](PointerHandler& h) { h.OnPointerUp(e); });
-    if (PointerHandler* under = HandlerAt(screenPos); under && press.get() == under)
+    if (GameObject* under = HandlerObjectAt(screenPos); under && press.get() == under)
         Deliver(press, [&](PointerHandler& h) { h.OnPointerClick(e); });
     Deliver(hover, [&](PointerHandler& h) { h.OnPointerExit(e); });
     GUI::detail::OnPointerUp(screenPos, pointerId);
@@ -234,8 +253,8 @@ void UIInput::CancelPointer(int pointerId) {
     if (!p)
         return;
     PointerEventData e = MakeData(*p);
-    Ref<PointerHandler> press = p->press;
-    Ref<PointerHandler> hover = p->hover;
+    Ref<GameObject> press = p->press;
+    Ref<GameObject> hover = p->hover;
     bool wasDown = p->down;
     *p = Pointer{};
     if (wasDown)
@@ -281,13 +300,15 @@ PointerHandler* UIInput::FindClickable(std::string_view objectName) {
         if (!go->alive() || go->name() != objectName || go->state().destroyRequested ||
             !go->activeInHierarchy())
             continue;
-        for (const auto& c : go->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
-            if (!h || !h->isActiveAndEnabled() || !h->IsInteractable())
-                continue;
-            if (HandlerAt(CenterOf(*h)) == h)
-                return h;
-        }
+        PointerHandler* first = nullptr;
+        bool blocked = false;
+        for (const auto& c : go->components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled()) {
+                first = first ? first : h;
+                blocked = blocked || !h->IsInteractable();
+            }
+        if (first && !blocked && HandlerObjectAt(CenterOf(*first)) == go)
+            return first;
     }
     return nullptr;
 }

@@ -20,8 +20,10 @@ const std::vector<Canvas*>& SortedLayers();
 LayoutFrame LayerFrame(const Canvas& layer);
 // False for a child that starts its own layer or hides its contents (a disabled canvas).
 bool DrawsInline(const GameObject& go);
-// The nearest active PointerHandler on the object or above it.
-PointerHandler* HandlerFor(const GameObject& hit);
+// The first active PointerHandler on an object, or null.
+PointerHandler* FirstHandler(const GameObject& go);
+// The nearest object with an active PointerHandler: the hit object or one above it.
+GameObject* HandlerObjectFor(GameObject& hit);
 
 }  // namespace routing
 
