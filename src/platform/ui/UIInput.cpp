@@ -45,7 +45,8 @@ Pointer* FindPointer(int id) {
     return nullptr;
 }
 
-Pointer* FindOrAddPointer(int id) {
+// A new pointer starts where it first appears, so its first event carries no movement.
+Pointer* FindOrAddPointer(int id, Vector2 position) {
     if (Pointer* p = FindPointer(id))
         return p;
     for (auto& p : State().pointers)
@@ -53,6 +54,7 @@ Pointer* FindOrAddPointer(int id) {
             p = Pointer{};
             p.used = true;
             p.id = id;
+            p.position = position;
             return &p;
         }
     return nullptr;
@@ -190,7 +192,7 @@ void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
     InterfaceSystem::Get();
     if (Pointer* held = FindPointer(pointerId); held && held->down)
         PointerUp(held->position, pointerId);  // a second press without a release
-    Pointer* p = FindOrAddPointer(pointerId);
+    Pointer* p = FindOrAddPointer(pointerId, screenPos);
     if (!p)
         return;
     Vector2 delta = screenPos - p->position;
@@ -209,7 +211,7 @@ void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
 
 void UIInput::PointerMove(Vector2 screenPos, int pointerId) {
     InterfaceSystem::Get();
-    Pointer* p = FindOrAddPointer(pointerId);
+    Pointer* p = FindOrAddPointer(pointerId, screenPos);
     if (!p)
         return;
     Vector2 delta = screenPos - p->position;
