@@ -326,6 +326,11 @@ class Dropdown : public PointerHandler {
     Ref<GameObject> blocker_;
 };
 
+// Clips everything below it to its own rectangle (on screen, axis-aligned), for drawing and for
+// the pointer alike: a scrolling strip of pictures shows only inside its window, and a picture
+// scrolled out of the window cannot be tapped.
+class RectMask2D : public Component {};
+
 // Screen size and orientation as the window (or headless screen) reports them.
 namespace Screen {
 int width();

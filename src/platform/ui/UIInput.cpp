@@ -103,19 +103,24 @@ bool HitsGraphic(const Graphic& g, const LayoutFrame& frame, Vector2 point) {
 
 // Walks a subtree in reverse drawing order (last child first, children before their parent)
 // and returns the first graphic that contains the point.
-Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, Vector2 point) {
-    for (int i = t.childCount() - 1; i >= 0; --i) {
-        const Transform& child = *t.GetChild(i);
-        const GameObject& go = child.gameObject();
-        if (!go.activeSelf() || go.state().destroyRequested)
-            continue;
-        if (!routing::DrawsInline(go))
-            continue;
-        const RectTransform* rt = go.GetComponent<RectTransform>();
-        LayoutFrame childFrame = rt ? layout::ChildFrame(frame, *rt, child) : frame;
-        if (Graphic* g = HitSubtree(child, childFrame, point))
-            return g;
+Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, const routing::Clip& clip,
+                    Vector2 point) {
+    if (t.childCount() > 0) {
+        routing::Clip inner = routing::ChildClip(clip, t.gameObject(), frame);
+        if (inner.Contains(point))
+            for (int i = t.childCount() - 1; i >= 0; --i) {
+                const Transform& child = *t.GetChild(i);
+                const GameObject& go = child.gameObject();
+                if (!go.activeSelf() || go.state().destroyRequested || !routing::DrawsInline(go))
+                    continue;
+                const RectTransform* rt = go.GetComponent<RectTransform>();
+                LayoutFrame childFrame = rt ? layout::ChildFrame(frame, *rt, child) : frame;
+                if (Graphic* g = HitSubtree(child, childFrame, inner, point))
+                    return g;
+            }
     }
+    if (!clip.Contains(point))
+        return nullptr;
     for (const auto& c : t.gameObject().components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && HitsGraphic(*g, frame, point))
             return g;
@@ -158,6 +163,33 @@ PointerHandler* FirstHandler(const GameObject& go) {
     return nullptr;
 }
 
+Clip ChildClip(const Clip& clip, const GameObject& go, const LayoutFrame& frame) {
+    const RectMask2D* mask = go.GetComponent<RectMask2D>();
+    if (!mask || !mask->enabled())
+        return clip;
+    const auto& r = frame.rect;
+    Vector2 c[4] = {frame.toScreen.Apply({r.x, r.y}), frame.toScreen.Apply({r.x, r.y + r.h}),
+                    frame.toScreen.Apply({r.x + r.w, r.y + r.h}),
+                    frame.toScreen.Apply({r.x + r.w, r.y})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (clip.active) {
+        x0 = std::max(x0, clip.rect.x);
+        y0 = std::max(y0, clip.rect.y);
+        x1 = std::min(x1, clip.rect.x + clip.rect.w);
+        y1 = std::min(y1, clip.rect.y + clip.rect.h);
+    }
+    Clip out;
+    out.active = true;
+    out.rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return out;
+}
+
 GameObject* HandlerObjectFor(GameObject& hit) {
     for (Transform* t = &hit.transform(); t; t = t->parent())
         if (FirstHandler(t->gameObject()))
@@ -172,7 +204,7 @@ Graphic* UIInput::RaycastTop(Vector2 screenPos) {
     const auto& layers = routing::SortedLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         const Canvas& layer = **it;
-        if (Graphic* g = HitSubtree(layer.transform(), routing::LayerFrame(layer), screenPos))
+        if (Graphic* g = HitSubtree(layer.transform(), routing::LayerFrame(layer), {}, screenPos))
             return g;
     }
     return nullptr;

@@ -25,6 +25,15 @@ PointerHandler* FirstHandler(const GameObject& go);
 // The nearest object with an active PointerHandler: the hit object or one above it.
 GameObject* HandlerObjectFor(GameObject& hit);
 
+// The screen rectangle (pixels, y up) that content is clipped to, if any.
+struct Clip {
+    bool active = false;
+    RectTransform::Rect rect;
+    bool Contains(Vector2 p) const { return !active || rect.Contains(p); }
+};
+// The clip for the children of `go`, whose frame is `frame`: narrowed by its RectMask2D.
+Clip ChildClip(const Clip& clip, const GameObject& go, const LayoutFrame& frame);
+
 }  // namespace routing
 
 // Forgets every pointer (engine reset).
