@@ -2,6 +2,7 @@
 
 #include "content/CarModels.h"
 #include "content/GarageScene.h"
+#include "content/KitTemplates.h"
 #include "content/RaceScene.h"
 
 namespace content {
@@ -9,6 +10,7 @@ namespace content {
 void RegisterAllContent() {
     RegisterCarModels();
     RegisterGarageScene();
+    RegisterKitContent();
     RegisterRaceScenes();
 }
 

@@ -55,6 +55,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 const char* kFirstLaunchDump =
     "C.active0\tstring\tfalse\n"
+    "InitSDKFirst\tint\t0\n"
     "STR_MAPLOCKED0\tstring\tfalse\n"
     "STR_MAPLOCKED1\tstring\tfalse\n"
     "STR_MAPLOCKED2\tstring\tfalse\n";
@@ -145,6 +146,23 @@ TEST(Executables, GameKeepsWhatTheToolWroteAndRejectsBadOptions) {
     EXPECT_EQ(RunTool("redline-prefs", {"--data-dir", d, "get", "STR_COINS"}).out, "77\n");
     EXPECT_EQ(RunTool("redline", {"--headless", "--frames", "soon", "--data-dir", d}).exitCode, 2);
     EXPECT_EQ(RunTool("redline", {"--headless", "--data-dir"}).exitCode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Executables, UnusableDataDirectoryGameRunsOnDefaultsToolRefuses) {
+    test::TempDir dir{"redline-e2e"};
+    const auto blocker = dir / "not-a-dir";
+    std::ofstream(blocker) << "x";
+    const auto bad = (blocker / "profile").string();
+    const auto err = dir / "stderr.txt";
+    EXPECT_EQ(RunTool("redline", {"--headless", "--frames", "2", "--data-dir", bad}, err).exitCode,
+              0);
+    EXPECT_NE(ReadAll(err).find("cannot create data directory"), std::string::npos) << ReadAll(err);
+    EXPECT_EQ(RunTool("redline-prefs", {"--data-dir", bad, "set", "K", "int", "1"}).exitCode, 3);
+    EXPECT_EQ(ReadAll(blocker), "x");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -280,6 +281,26 @@ TEST_F(PreferenceStoreTest, RowsOfAnUnknownShapeAreSkipped) {
     EXPECT_EQ(store->GetInt("good"), 1);
     EXPECT_FALSE(store->HasKey("too big"));
     EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerPrefs, PendingValuesAreSavedBeforeEverySceneLoad) {
+    test::TempDir dir{"redline-prefs"};
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Open(dir.path());
+    engine::Engine::Get().RegisterScene(7, "PrefsSaveScene", [] {});
+    engine::PlayerPrefs::SetInt("STR_TICKETS", 4);
+    EXPECT_FALSE(PreferenceStore::Open(dir.path())->HasKey("STR_TICKETS"));
+
+    engine::Engine::Get().LoadScene("PrefsSaveScene");
+    engine::Engine::Get().Tick(1.0 / 60);
+    EXPECT_EQ(PreferenceStore::Open(dir.path())->GetInt("STR_TICKETS"), 4);
+
+    engine::PlayerPrefs::UseInMemory();
+    engine::Engine::Reset();
 }
 
 }  // namespace

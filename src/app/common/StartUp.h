@@ -14,12 +14,12 @@ namespace app {
 std::filesystem::path AssetsDir();
 
 // Data directory and preference store only (the tools). Returns false with `error` set when
-// the data directory cannot be created.
+// the data directory cannot be created or holds no usable store.
 bool OpenProfile(const Options& options, std::string& error);
 
 // Everything the game needs before its first frame: profile, settings, content, and the
-// menu scene loaded.
-bool StartGame(const Options& options, std::string& error);
+// menu scene loaded. A profile that cannot be used is logged; the game then runs on defaults.
+void StartGame(const Options& options);
 
 // Saves pending preferences (the save hooks) and closes the store.
 void Shutdown();

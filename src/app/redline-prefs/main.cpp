@@ -1,6 +1,6 @@
 // redline-prefs: reads and edits the saved preferences of a profile.
 //   redline-prefs [--data-dir DIR] dump | get KEY | set KEY int|float|string VALUE | delete KEY
-// Exit codes: 0 done, 1 no such key, 2 bad usage, 3 the store could not save.
+// Exit codes: 0 done, 1 no such key, 2 bad usage, 3 the profile could not be opened or saved.
 
 #include <charconv>
 #include <cmath>

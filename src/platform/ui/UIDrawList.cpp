@@ -23,8 +23,8 @@ Color TintFor(const Graphic& g) {
     return Color::white();
 }
 
-void Emit(const Graphic& g, const LayoutFrame& frame, float scale, int order,
-          std::vector<UIDrawItem>& out) {
+void Emit(const Graphic& g, const LayoutFrame& frame, const routing::Clip& clip, float scale,
+          int order, std::vector<UIDrawItem>& out) {
     UIDrawItem item;
     item.kind = dynamic_cast<const Text*>(&g) ? UIDrawItem::Kind::Text : UIDrawItem::Kind::Image;
     if (item.kind == UIDrawItem::Kind::Image && !dynamic_cast<const Image*>(&g))
@@ -38,21 +38,28 @@ void Emit(const Graphic& g, const LayoutFrame& frame, float scale, int order,
     item.color = Multiply(g.color, TintFor(g));
     item.canvasScale = scale;
     item.sortingOrder = order;
+    item.clipped = clip.active;
+    item.clipRect = clip.rect;
     out.push_back(item);
 }
 
-void Walk(const Transform& t, const LayoutFrame& frame, float scale, int order,
-          std::vector<UIDrawItem>& out) {
+void Walk(const Transform& t, const LayoutFrame& frame, const routing::Clip& clip, float scale,
+          int order, std::vector<UIDrawItem>& out) {
     for (const auto& c : t.gameObject().components())
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled())
-            Emit(*g, frame, scale, order, out);
+            Emit(*g, frame, clip, scale, order, out);
+    if (t.childCount() == 0)
+        return;
+    routing::Clip inner = routing::ChildClip(clip, t.gameObject(), frame);
+    if (inner.active && (inner.rect.w <= 0 || inner.rect.h <= 0))
+        return;  // clipped away entirely
     for (int i = 0; i < t.childCount(); ++i) {
         const Transform& child = *t.GetChild(i);
         const GameObject& go = child.gameObject();
         if (!go.activeSelf() || go.state().destroyRequested || !routing::DrawsInline(go))
             continue;
         const RectTransform* rt = go.GetComponent<RectTransform>();
-        Walk(child, rt ? layout::ChildFrame(frame, *rt, child) : frame, scale, order, out);
+        Walk(child, rt ? layout::ChildFrame(frame, *rt, child) : frame, inner, scale, order, out);
     }
 }
 
@@ -65,7 +72,7 @@ Vector2 Lerp(Vector2 a, Vector2 b, float t) {
 void CollectUIDrawList(std::vector<UIDrawItem>& out) {
     out.clear();
     for (const Canvas* layer : routing::SortedLayers())
-        Walk(layer->transform(), routing::LayerFrame(*layer), layer->scaleFactor(),
+        Walk(layer->transform(), routing::LayerFrame(*layer), {}, layer->scaleFactor(),
              layer->sortingOrder, out);
 }
 

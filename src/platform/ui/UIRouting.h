@@ -20,8 +20,19 @@ const std::vector<Canvas*>& SortedLayers();
 LayoutFrame LayerFrame(const Canvas& layer);
 // False for a child that starts its own layer or hides its contents (a disabled canvas).
 bool DrawsInline(const GameObject& go);
-// The nearest active PointerHandler on the object or above it.
-PointerHandler* HandlerFor(const GameObject& hit);
+// The first active PointerHandler on an object, or null.
+PointerHandler* FirstHandler(const GameObject& go);
+// The nearest object with an active PointerHandler: the hit object or one above it.
+GameObject* HandlerObjectFor(GameObject& hit);
+
+// The screen rectangle (pixels, y up) that content is clipped to, if any.
+struct Clip {
+    bool active = false;
+    RectTransform::Rect rect;
+    bool Contains(Vector2 p) const { return !active || rect.Contains(p); }
+};
+// The clip for the children of `go`, whose frame is `frame`: narrowed by its RectMask2D.
+Clip ChildClip(const Clip& clip, const GameObject& go, const LayoutFrame& frame);
 
 }  // namespace routing
 
