@@ -25,5 +25,12 @@ if(REDLINE_DESKTOP)
   add_library(rl_openal INTERFACE)
   target_include_directories(rl_openal SYSTEM INTERFACE ${OPENAL_INCLUDE_DIR})
   target_link_libraries(rl_openal INTERFACE ${OPENAL_LIBRARY})
-  set(RL_DESKTOP_LIBS SDL2::SDL2 PkgConfig::EPOXY rl_openal)
+  # Dear ImGui: the library from libimgui-dev, plus its SDL2 and OpenGL3 backends compiled from
+  # the sources Debian ships as examples (the OpenGL one loads GL through libepoxy).
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  find_path(IMGUI_BACKEND_DIR imgui_impl_opengl3.cpp
+    PATHS /usr/share/doc/libimgui-dev/examples/backends REQUIRED)
+  set(RL_IMGUI_BACKEND_SOURCES ${IMGUI_BACKEND_DIR}/imgui_impl_opengl3.cpp
+      ${IMGUI_BACKEND_DIR}/imgui_impl_sdl.cpp)
+  set(RL_DESKTOP_LIBS SDL2::SDL2 PkgConfig::EPOXY PkgConfig::IMGUI rl_openal)
 endif()

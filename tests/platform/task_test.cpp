@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Task.h"
 #include "platform/core/Time.h"
 
@@ -177,8 +178,10 @@ TEST_F(Tasks, ATaskCanStopItselfAndDeactivateItsObject) {
 TEST_F(Tasks, RefusedOnAnInactiveObject) {
     host->gameObject().SetActive(false);
     int count = 0;
+    Log::Capture capture;
     EXPECT_FALSE(host->StartCoroutine(Counting(&count)));
     EXPECT_EQ(count, 0);
+    EXPECT_TRUE(capture.Contains("inactive", Log::Level::Warning));
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
         w->ended_.reserve(kInitialCapacity * 2);
+        w->leaving_.reserve(kInitialCapacity * 2);
         return w;
     }();
     return *world;
@@ -94,7 +95,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.lastUp = e.box.axis[1];
     c.worldIndex_ = static_cast<int>(entries_.size());
     entries_.push_back(e);
-    orderDirty_ = true;
+    order_.push_back(c.worldIndex_);  // the next sort moves it into place
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
@@ -103,29 +104,44 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
         return;
     // Leave the table first, so handlers below already see the collider gone.
     c.worldIndex_ = -1;
-    if (static_cast<std::size_t>(index) + 1 != entries_.size()) {
+    const int last = static_cast<int>(entries_.size()) - 1;
+    if (index != last) {
         entries_[static_cast<std::size_t>(index)] = entries_.back();
         entries_[static_cast<std::size_t>(index)].collider->worldIndex_ = index;
     }
     entries_.pop_back();
-    orderDirty_ = true;
+    // Keep the sweep order sorted rather than rebuilding it: the pool recycles cars often.
+    if (auto it = std::find(order_.begin(), order_.end(), index); it != order_.end())
+        order_.erase(it);
+    std::replace(order_.begin(), order_.end(), last, index);
 
-    // The table never changes size outside a step's merge, so indices stay valid while the
-    // exits below run handlers that may remove further colliders.
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        Pair& p = active_[i];
+    // Pairs are only marked dead here: the table keeps its size until the next step, so the
+    // step's delivery loop stays valid whatever a handler removes.
+    for (Pair& p : active_) {
         if (p.dead || (p.a != &c && p.b != &c))
             continue;
         p.dead = true;
         ++deadPairs_;
-        if (!notify)
-            continue;
-        const Pair copy = p;
-        if (copy.toldA)
-            Tell(copy, true, Phase::Exit);
-        if (copy.toldB)
-            Tell(copy, false, Phase::Exit);
+        if (notify && (p.toldA || p.toldB))
+            leaving_.push_back(p);
     }
+    if (telling_ == 0)
+        FlushExits();
+}
+
+void PhysicsWorld::FlushExits() {
+    if (flushing_)
+        return;  // the outer flush picks up what is appended
+    flushing_ = true;
+    for (std::size_t i = 0; i < leaving_.size(); ++i) {
+        const Pair p = leaving_[i];
+        if (p.toldA)
+            Tell(p, true, Phase::Exit);
+        if (p.toldB)
+            Tell(p, false, Phase::Exit);
+    }
+    leaving_.clear();
+    flushing_ = false;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
@@ -152,7 +168,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     for (Entry& e : entries_)
         if (e.body == &b)
             e.body = nullptr;
-    for (auto* table : {&active_, &ended_})
+    for (auto* table : {&active_, &ended_, &leaving_})
         for (Pair& p : *table) {
             if (p.bodyA == &b)
                 p.bodyA = nullptr;
@@ -165,9 +181,15 @@ void PhysicsWorld::RebuildBodyIndex() {
     bodyIndex_.clear();
     for (Rigidbody* b : bodies_)
         bodyIndex_.emplace_back(&b->gameObject(), b);
-    // Stable, so of two bodies on one object the one enabled first wins.
-    std::stable_sort(bodyIndex_.begin(), bodyIndex_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    // Insertion sort: stable (of two bodies on one object the one enabled first wins) and,
+    // unlike std::stable_sort, free of a scratch allocation when the pool recycles a car.
+    for (std::size_t i = 1; i < bodyIndex_.size(); ++i) {
+        auto v = bodyIndex_[i];
+        std::size_t j = i;
+        for (; j > 0 && v.first < bodyIndex_[j - 1].first; --j)
+            bodyIndex_[j] = bodyIndex_[j - 1];
+        bodyIndex_[j] = v;
+    }
     bodyIndexDirty_ = false;
 }
 
@@ -180,31 +202,47 @@ Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
 
 // ---------------------------------------------------------------- geometry
 
-void PhysicsWorld::RefreshEntry(Entry& e) const {
-    // One walk up the hierarchy gives the world pose (composed the way Transform composes
-    // it: parent rotation times parent scale times the child's local position), the nearest
-    // body and whether anything on the way is being destroyed.
-    const Transform* t = &e.object->transform();
-    Vector3 position = t->localPosition();
-    Quaternion rotation = t->localRotation();
-    Vector3 scale = t->localScale();
-    Rigidbody* body = bodyIndexDirty_ ? nullptr : BodyOn(e.object);
-    bool doomed = e.object->state().destroyRequested;
+namespace {
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;  // not yet normalised
+    Vector3 scale;
+    bool doomed = false;  // the object or a parent is marked for destruction
+};
+
+// One walk up the hierarchy, composed the way Transform composes it (parent rotation times
+// parent scale times the child's local position); `visit` sees each object on the way.
+template <class Visit>
+Pose PoseOf(const GameObject& go, Visit&& visit) {
+    const Transform* t = &go.transform();
+    Pose pose{t->localPosition(), t->localRotation(), t->localScale(), go.state().destroyRequested};
+    visit(go);
     for (const Transform* p = t->parent(); p; p = p->parent()) {
-        position =
-            p->localRotation() * Vector3::Scale(p->localScale(), position) + p->localPosition();
-        rotation = p->localRotation() * rotation;
-        scale = Vector3::Scale(p->localScale(), scale);
-        const GameObject& go = p->gameObject();
+        pose.position = p->localRotation() * Vector3::Scale(p->localScale(), pose.position) +
+                        p->localPosition();
+        pose.rotation = p->localRotation() * pose.rotation;
+        pose.scale = Vector3::Scale(p->localScale(), pose.scale);
+        const GameObject& up = p->gameObject();
+        pose.doomed = pose.doomed || up.state().destroyRequested;
+        visit(up);
+    }
+    return pose;
+}
+}  // namespace
+
+void PhysicsWorld::RefreshEntry(Entry& e) const {
+    // The walk also finds the nearest body, on the object or the closest parent.
+    Rigidbody* body = nullptr;
+    Pose pose = PoseOf(*e.object, [&](const GameObject& go) {
         if (!body && !bodyIndexDirty_)
             body = BodyOn(&go);
-        doomed = doomed || go.state().destroyRequested;
-    }
+    });
     e.body = body;
     Vector3 center, size;
     bool hasShape = e.collider->LocalBox(center, size);
-    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
-    e.box = OrientedBox::FromPose(position, rotation.normalized(), scale, center, size);
+    e.usable = hasShape && !pose.doomed && !e.collider->state().destroyRequested;
+    e.box =
+        OrientedBox::FromPose(pose.position, pose.rotation.normalized(), pose.scale, center, size);
     e.bounds = BoundsOf(e.box);
 }
 
@@ -254,11 +292,10 @@ const PhysicsWorld::Pair* PhysicsWorld::FindActive(std::uint64_t key) const {
 
 void PhysicsWorld::FindPairs() {
     const std::size_t n = entries_.size();
-    if (orderDirty_ || order_.size() != n) {
+    if (order_.size() != n) {  // never expected; rebuild rather than read out of range
         order_.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             order_[i] = static_cast<int>(i);
-        orderDirty_ = false;
     }
     // Insertion sort: near-linear on the almost sorted order of the last step.
     auto lowZ = [this](int i) { return entries_[static_cast<std::size_t>(i)].bounds.min.z; };
@@ -367,6 +404,13 @@ void PhysicsWorld::Deliver() {
 }
 
 void PhysicsWorld::Tell(const Pair& p, bool sideA, Phase phase) {
+    ++telling_;
+    TellReceivers(p, sideA, phase);
+    if (--telling_ == 0 && !leaving_.empty())
+        FlushExits();
+}
+
+void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     Collider* self = sideA ? p.a : p.b;
     Collider* other = sideA ? p.b : p.a;
     Rigidbody* selfBody = sideA ? p.bodyA : p.bodyB;
@@ -425,22 +469,35 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance >= 0))
         return false;
-    if (bodyIndexDirty_)
-        RebuildBodyIndex();
     const auto mask = static_cast<std::uint32_t>(layerMask);
     bool found = false;
     float best = maxDistance;
-    for (Entry& e : entries_) {
+    for (const Entry& e : entries_) {
         int layer = e.object->layer();
         if (layer < 0 || layer > 31 || !(mask & (1u << layer)))
             continue;
-        if (!hitTriggers && e.collider->isTrigger())
+        if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
+            continue;
+        Vector3 center, size;
+        if (!e.collider->LocalBox(center, size))
             continue;
         // Objects move between steps (FixedUpdate runs before the step), so rays read the
-        // current placement rather than the last step's.
-        RefreshEntry(e);
+        // current placement, not the last step's cache.
+        Pose pose = PoseOf(*e.object, [](const GameObject&) {});
+        if (pose.doomed)
+            continue;
+        // Cheap reject against the box's bounding sphere before the full box is built.
+        Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
+        float radius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+        Vector3 toCenter = c - origin;
+        float along = Vector3::Dot(toCenter, dir);
+        if (along < -radius || along - radius > best ||
+            toCenter.sqrMagnitude() - along * along > radius * radius)
+            continue;
+        OrientedBox box = OrientedBox::FromPose(pose.position, pose.rotation.normalized(),
+                                                pose.scale, center, size);
         float d = 0;
-        if (!e.usable || !RayHitsBox(origin, dir, best, e.box, d))
+        if (!RayHitsBox(origin, dir, best, box, d))
             continue;
         if (!found || d < best) {
             found = true;
@@ -458,6 +515,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 void PhysicsWorld::OnSceneUnloading() {
     active_.clear();
     ended_.clear();
+    leaving_.clear();
     deadPairs_ = 0;
 }
 
@@ -471,10 +529,10 @@ void PhysicsWorld::OnReset() {
     bodyIndex_.clear();
     bodyIndexDirty_ = true;
     order_.clear();
-    orderDirty_ = true;
     active_.clear();
     current_.clear();
     ended_.clear();
+    leaving_.clear();
     deadPairs_ = 0;
 }
 

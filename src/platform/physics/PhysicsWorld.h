@@ -24,7 +24,10 @@
 // Leaving early: a collider that is disabled, deactivated or destroyed (its OnDisable or
 // OnDestroy) ends its pairs at once, and each side that was told of the enter is told of the
 // exit, if its object is still active. So a deactivated object hears nothing, while the volume
-// it was in hears the exit. Objects marked for destruction stop pairing in the next step.
+// it was in hears the exit. When that happens inside a handler, the exits wait until the
+// notification being delivered has reached all its receivers (so no component hears an exit
+// before the enter it belongs to), then go out before anything else. Objects marked for
+// destruction stop pairing in the next step, and their partners hear the exit then.
 // Scene unloads and engine resets drop every pair silently: nothing is told about a world
 // that is going away.
 //
@@ -112,17 +115,21 @@ class PhysicsWorld final : public System {
     void Deliver();
     void CompactPairs();
     void Tell(const Pair& p, bool sideA, Phase phase);
+    void TellReceivers(const Pair& p, bool sideA, Phase phase);
+    void FlushExits();
     const Pair* FindActive(std::uint64_t key) const;
 
     std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object
     bool bodyIndexDirty_ = true;
-    std::vector<int> order_;  // entry indices by bounds.min.z
-    bool orderDirty_ = true;
+    std::vector<int> order_;     // entry indices by bounds.min.z, kept in step with entries_
     std::vector<Pair> active_;   // sorted by key
     std::vector<Pair> current_;  // scratch: this step's overlaps
     std::vector<Pair> ended_;    // scratch: this step's exits
+    std::vector<Pair> leaving_;  // exits of removed colliders, waiting for delivery
+    int telling_ = 0;            // depth of notifications being delivered
+    bool flushing_ = false;
     std::size_t deadPairs_ = 0;
     std::uint32_t nextId_ = 1;
     float stepDt_ = 0.02f;

@@ -1,0 +1,212 @@
+#include "platform/desktop/DesktopRun.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/desktop/FrameStats.h"
+#include "platform/desktop/Frontend.h"
+
+namespace engine::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kToolStep = 1.0 / 60.0;
+
+bool ParseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    std::istringstream in(s);
+    in >> out;
+    return !in.fail() && in.eof();
+}
+
+// Milliseconds since this process started (the kernel's start time, so static set-up and
+// library loading count too).
+double MillisSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), {});
+    size_t close = content.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream rest(content.substr(close + 2));
+    std::string field;
+    unsigned long long start = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22)
+            start = std::stoull(field);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (now.tv_sec + now.tv_nsec * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+}  // namespace
+
+bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            out.vsync = false;
+        } else if (a == "--width" || a == "--height" || a == "--fps-cap" || a == "--bench-frames") {
+            int n = 0;
+            if (!value(v))
+                return false;
+            if (!ParseInt(v, n) || n < 0 || n > 100000) {
+                error = a + " needs a whole number, not \"" + v + "\"";
+                return false;
+            }
+            if (a == "--width")
+                out.width = std::max(n, 64);
+            else if (a == "--height")
+                out.height = std::max(n, 64);
+            else if (a == "--fps-cap")
+                out.frameCap = n;
+            else
+                out.benchFrames = n;
+        } else if (a == "--after") {
+            if (!value(v))
+                return false;
+            if (!ParseDouble(v, out.after) || out.after < 0 || out.after > 3600) {
+                error = "--after needs seconds between 0 and 3600, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotPath))
+                return false;
+        } else if (a == "--record-audio") {
+            if (!value(out.recordAudioPath))
+                return false;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
+
+int Run(const Options& options) {
+    const bool tool = !options.screenshotPath.empty() || !options.recordAudioPath.empty() ||
+                      options.benchFrames > 0;
+    Engine& engine = Engine::Get();
+
+    Frontend frontend;
+    FrontendOptions fo;
+    fo.window.width = options.width;
+    fo.window.height = options.height;
+    fo.window.fullscreen = options.fullscreen && !tool;
+    fo.window.vsync = options.vsync && !tool;
+    fo.window.resizable = !tool;
+    fo.recordAudioPath = options.recordAudioPath;
+    if (!frontend.Open(fo))
+        return 1;
+
+    if (!options.scene.empty()) {
+        if (engine.IsSceneRegistered(options.scene))
+            engine.LoadSceneNow(options.scene);
+        else
+            Log::Error("desktop: no scene named " + options.scene);
+    }
+
+    FrameStats stats;
+    const int warmup = options.benchFrames > 0 ? 30 : 0;
+    const long long maxToolFrames =
+        static_cast<long long>((options.after + 20.0) / kToolStep) + warmup + options.benchFrames;
+    double firstFrameMs = -1;
+    bool screenshotDone = false, failed = false;
+    long long frame = 0;
+    auto last = Clock::now();
+    const auto toolStart = Clock::now();
+
+    while (!engine.quitRequested()) {
+        const auto frameStart = Clock::now();
+        if (!frontend.PumpEvents())
+            break;
+        double dt = tool ? kToolStep
+                         : std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1);
+        last = frameStart;
+        if (options.beforeFrame)
+            options.beforeFrame(static_cast<float>(dt));
+        frontend.Frame(dt);
+
+        const bool reached = Time::time() + 1e-9 >= options.after || frame >= maxToolFrames;
+        if (!options.screenshotPath.empty() && reached && !screenshotDone) {
+            failed |= !SavePng(frontend.Capture(), options.screenshotPath);
+            screenshotDone = true;
+        }
+        frontend.Present();
+        ++frame;
+
+        if (firstFrameMs < 0) {
+            firstFrameMs = MillisSinceProcessStart();
+            char line[96];
+            std::snprintf(line, sizeof line, "desktop: first frame after %.0f ms", firstFrameMs);
+            Log::Info(line);
+        }
+        if (options.benchFrames > 0 && frame > warmup)
+            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+
+        if (tool) {
+            bool screenshotPending = !options.screenshotPath.empty() && !screenshotDone;
+            bool recordPending = !options.recordAudioPath.empty() && !reached;
+            bool benchPending = options.benchFrames > 0 && stats.count() < options.benchFrames;
+            if ((!screenshotPending && !recordPending && !benchPending) || frame >= maxToolFrames)
+                break;
+            if (!options.recordAudioPath.empty()) {
+                // The wave writer mixes in real time: keep game time in step with it.
+                std::this_thread::sleep_until(
+                    toolStart + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(frame * kToolStep)));
+            }
+        } else if (options.frameCap > 0 && !frontend.window().vsync()) {
+            std::this_thread::sleep_until(
+                frameStart + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(1.0 / options.frameCap)));
+        }
+    }
+
+    if (options.benchFrames > 0) {
+        std::printf("%s\n", stats
+                                .Json(frontend.window().drawableWidth(),
+                                      frontend.window().drawableHeight(), firstFrameMs, PeakRssMb())
+                                .c_str());
+        std::fflush(stdout);
+    }
+    // Pending preferences are saved on a clean exit, before anything is torn down.
+    engine.RunSaveHooks();
+    frontend.Close();
+    return failed ? 1 : 0;
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,39 @@
+#pragma once
+// The windowed game loop: window, renderer, interface painter, input devices and OpenAL sound
+// around the engine's frame loop. The `redline` executable calls Run() unless --headless.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::desktop {
+
+struct Options {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    int frameCap = 120;  // frames per second when vsync is off or unavailable; 0 = none
+    std::string scene;   // loaded before the first frame when set and registered
+
+    // Tools: each runs on a fixed 1/60 s frame step and then ends the program.
+    std::string screenshotPath;   // --screenshot FILE.png: the frame shown after `after` s
+    std::string recordAudioPath;  // --record-audio FILE.wav: `after` s of what the game plays
+    double after = 0;             // --after S, seconds of game time
+    int benchFrames = 0;          // --bench-frames N: print frame-time figures as JSON
+
+    // Called before each engine frame with its step (the sim's autopilot drives through it).
+    std::function<void(float dt)> beforeFrame;
+};
+
+// Takes the desktop flags out of args (--width W, --height H, --fullscreen, --no-vsync,
+// --fps-cap N, --screenshot F, --record-audio F, --after S, --bench-frames N) and leaves the
+// rest (--scene, --drive, --seed, --data-dir belong to the game's own parser). False with `error`
+// set for a missing or bad value.
+bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error);
+
+// Runs until the window closes or the engine quits; runs the save hooks on the way out.
+// Returns the process exit code (non-zero when no window could be opened or a tool failed).
+int Run(const Options& options);
+
+}  // namespace engine::desktop

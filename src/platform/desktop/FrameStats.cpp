@@ -1,0 +1,36 @@
+#include "platform/desktop/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace engine::desktop {
+
+double FrameStats::Percentile(double p) const {
+    if (samples_.empty())
+        return 0;
+    std::vector<double> sorted = samples_;
+    std::sort(sorted.begin(), sorted.end());
+    double rank = std::ceil(std::clamp(p, 0.0, 1.0) * static_cast<double>(sorted.size()));
+    size_t index = rank < 1 ? 0 : static_cast<size_t>(rank) - 1;
+    return sorted[std::min(index, sorted.size() - 1)];
+}
+
+double FrameStats::Fps() const {
+    double total = std::accumulate(samples_.begin(), samples_.end(), 0.0);
+    return total > 0 ? 1000.0 * static_cast<double>(samples_.size()) / total : 0;
+}
+
+std::string FrameStats::Json(int width, int height, double firstFrameMs, double peakRssMb) const {
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"frames\": %d, \"width\": %d, \"height\": %d, \"median_ms\": %.3f, "
+                  "\"p95_ms\": %.3f, \"fps\": %.1f, \"first_frame_ms\": %.0f, "
+                  "\"peak_rss_mb\": %.1f}",
+                  count(), width, height, Percentile(0.5), Percentile(0.95), Fps(), firstFrameMs,
+                  peakRssMb);
+    return buf;
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,23 @@
+#pragma once
+// Frame-time figures for --bench-frames: median, 95th percentile and mean rate.
+
+#include <string>
+#include <vector>
+
+namespace engine::desktop {
+
+class FrameStats {
+  public:
+    void Add(double ms) { samples_.push_back(ms); }
+    int count() const { return static_cast<int>(samples_.size()); }
+    double Percentile(double p) const;  // p in 0..1, nearest-rank; 0 with no samples
+    double Fps() const;                 // frames per second over the summed frame times
+    // {"frames": N, "width": W, "height": H, "median_ms": .., "p95_ms": .., "fps": ..,
+    //  "first_frame_ms": .., "peak_rss_mb": ..}
+    std::string Json(int width, int height, double firstFrameMs, double peakRssMb) const;
+
+  private:
+    std::vector<double> samples_;
+};
+
+}  // namespace engine::desktop

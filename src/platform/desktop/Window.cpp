@@ -1,0 +1,98 @@
+#include "platform/desktop/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/ui/UI.h"
+
+namespace engine::desktop {
+
+Window::~Window() {
+    Close();
+}
+
+bool Window::Open(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("desktop: no video: ") + SDL_GetError());
+        return false;
+    }
+    videoInited_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window_) {
+        Log::Error(std::string("desktop: cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::Error(std::string("desktop: no OpenGL 3.3 core context: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        Log::Error("desktop: OpenGL 3.3 is required");
+        Close();
+        return false;
+    }
+    fullscreen_ = options.fullscreen;
+    SetVsync(options.vsync);
+    RefreshSize();
+    return true;
+}
+
+void Window::Close() {
+    if (context_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (videoInited_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoInited_ = false;
+    }
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void Window::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSize();
+}
+
+bool Window::SetVsync(bool on) {
+    // Adaptive sync first (tears instead of stalling when late), then plain vsync.
+    bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)
+                 : SDL_GL_SetSwapInterval(0) == 0;
+    vsync_ = on && ok;
+    return ok;
+}
+
+void Window::RefreshSize() {
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    if (drawableW_ > 0 && drawableH_ > 0)
+        Screen::SetSize(drawableW_, drawableH_);
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,56 @@
+#pragma once
+// The game window and its OpenGL 3.3 core context (SDL2 + libepoxy).
+
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::desktop {
+
+struct WindowOptions {
+    std::string title = "Redline Highway";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool resizable = true;
+};
+
+class Window {
+  public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window; false (with the reason logged) when no display or no GL 3.3.
+    bool Open(const WindowOptions& options);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    void Swap();
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // Swap interval; false when the driver cannot honour it.
+    bool SetVsync(bool on);
+    bool vsync() const { return vsync_; }
+
+    // Drawable size in pixels (differs from window size on high-DPI screens).
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    // Re-reads the drawable size after a resize and tells engine::Screen.
+    void RefreshSize();
+
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool videoInited_ = false;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    int drawableW_ = 0, drawableH_ = 0;
+};
+
+}  // namespace engine::desktop
