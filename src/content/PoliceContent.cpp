@@ -110,7 +110,8 @@ void BuildPolice(engine::GameObject& root) {
 }  // namespace
 
 engine::PrefabPtr PoliceCarTemplate() {
-    static const engine::PrefabPtr prefab = std::make_shared<engine::Prefab>("PoliceCar", BuildPolice);
+    static const engine::PrefabPtr prefab =
+        std::make_shared<engine::Prefab>("PoliceCar", BuildPolice);
     return prefab;
 }
 

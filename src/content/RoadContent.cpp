@@ -39,13 +39,19 @@ struct MapLook {
 MapLook LookOf(int mapId) {
     switch (mapId) {
         case 1:  // desert
-            return {{0.33f, 0.31f, 0.30f}, {0.95f, 0.85f, 0.3f}, {0.8f, 0.45f, 0.2f},
+            return {{0.33f, 0.31f, 0.30f},
+                    {0.95f, 0.85f, 0.3f},
+                    {0.8f, 0.45f, 0.2f},
                     {0.85f, 0.72f, 0.45f}};
         case 2:  // night city
-            return {{0.12f, 0.12f, 0.15f}, {0.9f, 0.9f, 0.95f}, {0.3f, 0.3f, 0.4f},
+            return {{0.12f, 0.12f, 0.15f},
+                    {0.9f, 0.9f, 0.95f},
+                    {0.3f, 0.3f, 0.4f},
                     {0.2f, 0.22f, 0.28f}};
         default:  // countryside
-            return {{0.25f, 0.25f, 0.27f}, {0.95f, 0.95f, 0.95f}, {0.75f, 0.75f, 0.78f},
+            return {{0.25f, 0.25f, 0.27f},
+                    {0.95f, 0.95f, 0.95f},
+                    {0.75f, 0.75f, 0.78f},
                     {0.30f, 0.55f, 0.25f}};
     }
 }
@@ -71,9 +77,9 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId) {
     }
     // Barriers on both sides, tagged "Wall", solid.
     for (float side : {-1.0f, 1.0f}) {
-        engine::GameObject* wall = parts::AddChild(
-            t, side < 0 ? "WallLeft" : "WallRight",
-            {side * (kHalfWidth + kWallThickness * 0.5f + 0.05f), 0, mid});
+        engine::GameObject* wall =
+            parts::AddChild(t, side < 0 ? "WallLeft" : "WallRight",
+                            {side * (kHalfWidth + kWallThickness * 0.5f + 0.05f), 0, mid});
         wall->tag(std::string(Tag::Wall));
         parts::AddBoxCollider(*wall, {kWallThickness, kWallHeight, kSegmentLength},
                               {0, kWallHeight * 0.5f, 0}, false);
@@ -121,8 +127,8 @@ RoadBuild BuildRoad(engine::Transform* sceneRoot, int mapId) {
 
     // The spawn row: four spawn points, the two hide triggers and the time-gate spawner.
     const Vector3 start = out.playerStart;
-    engine::GameObject* row =
-        parts::AddChild(root->transform(), "SpawnParent", {start.x, start.y, start.z + kSpawnAhead});
+    engine::GameObject* row = parts::AddChild(root->transform(), "SpawnParent",
+                                              {start.x, start.y, start.z + kSpawnAhead});
     for (int lane = 0; lane < 4; ++lane) {
         engine::GameObject* point =
             AddVolume(row->transform(), ("SpawnCar" + std::to_string(lane)).c_str(),
@@ -154,10 +160,9 @@ RoadBuild BuildRoad(engine::Transform* sceneRoot, int mapId) {
     engine::GameObject* lanes = parts::AddChild(root->transform(), "PoliceLanes", {0, 0, start.z});
     out.roads = &lanes->transform();
     for (int lane = 0; lane < 4; ++lane)
-        out.roadWay.push_back(
-            &parts::AddChild(lanes->transform(), "Lane" + std::to_string(lane),
-                             {kLanes[lane], 0.6f, 0})
-                 ->transform());
+        out.roadWay.push_back(&parts::AddChild(lanes->transform(), "Lane" + std::to_string(lane),
+                                               {kLanes[lane], 0.6f, 0})
+                                   ->transform());
     return out;
 }
 
@@ -166,8 +171,8 @@ engine::PrefabPtr SparkTemplate() {
     static const engine::PrefabPtr prefab =
         std::make_shared<engine::Prefab>("Sparks", [](engine::GameObject& root) {
             auto hot = parts::SharedMaterial("Sparks", {1, 0.8f, 0.3f}, {1, 0.7f, 0.2f});
-            const Vector3 bits[] = {{0, 0.3f, 0}, {0.15f, 0.5f, 0.2f}, {-0.1f, 0.6f, -0.25f},
-                                    {0.05f, 0.8f, 0.1f}};
+            const Vector3 bits[] = {
+                {0, 0.3f, 0}, {0.15f, 0.5f, 0.2f}, {-0.1f, 0.6f, -0.25f}, {0.05f, 0.8f, 0.1f}};
             for (const Vector3& p : bits)
                 parts::AddBox(root.transform(), "Spark", {0.08f, 0.08f, 0.08f}, p, hot);
         });
@@ -175,13 +180,12 @@ engine::PrefabPtr SparkTemplate() {
 }
 }  // namespace
 
-engine::GameObject* AddFrontCrashZone(engine::Transform& parent, float carLength,
-                                      float carWidth) {
+engine::GameObject* AddFrontCrashZone(engine::Transform& parent, float carLength, float carWidth) {
     engine::Engine::BuildBatch batch;
     constexpr float kReach = 1.0f;  // how far ahead of the bumper the zone reaches
     constexpr float kDepth = 1.0f;  // how far back from the bumper
-    engine::GameObject* zone = parts::AddChild(
-        parent, "FrontCrashZone", {0, 0, carLength * 0.5f + (kReach - kDepth) * 0.5f});
+    engine::GameObject* zone = parts::AddChild(parent, "FrontCrashZone",
+                                               {0, 0, carLength * 0.5f + (kReach - kDepth) * 0.5f});
     parts::AddBoxCollider(*zone, {carWidth * 0.8f, 1.2f, kReach + kDepth}, {0, 0.6f, 0}, true);
     zone->AddComponent<TriggerStarFont>();
     return zone;

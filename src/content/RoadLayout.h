@@ -7,7 +7,7 @@ namespace content::road {
 inline constexpr int kSegments = 6;
 inline constexpr float kSegmentLength = 100.0f;
 inline constexpr float kRingLength = kSegments * kSegmentLength;  // RoadSetting::distance
-inline constexpr float kStartZ = -50.0f;      // rear end of the first segment
+inline constexpr float kStartZ = -50.0f;                          // rear end of the first segment
 inline constexpr float kMarkerAhead = 50.0f;  // a segment's marker lies this far past its end
 inline constexpr float kLaneWidth = 3.5f;
 inline constexpr float kLanes[4] = {-5.25f, -1.75f, 1.75f, 5.25f};  // x of Way One..Foure

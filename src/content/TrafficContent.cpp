@@ -29,20 +29,32 @@ struct TrafficModel {
 
 constexpr TrafficModel kModels[] = {
     {"Sedan", 4.4f, 1.8f, 1.40f, 0.25f, 0.45f, {0.70f, 0.10f, 0.10f}, RaceLayers::Traffic, false},
-    {"Hatchback", 3.8f, 1.7f, 1.45f, 0.10f, 0.55f, {0.15f, 0.35f, 0.75f}, RaceLayers::Traffic,
+    {"Hatchback",
+     3.8f,
+     1.7f,
+     1.45f,
+     0.10f,
+     0.55f,
+     {0.15f, 0.35f, 0.75f},
+     RaceLayers::Traffic,
      false},
     {"Coupe", 4.5f, 1.9f, 1.20f, 0.30f, 0.35f, {0.95f, 0.75f, 0.10f}, RaceLayers::Traffic, false},
     {"Taxi", 4.6f, 1.8f, 1.50f, 0.25f, 0.45f, {1.00f, 0.85f, 0.20f}, RaceLayers::Traffic, false},
-    {"Pickup", 5.2f, 2.0f, 1.80f, 0.40f, 0.30f, {0.30f, 0.45f, 0.30f}, RaceLayers::Traffic,
-     false},
+    {"Pickup", 5.2f, 2.0f, 1.80f, 0.40f, 0.30f, {0.30f, 0.45f, 0.30f}, RaceLayers::Traffic, false},
     {"Van", 5.0f, 2.0f, 2.30f, 0.0f, 0.80f, {0.92f, 0.92f, 0.90f}, RaceLayers::LargeTraffic, true},
-    {"BoxTruck", 7.5f, 2.4f, 3.20f, 0.0f, 0.72f, {0.55f, 0.55f, 0.60f}, RaceLayers::LargeTraffic,
+    {"BoxTruck",
+     7.5f,
+     2.4f,
+     3.20f,
+     0.0f,
+     0.72f,
+     {0.55f, 0.55f, 0.60f},
+     RaceLayers::LargeTraffic,
      true},
-    {"Bus", 10.0f, 2.5f, 3.40f, 0.0f, 0.98f, {0.20f, 0.55f, 0.65f}, RaceLayers::LargeTraffic,
-     true},
+    {"Bus", 10.0f, 2.5f, 3.40f, 0.0f, 0.98f, {0.20f, 0.55f, 0.65f}, RaceLayers::LargeTraffic, true},
 };
 
-constexpr float kSensorLength = 4.0f;     // front and speed-up sensors
+constexpr float kSensorLength = 4.0f;      // front and speed-up sensors
 constexpr float kBrakeWatchLength = 8.0f;  // rear sensor that shows the brake light
 constexpr float kWheelSize = 0.7f;
 
@@ -71,8 +83,8 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     engine::Transform& mt = model->transform();
     const float rearZ = -m.length * 0.5f;
     const float deckHeight = m.boxy ? m.height * 0.35f : m.height * 0.55f;
-    parts::AddBox(mt, "Chassis", {m.width, deckHeight, m.length},
-                  {0, 0.25f + deckHeight * 0.5f, 0}, paint);
+    parts::AddBox(mt, "Chassis", {m.width, deckHeight, m.length}, {0, 0.25f + deckHeight * 0.5f, 0},
+                  paint);
     const float cabinLength = m.length * m.cabinLength;
     const float cabinZ = rearZ + m.length * m.cabinStart + cabinLength * 0.5f;
     const float cabinHeight = m.height - 0.25f - deckHeight;

@@ -18,9 +18,9 @@ engine::MeshPtr BoxMesh(engine::Vector3 size, engine::Vector3 center) {
         engine::Vector3 normal, u, v;
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         const auto base = static_cast<std::uint32_t>(mesh->positions.size());
@@ -60,9 +60,8 @@ engine::GameObject* AddChild(engine::Transform& parent, const std::string& name,
     return go;
 }
 
-engine::GameObject* AddBox(engine::Transform& parent, const std::string& name,
-                           engine::Vector3 size, engine::Vector3 center,
-                           const engine::MaterialPtr& material) {
+engine::GameObject* AddBox(engine::Transform& parent, const std::string& name, engine::Vector3 size,
+                           engine::Vector3 center, const engine::MaterialPtr& material) {
     engine::GameObject* go = AddChild(parent, name);
     go->AddComponent<engine::MeshRenderer>(BoxMesh(size, center), material);
     return go;

@@ -25,9 +25,8 @@ engine::MaterialPtr SharedMaterial(const std::string& name, engine::Color color,
                                    engine::Color emission = engine::Color::black());
 
 // A child object carrying one box mesh.
-engine::GameObject* AddBox(engine::Transform& parent, const std::string& name,
-                           engine::Vector3 size, engine::Vector3 center,
-                           const engine::MaterialPtr& material);
+engine::GameObject* AddBox(engine::Transform& parent, const std::string& name, engine::Vector3 size,
+                           engine::Vector3 center, const engine::MaterialPtr& material);
 
 // A child object at `localPosition` (untagged, layer 0).
 engine::GameObject* AddChild(engine::Transform& parent, const std::string& name,

@@ -19,12 +19,12 @@ class AI : public engine::Component {};
 
 class CarAI : public AI {
   public:
-    static constexpr float kSlideRate = 0.25f;    // sideways units per second
+    static constexpr float kSlideRate = 0.25f;     // sideways units per second
     static constexpr float kLaneTolerance = 0.2f;  // a lane change ends this close to its lane
     static constexpr float kRayLength = 10.0f;
     static constexpr float kRayInterval = 0.2f;
-    static constexpr float kDrift = 4.0f;        // speed gained or lost per second
-    static constexpr float kPushSpeed = 15.0f;   // a car the player touches is pushed ahead
+    static constexpr float kDrift = 4.0f;           // speed gained or lost per second
+    static constexpr float kPushSpeed = 15.0f;      // a car the player touches is pushed ahead
     static constexpr int lm = RaceLayers::RayMask;  // layers 2, 10 and 13
 
     AIType type = AIType::Vertical;

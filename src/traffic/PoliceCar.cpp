@@ -7,14 +7,14 @@
 #include "race/LineCarControl.h"
 
 namespace {
-constexpr float kLead = 10.0f;          // chase until this far ahead of the player
-constexpr float kChaseAccel = 5.0f;     // units per second gained per second while chasing
-constexpr float kKmhToUnits = 0.277f;   // the ease-off target uses this rounded factor
-constexpr float kEaseBelow = 2.0f;      // eases off to this much below the player's speed
-constexpr float kLaneSlide = 5.0f;      // sideways rate while lane-seeking
-constexpr float kDriftFactor = 0.04f;   // sideways rate per unit of speed while drifting
-constexpr float kAlign = 0.2f;          // close enough to the target x
-constexpr float kMarkerBehind = 2.0f;   // the lane markers ride this far behind the car
+constexpr float kLead = 10.0f;         // chase until this far ahead of the player
+constexpr float kChaseAccel = 5.0f;    // units per second gained per second while chasing
+constexpr float kKmhToUnits = 0.277f;  // the ease-off target uses this rounded factor
+constexpr float kEaseBelow = 2.0f;     // eases off to this much below the player's speed
+constexpr float kLaneSlide = 5.0f;     // sideways rate while lane-seeking
+constexpr float kDriftFactor = 0.04f;  // sideways rate per unit of speed while drifting
+constexpr float kAlign = 0.2f;         // close enough to the target x
+constexpr float kMarkerBehind = 2.0f;  // the lane markers ride this far behind the car
 constexpr float kBeaconTurn = 10.0f;
 
 // Slides the car along world x (its right axis while it faces the road).
@@ -62,9 +62,9 @@ void PoliceCar::RayHit() {
     const size_t lanes = roadWays.size() < hit.size() ? roadWays.size() : hit.size();
     for (size_t i = 0; i < lanes; ++i) {
         engine::RaycastHit result;
-        if (!roadWays[i] || !engine::Physics::Raycast(roadWays[i]->position(),
-                                                      engine::Vector3::forward(), result,
-                                                      kRayLength, lm))
+        if (!roadWays[i] ||
+            !engine::Physics::Raycast(roadWays[i]->position(), engine::Vector3::forward(), result,
+                                      kRayLength, lm))
             result = engine::RaycastHit{};  // nothing within reach counts as distance 0
         hit[i] = result;
     }
@@ -125,5 +125,6 @@ void PoliceCar::Move() {
     }
     target = engine::Quaternion::Euler(0, steer * angle, 0);
     if (body)
-        body->localRotation(engine::Quaternion::Lerp(body->localRotation(), target, dt * angleSpeed));
+        body->localRotation(
+            engine::Quaternion::Lerp(body->localRotation(), target, dt * angleSpeed));
 }

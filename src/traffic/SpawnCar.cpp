@@ -29,8 +29,7 @@ void SpawnCar::Spawn() {
     GameMgr* mgr = GameMgr::Instance;
     if (pool && mgr && static_cast<int>(pool->caraiActive.size()) < mgr->aiNum) {
         if (CarAI* car = pool->GetAICar()) {
-            car->transform().SetPositionAndRotation(transform().position(),
-                                                    transform().rotation());
+            car->transform().SetPositionAndRotation(transform().position(), transform().rotation());
             car->way = way;
             car->BeforeGetObject();
         }

@@ -18,6 +18,8 @@
 #include "savedstate/MapManager.h"
 #include "traffic/CarAI.h"
 #include "traffic/PoolW.h"
+#include "traffic/RoadSetting.h"
+#include "traffic/SpawnTime.h"
 
 namespace traffic_test {
 
@@ -29,8 +31,8 @@ inline constexpr float kCarWidth = 1.9f;
 class Driver : public engine::Component {
   public:
     LineCarControl* car = nullptr;
-    bool move = true;          // translate the player by its speed each step
-    bool bookkeeping = true;   // run GameMgr::GameUpdate each step
+    bool move = true;         // translate the player by its speed each step
+    bool bookkeeping = true;  // run GameMgr::GameUpdate each step
     void FixedUpdate() override;
 };
 

@@ -15,7 +15,8 @@ class Police : public TrafficScene {
         content::RegisterPoliceCar();
         engine::PrefabPtr prefab = engine::Resources::LoadPrefab("PoliceCar");
         ASSERT_NE(prefab, nullptr);
-        engine::GameObject* go = prefab->Instantiate(road.playerStart, engine::Quaternion::identity());
+        engine::GameObject* go =
+            prefab->Instantiate(road.playerStart, engine::Quaternion::identity());
         police = go->GetComponent<PoliceCar>();
         ASSERT_NE(police, nullptr);
         police->road = road.roads;
@@ -55,8 +56,7 @@ TEST_F(Police, TheTemplateCarriesWheelsBeaconsSirenAndFourLaneMarkers) {
 
 TEST_F(Police, OnceInItShadowsThePlayerWithTheSirenOnAndNeverEndsTheRun) {
     BuildWithPolice(Map::Type::One);
-    mgr->start = true;
-    player->speed = 30.0f;  // 108 km/h
+    player->speed = 30.0f;  // 108 km/h, on an empty road: only the police car is about
     Join();
     Step(1);
     EXPECT_TRUE(police->audio->isPlaying());

@@ -161,14 +161,24 @@ TEST_F(TrafficScene, ASpawnTurnWithNoIdleCarTakesNothingAndWaitsAgain) {
     driver->move = false;
     player->speed = 0;
     mgr->start = true;
+    size_t most = 0;
+    int turnsWithNoIdleCar = 0;
     for (int step = 0; step < 1500; ++step) {
+        const bool none = road.pool->caraiNoActive.empty();
         Step(1);
+        most = std::max(most, road.pool->caraiActive.size());
         ASSERT_LE(road.pool->caraiActive.size(), 2u);
-        for (SpawnCar* point : road.spawnParent->spawnCars)
-            if (point->can)
+        if (none && road.pool->caraiNoActive.empty())
+            for (SpawnCar* point : road.spawnParent->spawnCars)
+                turnsWithNoIdleCar += point->can && point->timer == 0.0f ? 1 : 0;
+        for (SpawnCar* point : road.spawnParent->spawnCars) {
+            if (point->can) {
                 ASSERT_LE(point->timer, 3.0f + kStep);
+            }
+        }
     }
-    EXPECT_EQ(road.pool->caraiActive.size(), 2u);
+    EXPECT_EQ(most, 2u);
+    EXPECT_GT(turnsWithNoIdleCar, 0);
 }
 
 // A car the player shoved keeps the push for that ride only.

@@ -76,15 +76,14 @@ TEST_P(RearCrash, EndsTheRunOnlyAboveTenClosingInsideTheFrontZone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClosingSpeeds, RearCrash,
-    ::testing::Values(CrashCase{Map::Type::One, 30.0f, 10.0f, false, true},
-                      CrashCase{Map::Type::One, 20.01f, 10.0f, false, true},
-                      CrashCase{Map::Type::One, 20.0f, 10.0f, false, false},
-                      CrashCase{Map::Type::One, 18.0f, 10.0f, false, false},
-                      CrashCase{Map::Type::Timer, 30.0f, 10.0f, false, true},
-                      CrashCase{Map::Type::One, 30.0f, 10.0f, true, false},
-                      CrashCase{Map::Type::No, 30.0f, 10.0f, false, false}));
+INSTANTIATE_TEST_SUITE_P(ClosingSpeeds, RearCrash,
+                         ::testing::Values(CrashCase{Map::Type::One, 30.0f, 10.0f, false, true},
+                                           CrashCase{Map::Type::One, 20.01f, 10.0f, false, true},
+                                           CrashCase{Map::Type::One, 20.0f, 10.0f, false, false},
+                                           CrashCase{Map::Type::One, 18.0f, 10.0f, false, false},
+                                           CrashCase{Map::Type::Timer, 30.0f, 10.0f, false, true},
+                                           CrashCase{Map::Type::One, 30.0f, 10.0f, true, false},
+                                           CrashCase{Map::Type::No, 30.0f, 10.0f, false, false}));
 
 class HeadOn : public TrafficScene, public ::testing::WithParamInterface<Map::Type> {};
 
@@ -96,8 +95,9 @@ TEST_P(HeadOn, AnOncomingCarEndsTheRunOnATwoWayMapAndNeverOnAFreeMap) {
     player->transform().position({x, 0, 0});
     player->speed = 10.0f;
     CarAI* car = Spawn(Way::Two, 40.0f, 8.0f);
-    if (mode == Map::Type::Two)
+    if (mode == Map::Type::Two) {
         EXPECT_NEAR(car->transform().eulerAngles().y, 180.0f, 0.01f);
+    }
     RunSeconds(3.0f);
     if (mode == Map::Type::Two) {
         EXPECT_TRUE(mgr->over);

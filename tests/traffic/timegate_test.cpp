@@ -41,10 +41,11 @@ TEST_P(Gates, OnlyTimedMapsPlaceTheirOneGateAheadOnALane) {
         wasActive = active;
     }
     EXPECT_EQ(GatesInScene(), timed ? 1 : 0);
-    if (timed)
+    if (timed) {
         EXPECT_GE(placements, 5) << "a new gate comes 5 s after the last one left";
-    else
+    } else {
         EXPECT_EQ(placements, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Gates,
@@ -86,8 +87,9 @@ TEST_F(TrafficScene, DrivingThroughAGateAddsTimeForAsLongAsAnyPartOfTheCarIsInsi
             ASSERT_TRUE(mgr->addTime) << "step " << step;
             ++inside;
         }
-        if (dz > 3.0f + kCarLength / 2 + 2.0f)
+        if (dz > 3.0f + kCarLength / 2 + 2.0f) {
             ASSERT_FALSE(mgr->addTime) << "step " << step;
+        }
     }
     EXPECT_GT(inside, 5);
 }
