@@ -35,6 +35,10 @@ void BuildRaceScene(int mapId) {
     RegisterPoliceCar();
     RoadBuild road = BuildRoad(nullptr, mapId);
 
+    // The driver input before the race set-up: each physics step moves the car first, and the
+    // controller's bookkeeping then reads the step's own speed and position.
+    auto* input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
+
     GameObject* setup = GameObject::Create("GamePlay");
     setup->transform().position(road.playerStart);
     auto* play = setup->AddComponent<GamePlay>();
@@ -47,7 +51,6 @@ void BuildRaceScene(int mapId) {
     high->transform().localEulerAngles({28.0f, 0, 0});
     play->CameraFollow3 = &high->transform();
 
-    auto* input = GameObject::Create("InputSystem")->AddComponent<InputSystem>();
     BuildRaceHud(nullptr, *input);
 }
 

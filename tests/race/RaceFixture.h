@@ -19,6 +19,7 @@
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
 #include "savedstate/PlayerManager.h"
+#include "screens/GameInfoViewPresenter.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/OverViewPresenter.h"
 #include "support/Managers.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/race/RaceFixture.h"
+#include "race/RaceFixture.h"
 #include "traffic/SpawnTime.h"
 
 namespace racetest {
@@ -129,9 +129,10 @@ TEST_F(RunTest, TheClockOfATimedMapShows59AfterOneSecondAndEndsTheRunAtSixty) {
 TEST_F(RunTest, InsideATimeGateTheClockGainsOneSecondEveryFifthOfASecond) {
     LoadRace(0, Map::Type::Timer);
     NoTraffic();
-    Step(99);
+    Step(124);  // 2.5 s: half a second into the clock's third second
     ASSERT_EQ(Mgr().time, 58);
     const float fraction = Mgr().timer;
+    ASSERT_NEAR(fraction, 0.5f, 1e-3f);
     Mgr().addTime = true;
     Step(50);
     EXPECT_EQ(Mgr().time, 63);
@@ -149,14 +150,15 @@ TEST_F(RunTest, ThePoliceJoinsTwentyUnitsBehindOnTheFirstStepAtEighty) {
     bool joined = false;
     for (int i = 0; i < 2000 && !joined; ++i) {
         const bool fastBefore = Car()->CurrentSpeed() >= 80.0f;
-        ASSERT_FALSE(police->gameObject().activeSelf()) << "not before 80 km/h";
+        ASSERT_FALSE(police->gameObject().activeSelf())
+            << "not before 80 km/h: step " << i << " at " << Car()->CurrentSpeed();
         Step();
         if (police->gameObject().activeSelf()) {
             joined = true;
             EXPECT_FALSE(fastBefore);
             EXPECT_GE(Car()->CurrentSpeed(), 80.0f);
             const float behind = Car()->transform().position().z - police->transform().position().z;
-            EXPECT_NEAR(behind, 20.0f, 0.6f);
+            EXPECT_NEAR(behind, 20.0f, 1e-3f);
             EXPECT_NEAR(police->transform().position().x,
                         GamePlay::Instance->transform().position().x, 1e-3f);
         }

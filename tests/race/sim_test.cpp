@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "tests/race/RaceFixture.h"
+#include "race/RaceFixture.h"
 
 namespace racetest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/race/RaceFixture.h"
+#include "race/RaceFixture.h"
 
 namespace racetest {
 namespace {

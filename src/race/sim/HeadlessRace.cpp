@@ -145,8 +145,9 @@ bool HeadlessRace::Start(std::string& error) {
 
     engine::Random::InitState(options_.seed);
     startWall_ = WallNow();
-    engine::Engine::Get().LoadSceneNow("Play" + std::to_string(options_.map));
-    if (!GamePlay::Instance) {
+    const std::string scene = "Play" + std::to_string(options_.map);
+    engine::Engine::Get().LoadSceneNow(scene);
+    if (engine::Engine::Get().activeScene().name != scene) {
         error = "the race scene did not load";
         return false;
     }
