@@ -58,8 +58,9 @@ TEST_F(RaceTest, TheWeaveDriverPassesTrafficAtSpeed) {
     ASSERT_TRUE(run.Start(error)) << error;
     run.Run();
     const race::sim::RaceResult& r = run.Result();
-    EXPECT_GT(r.miss, 5) << race::sim::ToJson(o, r);
-    EXPECT_GT(r.topSpeedKmh, 150.0);
+    EXPECT_FALSE(r.crashAt.has_value()) << race::sim::ToJson(o, r);
+    EXPECT_GT(r.miss, 20) << race::sim::ToJson(o, r);
+    EXPECT_GT(r.highSpeedSeconds, 30.0);
     EXPECT_TRUE(r.policeJoinedAt.has_value());
 }
 

@@ -16,10 +16,12 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Horizon and margins, in seconds and road units.
-constexpr float kKeepLane = 2.2f;   // stay while the car ahead is further away than this
-constexpr float kBrakeBelow = 0.7f;  // brake when every lane is this close to contact
+constexpr float kKeepLane = 1.5f;   // stay while there is this much time to spare
+constexpr float kBrakeBelow = 0.25f;  // brake with less time to spare than this
 constexpr float kZoneReach = 1.2f;  // the crash zone reaches a little past the bumper
 constexpr float kSideMargin = 0.35f;
+constexpr float kCrossing = 0.35f;  // time a lane must have to spare to move into it
+constexpr float kSafeClosing = 8.5f;  // slower than the 10 that makes a crash
 
 struct Extent {
     float halfWidth = 1, halfLength = 2;
@@ -55,28 +57,37 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
     }
     if (!PoolW::Instance)
         return;
+    const float brake = std::max(1.0f, car.Brake);
     for (CarAI* ai : PoolW::Instance->caraiActive) {
         if (!ai || !ai->gameObject().activeInHierarchy())
             continue;
         const engine::Transform& t = ai->transform();
         const engine::Vector3 q = t.position();
+        // Only a car the player would hit more than 10 faster (or head-on) ends the run; a
+        // gentler touch is a honk.
+        const bool oncoming = t.forward().z < 0;
+        const float excess = car.speed - ai->speed - kSafeClosing;
+        if (!oncoming && excess <= 0)
+            continue;
         const Extent other = ExtentOf(ai->gameObject());
         const float aiVz = ai->speed * t.forward().z;
         const float front = (q.z - other.halfLength) - (p.z + me.halfLength + kZoneReach);
         const float rear = (q.z + other.halfLength) - (p.z - me.halfLength - 1.0f);
+        // Seconds of braking it takes to make the touch harmless.
+        const float brakeTime = oncoming ? kInf : excess / brake;
         for (Lane& lane : lanes_) {
             if (std::fabs(q.x - lane.x) > me.halfWidth + other.halfWidth + kSideMargin)
                 continue;
             if (front <= 0 && rear >= 0) {
                 lane.besideFree = false;
-                lane.timeToContact = 0;
+                lane.timeToContact = -1;
                 continue;
             }
             if (front <= 0)
                 continue;  // already behind
             const float closing = forwardSpeed - aiVz;
             if (closing > 0.05f)
-                lane.timeToContact = std::min(lane.timeToContact, front / closing);
+                lane.timeToContact = std::min(lane.timeToContact, front / closing - brakeTime);
         }
     }
 }
@@ -107,48 +118,55 @@ ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {
     if (targetLane_ < 0)
         targetLane_ = here;
 
-    // Keep the lane while it is clear enough; otherwise take the reachable lane with the most
-    // room ahead, moving one lane at a time so that every lane crossed is free alongside.
-    const Lane& target = lanes_[static_cast<size_t>(targetLane_)];
-    if (target.timeToContact < kKeepLane) {
-        int best = targetLane_;
-        float bestTtc = target.timeToContact;
+    // Keep the target lane while it has time to spare; otherwise pick, from the lane the car
+    // is in, the neighbour (or this lane) with the most time to spare. Moving one lane at a
+    // time from where the car is means no lane is crossed without being checked.
+    if (lanes_[static_cast<size_t>(targetLane_)].timeToContact < kKeepLane) {
+        int best = here;
+        float bestSpare = lanes_[static_cast<size_t>(here)].timeToContact;
         for (int dir : {-1, 1}) {
-            const int next = targetLane_ + dir;
+            const int next = here + dir;
             if (next < 0 || next >= static_cast<int>(lanes_.size()))
                 continue;
             const Lane& l = lanes_[static_cast<size_t>(next)];
             // Prefer the side that also leads on to more room.
-            float room = l.timeToContact;
+            float spare = l.timeToContact;
             const int beyond = next + dir;
             if (beyond >= 0 && beyond < static_cast<int>(lanes_.size()))
-                room = std::max(room, 0.5f * lanes_[static_cast<size_t>(beyond)].timeToContact);
-            if (l.besideFree && room > bestTtc + 0.15f) {
+                spare = std::max(spare, std::min(spare + 1.0f,
+                                                 lanes_[static_cast<size_t>(beyond)].timeToContact));
+            if (l.besideFree && l.timeToContact > kCrossing && spare > bestSpare + 0.15f) {
                 best = next;
-                bestTtc = room;
+                bestSpare = spare;
             }
         }
-        targetLane_ = best;
+        if (best != targetLane_ &&
+            lanes_[static_cast<size_t>(best)].timeToContact >
+                lanes_[static_cast<size_t>(targetLane_)].timeToContact)
+            targetLane_ = best;
     }
 
-    // Steer with the arrows: aim at where the car will coast to once the arrow is let go
-    // (steering eases back at 5 per second), and tap the other arrow to stop a drift.
+    // Steer with the arrows. Pressing the other arrow snaps the steering straight at once, so
+    // the car pushes toward the lane until one more step (plus the step the press takes to
+    // reach the car) would carry it there, then taps the other arrow to stop.
     const float goal = lanes_[static_cast<size_t>(targetLane_)].x;
-    const float coast = vx / 5.0f;
-    const float err = goal - (p.x + coast);
-    if (err > 0.2f)
-        out.right = true;
-    else if (err < -0.2f)
-        out.left = true;
-    else if (std::fabs(goal - p.x) < 0.3f && std::fabs(vx) > 2.0f)
+    const float err = goal - p.x;
+    const float reach = std::fabs(vx) * dt * 2.0f;
+    const bool towardGoal = (vx > 0) == (err > 0);
+    if (std::fabs(err) > 0.25f) {
+        if (towardGoal && std::fabs(vx) > 0.5f && reach >= std::fabs(err))
+            (err > 0 ? out.left : out.right) = true;
+        else
+            (err > 0 ? out.right : out.left) = true;
+    } else if (std::fabs(vx) > 0.5f) {
         (vx > 0 ? out.left : out.right) = true;
+    }
 
     // Nowhere to go: brake hard.
-    float room = kInf;
-    for (const Lane& l : lanes_)
-        room = std::min(room, l.timeToContact);
     const float ahead = lanes_[static_cast<size_t>(here)].timeToContact;
-    if (ahead < kBrakeBelow && lanes_[static_cast<size_t>(targetLane_)].timeToContact < kBrakeBelow) {
+    const float spare = lanes_[static_cast<size_t>(targetLane_)].timeToContact;
+    const bool stillHere = here != targetLane_ && std::fabs(goal - p.x) > 1.0f;
+    if (spare < kBrakeBelow || (stillHere && ahead < kBrakeBelow)) {
         out.throttle = false;
         out.brake = true;
     }
@@ -163,7 +181,6 @@ ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {
     else if (boosting_ && ahead < 1.2f)
         boosting_ = false;
     out.boost = boosting_ && !out.brake;
-    (void)room;
     return out;
 }
 
