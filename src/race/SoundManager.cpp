@@ -25,15 +25,29 @@ void SoundManager::Start() {
         SetManager::Instance->audioList.push_back(musicAudioCSource);
         mute = SetManager::Instance->set.mute;
     }
+    for (int i = 0; i < kEffectVoices; ++i) {
+        engine::GameObject* voice = engine::GameObject::Create("EffectVoice", &transform());
+        auto* src = voice->AddComponent<engine::AudioSource>();
+        src->loop(false);
+        src->playOnAwake(false);
+        src->spatialBlend(1.0f);
+        voices_.push_back(src);
+        if (SetManager::Instance)
+            SetManager::Instance->audioList.push_back(src);
+    }
     if (mute)
         StopBGM();
     PlayBGM("BGM0");
 }
 
-engine::AudioClipPtr SoundManager::Load(std::string_view name) const {
-    std::string path = ResDir;
-    path += name;
-    return engine::Resources::LoadClip(path);
+engine::AudioClipPtr SoundManager::Load(std::string_view name) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) {
+        std::string path = ResDir;
+        path += name;
+        it = clips_.emplace(std::string(name), engine::Resources::LoadClip(path)).first;
+    }
+    return it->second;
 }
 
 void SoundManager::PlayAudio(std::string_view name) {
@@ -58,7 +72,16 @@ void SoundManager::PlayAudio(std::string_view name, engine::Vector3 pos) {
         engine::Log::Error(kBadPath);
         return;
     }
-    engine::AudioSource::PlayClipAtPoint(std::move(clip), pos);
+    if (voices_.empty()) {
+        engine::AudioSource::PlayClipAtPoint(std::move(clip), pos);
+        return;
+    }
+    engine::AudioSource* voice = voices_[nextVoice_];
+    nextVoice_ = (nextVoice_ + 1) % voices_.size();
+    voice->transform().position(pos);
+    voice->clip(std::move(clip));
+    voice->time(0.0f);
+    voice->Play();
 }
 
 void SoundManager::PlayBGM(std::string_view name) {

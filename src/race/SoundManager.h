@@ -2,8 +2,10 @@
 // The scene's sound player: background music and the short interface and effect sounds, all
 // loaded by name from one resource folder (`ResDir`).
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
@@ -35,5 +37,13 @@ class SoundManager : public engine::Component {
     void Mute(bool v);
 
   private:
-    engine::AudioClipPtr Load(std::string_view name) const;
+    engine::AudioClipPtr Load(std::string_view name);
+
+    // Clips by name, looked up once: playing a sound in a race allocates nothing.
+    std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
+    // Positioned one-shot sources, reused in turn so that effects overlap without creating
+    // objects during a race.
+    static constexpr int kEffectVoices = 8;
+    std::vector<engine::AudioSource*> voices_;
+    size_t nextVoice_ = 0;
 };
