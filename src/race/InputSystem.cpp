@@ -1,6 +1,7 @@
 #include "race/InputSystem.h"
 
 #include "platform/core/Time.h"
+#include "platform/ui/Input.h"
 #include "race/GameMgr.h"
 #include "race/LineCarControl.h"
 #include "race/SteeringWheel.h"
@@ -9,7 +10,6 @@ using engine::Mathf::Clamp;
 using engine::Mathf::Lerp;
 
 InputSystem* InputSystem::Instance = nullptr;
-engine::Vector3 (*InputSystem::acceleration)() = [] { return engine::Vector3::zero(); };
 
 InputSystem::~InputSystem() {
     if (Instance == this)
@@ -59,7 +59,8 @@ void InputSystem::Update() {
         return;
     const float dt = engine::Time::deltaTime();
     if (accelInput) {
-        curAc = engine::Vector3::Lerp(curAc, acceleration(), dt / accelSmooth);
+        // The device's acceleration in g (emulated from a stick or the arrow keys on desktops).
+        curAc = engine::Vector3::Lerp(curAc, engine::Input::acceleration(), dt / accelSmooth);
         GetAxisH = Clamp(curAc.x * accelSensibility, -1.0f, 1.0f);
         steerInput = GetAxisH;
     }

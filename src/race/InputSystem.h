@@ -50,8 +50,4 @@ class InputSystem : public engine::Component {
     void ThrottleRelease();
     void Steer(bool state);
     void SteerRelease();
-
-    // Where the tilt reading comes from (the device's acceleration, in g). Replaceable so the
-    // desktop can feed a controller stick or the arrow keys.
-    static engine::Vector3 (*acceleration)();
 };

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/Input.h"
 #include "race/EventButtonOnPress.h"
 #include "race/InputSystem.h"
 #include "race/LineCarControl.h"
@@ -153,4 +154,17 @@ TEST_F(HoldButtonTest, ReleasedEarlyItOnlyReleases) {
     EXPECT_EQ(releases, 1);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(InputTest, TiltSteersFromTheDeviceAcceleration) {
+    input->SwitchController(0);
+    engine::Input::SetAcceleration({0.1f, 0, -1});
+    Frames(600);
+    EXPECT_NEAR(input->steerInput, 1.0f, 1e-3f) << "a tilt of 0.1 g reaches full lock";
+    engine::Input::SetAcceleration({-0.05f, 0, -1});
+    Frames(240);
+    EXPECT_NEAR(input->steerInput, -0.5f, 1e-2f);
+    engine::Input::ClearAcceleration();
+}
 }  // namespace
