@@ -117,7 +117,8 @@ void BM_RaceStep(benchmark::State& state) {
     const long long before = g_allocations.load();
     for (auto _ : state) {
         run->Step();
-        traffic += PoolW::Instance ? static_cast<long long>(PoolW::Instance->caraiActive.size()) : 0;
+        traffic +=
+            PoolW::Instance ? static_cast<long long>(PoolW::Instance->caraiActive.size()) : 0;
     }
     const long long allocations = g_allocations.load() - before;
     const double steps = static_cast<double>(state.iterations());
@@ -128,7 +129,12 @@ void BM_RaceStep(benchmark::State& state) {
         play && play->policeCar && play->policeCar->gameObject().activeSelf() ? 1 : 0;
 }
 // Arg: the driver (1 full throttle, 4 the weave autopilot).
-BENCHMARK(BM_RaceStep)->Arg(1)->Arg(4)->Iterations(20000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceStep)
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(20000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -129,9 +129,8 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
 
     // Dashboard: steering wheel (handlebar), needles and the driver's hand.
     GameObject& dash = Node(bodyRoot.transform(), "Dash", {0, bodyY + 0.4f, front * 0.25f});
-    GameObject& wheel =
-        Box(dash.transform(), "SteeringWheel", {moto ? 0.7f : 0.35f, 0.05f, 0.05f},
-            {moto ? 0.0f : -0.35f, 0, 0}, Dark());
+    GameObject& wheel = Box(dash.transform(), "SteeringWheel", {moto ? 0.7f : 0.35f, 0.05f, 0.05f},
+                            {moto ? 0.0f : -0.35f, 0, 0}, Dark());
     car->steeringWheel = &wheel.transform();
     GameObject& speedNeedle =
         Box(dash.transform(), "SpeedPointer", {0.01f, 0.08f, 0.01f}, {-0.2f, 0.1f, 0.1f}, Dark());
@@ -140,8 +139,8 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     car->gearPointer =
         &Box(dash.transform(), "GearPointer", {0.01f, 0.06f, 0.01f}, {0.2f, 0.1f, 0.1f}, Dark())
              .transform();
-    car->hand = &Box(dash.transform(), "Hand", {0.08f, 0.08f, 0.12f}, {-0.3f, -0.05f, -0.05f},
-                     Dark());
+    car->hand =
+        &Box(dash.transform(), "Hand", {0.08f, 0.08f, 0.12f}, {-0.3f, -0.05f, -0.05f}, Dark());
 
     // The road light ahead, off in races until wanted.
     Node(root.transform(), "Light", {0, 0.5f, front + 2.0f});
@@ -149,7 +148,8 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     // Wheels.
     const float wheelY = 0.33f;
     if (moto) {
-        for (auto [name, z] : {std::pair{"WheelF", front - 0.35f}, std::pair{"WheelR", -front + 0.35f}})
+        for (auto [name, z] :
+             {std::pair{"WheelF", front - 0.35f}, std::pair{"WheelR", -front + 0.35f}})
             car->wheelMesh.push_back(
                 &Box(root.transform(), name, {0.15f, 0.66f, 0.66f}, {0, wheelY, z}, Rubber())
                      .transform());
@@ -160,16 +160,15 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
             const char* name;
             float x, z;
         };
-        for (W w : {W{"WheelFL", -x, z}, W{"WheelFR", x, z}, W{"WheelRL", -x, -z},
-                    W{"WheelRR", x, -z}})
+        for (W w :
+             {W{"WheelFL", -x, z}, W{"WheelFR", x, z}, W{"WheelRL", -x, -z}, W{"WheelRR", x, -z}})
             car->wheelMesh.push_back(
                 &Box(root.transform(), w.name, {0.25f, 0.66f, 0.66f}, {w.x, wheelY, w.z}, Rubber())
                      .transform());
     }
-    car->shadow =
-        &Box(root.transform(), "Shadow", {width * 1.1f, 0.01f, length * 1.05f}, {0, 0.02f, 0},
-             Shadow())
-             .transform();
+    car->shadow = &Box(root.transform(), "Shadow", {width * 1.1f, 0.01f, length * 1.05f},
+                       {0, 0.02f, 0}, Shadow())
+                       .transform();
 
     // Rear-view mirror: a strip at the top of the screen looking backwards.
     GameObject& mirror = Node(root.transform(), "BackCamera", {0, 1.3f, 0.2f});
@@ -191,7 +190,8 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     GameObject& follow2 = Node(root.transform(), "CameraFollow2", {0, 3.4f, -9.0f});
     follow2.transform().localEulerAngles({8.0f, 0, 0});
     car->cameraFollow2 = &follow2.transform();
-    GameObject& head = Node(root.transform(), "RiderHead", {0, moto ? 1.6f : 1.15f, moto ? -0.2f : 0.1f});
+    GameObject& head =
+        Node(root.transform(), "RiderHead", {0, moto ? 1.6f : 1.15f, moto ? -0.2f : 0.1f});
     GameObject& view = Node(head.transform(), "RiderView", Vector3::zero());
     car->cameraTransform = &view.transform();
     car->cameraFollow3 = &Node(view.transform(), "CameraFollow3", Vector3::zero()).transform();

@@ -5,6 +5,7 @@
 #include "content/CarModels.h"
 #include "content/RaceHud.h"
 #include "content/RoadContent.h"
+#include "content/Sounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
@@ -12,7 +13,6 @@
 #include "race/GamePlay.h"
 #include "race/InputSystem.h"
 #include "race/SoundManager.h"
-#include "content/Sounds.h"
 
 namespace content {
 

@@ -4,4 +4,11 @@
 
 #include <cstdint>
 
-enum class GameState : std::int32_t { HOME = 0, CARSSELECT = 1, PAUSE = 2, OVER = 3, PLAY = 4, LEVEL = 5 };
+enum class GameState : std::int32_t {
+    HOME = 0,
+    CARSSELECT = 1,
+    PAUSE = 2,
+    OVER = 3,
+    PLAY = 4,
+    LEVEL = 5
+};

@@ -10,15 +10,15 @@
 #include "race/LineCarAudio.h"
 #include "race/MusicName.h"
 #include "race/SoundManager.h"
-#include "traffic/Types.h"
 #include "savedstate/MapManager.h"
 #include "traffic/CarAI.h"
 #include "traffic/TriggerStarFont.h"
+#include "traffic/Types.h"
 
-using engine::Mathf::Clamp;
-using engine::Mathf::Lerp;
 using engine::Quaternion;
 using engine::Vector3;
+using engine::Mathf::Clamp;
+using engine::Mathf::Lerp;
 
 int LineCarControl::NoOfGears = 5;
 
@@ -82,10 +82,11 @@ void LineCarControl::Move(float steer, float accel, int brake) {
     if (steeringWheel) {
         if (wheelControl) {
             wheelTarget = carRot * Quaternion::Euler(21.0f, 0.0f, -steer * maxSteerAngle);
-            steeringWheel->rotation(Quaternion::Lerp(steeringWheel->rotation(), wheelTarget, 5 * dt));
-        } else if (isMoto) {
             steeringWheel->rotation(
-                carRot * Quaternion::Euler(motoX, motoY, steer * maxSteerAngle + motoZ));
+                Quaternion::Lerp(steeringWheel->rotation(), wheelTarget, 5 * dt));
+        } else if (isMoto) {
+            steeringWheel->rotation(carRot *
+                                    Quaternion::Euler(motoX, motoY, steer * maxSteerAngle + motoZ));
         } else {
             steeringWheel->rotation(carRot *
                                     Quaternion::Euler(21.0f, steery, -steer * maxSteerAngle));
@@ -197,8 +198,8 @@ void LineCarControl::CalculateRevs() {
     const float s = MaxSpeed != 0 ? std::fabs(speed * 3.6f / MaxSpeed) : 0.0f;
     const float band = 1.0f / static_cast<float>(NoOfGears);
     const float g = static_cast<float>(m_GearNum);
-    m_GearFactor = Lerp(m_GearFactor,
-                        engine::Mathf::InverseLerp(band * g, band * (g + 1), s), 5 * dt);
+    m_GearFactor =
+        Lerp(m_GearFactor, engine::Mathf::InverseLerp(band * g, band * (g + 1), s), 5 * dt);
     const float gf = g / static_cast<float>(NoOfGears);
     Revs = ULerp(CurveFactor(gf), 1.0f, m_GearFactor);
 }
@@ -221,11 +222,21 @@ void LineCarControl::SetPointerAngle() {
     }
     float angle;
     switch (m_GearNum) {
-        case 0: angle = Lerp(131.0f, -70.0f, 1.0f - m_GearFactor); break;
-        case 1: angle = Lerp(gear1AngleZ, -70.0f, m_GearFactor); break;
-        case 2: angle = Lerp(gear2AngleZ, -70.0f, m_GearFactor); break;
-        case 3: angle = Lerp(gear3AngleZ, -70.0f, m_GearFactor); break;
-        default: angle = Lerp(gear4AngleZ, -70.0f, m_GearFactor); break;
+        case 0:
+            angle = Lerp(131.0f, -70.0f, 1.0f - m_GearFactor);
+            break;
+        case 1:
+            angle = Lerp(gear1AngleZ, -70.0f, m_GearFactor);
+            break;
+        case 2:
+            angle = Lerp(gear2AngleZ, -70.0f, m_GearFactor);
+            break;
+        case 3:
+            angle = Lerp(gear3AngleZ, -70.0f, m_GearFactor);
+            break;
+        default:
+            angle = Lerp(gear4AngleZ, -70.0f, m_GearFactor);
+            break;
     }
     gearPoniterAngleZ = angle;
     if (gearPointer)
@@ -256,7 +267,7 @@ void LineCarControl::OnCollisionEnter(const engine::Collision& collision) {
         return;
     if (other->CompareTag(Tag::AI)) {
         Play(engine::Random::Range(0, 2) == 0 ? MusicName::medium_horn_0
-                                               : MusicName::medium_horn_1);
+                                              : MusicName::medium_horn_1);
         PlayAt(MusicName::ZQ);
         CarAI* ai = other->GetComponentInParent<CarAI>();
         if (!ai)

@@ -18,9 +18,11 @@ void SteeringWheel::Start() {
     trigger->onPointerDown.RemoveAllListeners();
     trigger->onDrag.RemoveAllListeners();
     trigger->onPointerUp.RemoveAllListeners();
-    trigger->onPointerDown.AddListener([this](const engine::PointerEventData& e) { PressEvent(e); });
+    trigger->onPointerDown.AddListener(
+        [this](const engine::PointerEventData& e) { PressEvent(e); });
     trigger->onDrag.AddListener([this](const engine::PointerEventData& e) { DragEvent(e); });
-    trigger->onPointerUp.AddListener([this](const engine::PointerEventData& e) { ReleaseEvent(e); });
+    trigger->onPointerUp.AddListener(
+        [this](const engine::PointerEventData& e) { ReleaseEvent(e); });
     UpdateRect();
 }
 

@@ -1,7 +1,7 @@
 #include "screens/GameInfoViewPresenter.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 void SetText(engine::Text* t, std::string value) {

@@ -1,12 +1,12 @@
 #include "screens/OverViewPresenter.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Format.h"
 #include "platform/core/Time.h"
 #include "race/RaceMode.h"
 #include "savedstate/PlayerManager.h"
 #include "screens/GameInfoViewPresenter.h"
 #include "screens/GameViewPresenter.h"
-#include "platform/core/Format.h"
 
 namespace {
 void SetText(engine::Text* t, std::string v) {
@@ -64,8 +64,8 @@ void OverViewPresenter::btnCancelActive() {
     SetActive(imgOver, true);
 }
 
-void OverViewPresenter::UpdateOverInfo(int score, int coins, int hightScore, float dis,
-                                       float miss, float highSpeed) {
+void OverViewPresenter::UpdateOverInfo(int score, int coins, int hightScore, float dis, float miss,
+                                       float highSpeed) {
     SetText(txtScore, engine::Format::Int(score));
     SetText(txtCoins, engine::Format::Int(coins));
     SetText(txtHightScore, engine::Format::Int(hightScore));
@@ -79,9 +79,13 @@ int OverViewPresenter::Score() const {
     if (!pm)
         return -1;
     switch (race::CurrentMapType()) {
-        case Map::Type::One: return pm->Score0();
-        case Map::Type::Two: return pm->Score1();
-        case Map::Type::Timer: return pm->Score2();
-        default: return -1;
+        case Map::Type::One:
+            return pm->Score0();
+        case Map::Type::Two:
+            return pm->Score1();
+        case Map::Type::Timer:
+            return pm->Score2();
+        default:
+            return -1;
     }
 }

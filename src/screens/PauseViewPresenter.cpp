@@ -1,6 +1,7 @@
 #include "screens/PauseViewPresenter.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Format.h"
 #include "platform/core/Time.h"
 #include "race/GameMgr.h"
 #include "race/InputSystem.h"
@@ -8,7 +9,6 @@
 #include "race/SoundManager.h"
 #include "savedstate/SetManager.h"
 #include "screens/GameViewPresenter.h"
-#include "platform/core/Format.h"
 
 namespace {
 void Click() {
@@ -178,10 +178,17 @@ void PauseViewPresenter::DropCameraChange(int i) {
 void PauseViewPresenter::SetDefController() {
     const int type = SetManager::Instance ? SetManager::Instance->ControlType() : 0;
     switch (type) {
-        case 0: SetTiltController(); break;
-        case 1: SetButtonController(); break;
-        case 2: SetWheelController(); break;
-        default: break;
+        case 0:
+            SetTiltController();
+            break;
+        case 1:
+            SetButtonController();
+            break;
+        case 2:
+            SetWheelController();
+            break;
+        default:
+            break;
     }
 }
 

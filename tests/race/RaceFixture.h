@@ -76,7 +76,9 @@ class RaceTest : public ::testing::Test {
     InputSystem& Input() { return *InputSystem::Instance; }
     GameViewPresenter& Hud() { return *GameViewPresenter::Instance; }
     // Presses or releases a HUD control by its object.
-    void Press(engine::Button* control, bool down) { Hud().BtnAlways(&control->gameObject(), down); }
+    void Press(engine::Button* control, bool down) {
+        Hud().BtnAlways(&control->gameObject(), down);
+    }
 
     // Takes a traffic car from the pool and puts it at (x, car z + ahead) with `speed`.
     CarAI* PlaceTraffic(float x, float ahead, float speed) {

@@ -13,8 +13,8 @@ TEST_F(RaceTest, TheSpeedReadOutAndNeedleFollowTheSpeed) {
         float speed;
         const char* text;
         float angle;
-    } cases[] = {{0, "00", 165}, {7.6f, "08", 157.15f}, {75, "75", 87.5f}, {123.4f, "123", 37.48f},
-                 {150, "150", 10}, {200, "200", 10}};
+    } cases[] = {{0, "00", 165},          {7.6f, "08", 157.15f}, {75, "75", 87.5f},
+                 {123.4f, "123", 37.48f}, {150, "150", 10},      {200, "200", 10}};
     for (const Case& c : cases) {
         info.UpdateCurrentSpeed(c.speed);
         EXPECT_EQ(info.txtCurrentSpeed->text(), c.text);

@@ -5,9 +5,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIFactory.h"
-#include "platform/ui/Input.h"
 #include "race/EventButtonOnPress.h"
 #include "race/InputSystem.h"
 #include "race/LineCarControl.h"
@@ -85,8 +85,9 @@ class WheelTest : public ::testing::Test {
     void SetUp() override {
         engine::Engine::Reset();
         engine::Canvas* canvas = engine::ui::CreateCanvas("C");
-        image = engine::ui::CreateImage("Wheel", canvas->transform(),
-                                        engine::ui::Placement::At({0.5f, 0.5f}, {0, 0}, {200, 200}));
+        image =
+            engine::ui::CreateImage("Wheel", canvas->transform(),
+                                    engine::ui::Placement::At({0.5f, 0.5f}, {0, 0}, {200, 200}));
         wheel = image->gameObject().AddComponent<SteeringWheel>();
         wheel->UI_Element = image;
         wheel->f = 2.0f;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr float kLane = 3.5f;
 
-
 class RunTest : public RaceTest {
   protected:
     void CruiseAt(float kmh) {

@@ -67,8 +67,8 @@ TEST_F(RaceTest, TheWeaveDriverPassesTrafficAtSpeed) {
 }  // namespace
 }  // namespace racetest
 
-#include <cstdio>
 #include <sys/wait.h>
+#include <cstdio>
 
 #include "support/TempDir.h"
 
@@ -96,11 +96,12 @@ Output RunSim(const std::string& args) {
 
 TEST(RedlineSim, TwoRunsWithTheSameOptionsPrintTheSameFigures) {
     test::TempDir a, b;
-    const std::string opts = " --map 2 --mode Timer --car 4 --levels 1,2,3,0 --seconds 20 "
-                             "--seed 77 --drive weave --continue";
+    const std::string opts =
+        " --map 2 --mode Timer --car 4 --levels 1,2,3,0 --seconds 20 "
+        "--seed 77 --drive weave --continue";
     Output first = RunSim("--data-dir " + a.path().string() + opts);
-    Output second = RunSim("--data-dir " + b.path().string() + opts + " --trace " +
-                           (b / "trace.csv").string());
+    Output second =
+        RunSim("--data-dir " + b.path().string() + opts + " --trace " + (b / "trace.csv").string());
     ASSERT_EQ(first.status, 0) << first.text;
     ASSERT_EQ(second.status, 0) << second.text;
     EXPECT_EQ(WithoutWall(first.text), WithoutWall(second.text));

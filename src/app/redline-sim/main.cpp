@@ -77,7 +77,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, race::sim::RaceOption
             o.map = static_cast<int>(n);
         } else if (a == "--mode") {
             if (!value(v) || !race::sim::ParseMode(v, o.mode))
-                return error = error.empty() ? "--mode must be One, Two, Timer or No" : error, false;
+                return error = error.empty() ? "--mode must be One, Two, Timer or No" : error,
+                       false;
         } else if (a == "--car") {
             if (!value(v) || !ParseInt(v, 0, 10, n))
                 return error = error.empty() ? "--car must be 0..10" : error, false;
@@ -106,8 +107,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, race::sim::RaceOption
             o.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--drive") {
             if (!value(v) || !race::sim::ParseDrive(v, o.drive))
-                return error = error.empty() ? "--drive must be none, throttle, brake, boost or weave"
-                                             : error,
+                return error = error.empty()
+                                   ? "--drive must be none, throttle, brake, boost or weave"
+                                   : error,
                        false;
         } else if (a == "--trace") {
             if (!value(v))
@@ -142,10 +144,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.headless = true;
-    if (!app::StartGame(options, error)) {
+    // The run's results go into the saved state, so an unusable profile is refused here
+    // (the game itself would play on defaults).
+    if (!app::OpenProfile(options, error)) {
         std::cerr << "redline-sim: " << error << "\n";
         return 1;
     }
+    app::StartGame(options);
     race::sim::HeadlessRace run(race);
     if (!run.Start(error)) {
         std::cerr << "redline-sim: " << error << "\n";

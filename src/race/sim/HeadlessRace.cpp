@@ -81,10 +81,14 @@ bool ParseDrive(const std::string& text, Drive& out) {
 
 const char* ModeName(Map::Type mode) {
     switch (mode) {
-        case Map::Type::One: return "One";
-        case Map::Type::Two: return "Two";
-        case Map::Type::Timer: return "Timer";
-        case Map::Type::No: return "No";
+        case Map::Type::One:
+            return "One";
+        case Map::Type::Two:
+            return "Two";
+        case Map::Type::Timer:
+            return "Timer";
+        case Map::Type::No:
+            return "No";
     }
     return "One";
 }
@@ -169,9 +173,14 @@ void HeadlessRace::Drive() {
     ControlState want;
     const Car* stats = CarManager::Instance->currentCar;
     switch (options_.drive) {
-        case Drive::None: break;
-        case Drive::Throttle: want.throttle = true; break;
-        case Drive::Brake: want.brake = true; break;
+        case Drive::None:
+            break;
+        case Drive::Throttle:
+            want.throttle = true;
+            break;
+        case Drive::Brake:
+            want.brake = true;
+            break;
         case Drive::Boost: {
             want.throttle = true;
             Held& h = HeldState();
@@ -205,7 +214,8 @@ void HeadlessRace::Observe() {
         countDownEnd_ = engine::Time::time();
     const double t = RaceTime();
     if (LineCarControl* car = mgr->lineCarControl.get())
-        result_.topSpeedKmh = std::max(result_.topSpeedKmh, static_cast<double>(car->CurrentSpeed()));
+        result_.topSpeedKmh =
+            std::max(result_.topSpeedKmh, static_cast<double>(car->CurrentSpeed()));
     if (!result_.policeJoinedAt)
         if (GamePlay* play = GamePlay::Instance.get();
             play && play->policeCar && play->policeCar->gameObject().activeSelf())
@@ -295,10 +305,18 @@ const RaceResult& HeadlessRace::Result() {
     if (PlayerManager* pm = PlayerManager::Instance) {
         result_.wallet = pm->Coins();
         switch (options_.mode) {
-            case Map::Type::One: result_.bestScore = pm->Score0(); break;
-            case Map::Type::Two: result_.bestScore = pm->Score1(); break;
-            case Map::Type::Timer: result_.bestScore = pm->Score2(); break;
-            case Map::Type::No: result_.bestScore.reset(); break;
+            case Map::Type::One:
+                result_.bestScore = pm->Score0();
+                break;
+            case Map::Type::Two:
+                result_.bestScore = pm->Score1();
+                break;
+            case Map::Type::Timer:
+                result_.bestScore = pm->Score2();
+                break;
+            case Map::Type::No:
+                result_.bestScore.reset();
+                break;
         }
     }
     return result_;

@@ -23,7 +23,7 @@ struct RaceOptions {
     Map::Type mode = Map::Type::One;
     int car = 0;
     std::optional<std::array<int, 4>> levels;  // speed, brakes, fuel, acceleration
-    double seconds = 60.0;                      // game time after the count-down
+    double seconds = 60.0;                     // game time after the count-down
     std::uint32_t seed = 1;
     Drive drive = Drive::None;
     bool grantContinue = false;  // grant the continue once after a crash

@@ -16,11 +16,11 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Horizon and margins, in seconds and road units.
-constexpr float kKeepLane = 1.5f;   // stay while there is this much time to spare
+constexpr float kKeepLane = 1.5f;     // stay while there is this much time to spare
 constexpr float kBrakeBelow = 0.25f;  // brake with less time to spare than this
-constexpr float kZoneReach = 1.2f;  // the crash zone reaches a little past the bumper
+constexpr float kZoneReach = 1.2f;    // the crash zone reaches a little past the bumper
 constexpr float kSideMargin = 0.35f;
-constexpr float kCrossing = 0.35f;  // time a lane must have to spare to move into it
+constexpr float kCrossing = 0.35f;    // time a lane must have to spare to move into it
 constexpr float kSafeClosing = 8.5f;  // slower than the 10 that makes a crash
 
 struct Extent {
@@ -133,16 +133,16 @@ ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {
             float spare = l.timeToContact;
             const int beyond = next + dir;
             if (beyond >= 0 && beyond < static_cast<int>(lanes_.size()))
-                spare = std::max(spare, std::min(spare + 1.0f,
-                                                 lanes_[static_cast<size_t>(beyond)].timeToContact));
+                spare = std::max(
+                    spare,
+                    std::min(spare + 1.0f, lanes_[static_cast<size_t>(beyond)].timeToContact));
             if (l.besideFree && l.timeToContact > kCrossing && spare > bestSpare + 0.15f) {
                 best = next;
                 bestSpare = spare;
             }
         }
-        if (best != targetLane_ &&
-            lanes_[static_cast<size_t>(best)].timeToContact >
-                lanes_[static_cast<size_t>(targetLane_)].timeToContact)
+        if (best != targetLane_ && lanes_[static_cast<size_t>(best)].timeToContact >
+                                       lanes_[static_cast<size_t>(targetLane_)].timeToContact)
             targetLane_ = best;
     }
 
