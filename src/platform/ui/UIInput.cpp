@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -101,25 +102,37 @@ bool HitsGraphic(const Graphic& g, const LayoutFrame& frame, Vector2 point) {
     return frame.toScreen.Invert(inv) && frame.rect.Contains(inv.Apply(point));
 }
 
+Graphic* HitObject(const Transform& t, const routing::Parts& parts, const LayoutFrame& frame,
+                   const routing::Clip& clip, Vector2 point);
+
 // Walks a subtree in reverse drawing order (last child first, children before their parent)
 // and returns the first graphic that contains the point.
 Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, const routing::Clip& clip,
                     Vector2 point) {
+    routing::Parts parts = routing::Inspect(t.gameObject());
+    return HitObject(t, parts, frame, clip, point);
+}
+
+Graphic* HitObject(const Transform& t, const routing::Parts& parts, const LayoutFrame& frame,
+                   const routing::Clip& clip, Vector2 point) {
     if (t.childCount() > 0) {
-        routing::Clip inner = routing::ChildClip(clip, t.gameObject(), frame);
+        routing::Clip inner = routing::ChildClip(clip, parts.mask, frame);
         if (inner.Contains(point))
             for (int i = t.childCount() - 1; i >= 0; --i) {
                 const Transform& child = *t.GetChild(i);
                 const GameObject& go = child.gameObject();
-                if (!go.activeSelf() || go.state().destroyRequested || !routing::DrawsInline(go))
+                if (!go.activeSelf() || go.state().destroyRequested)
                     continue;
-                const RectTransform* rt = go.GetComponent<RectTransform>();
-                LayoutFrame childFrame = rt ? layout::ChildFrame(frame, *rt, child) : frame;
-                if (Graphic* g = HitSubtree(child, childFrame, inner, point))
+                routing::Parts childParts = routing::Inspect(go);
+                if (!routing::DrawsInline(childParts))
+                    continue;
+                LayoutFrame childFrame =
+                    childParts.rect ? layout::ChildFrame(frame, *childParts.rect, child) : frame;
+                if (Graphic* g = HitObject(child, childParts, childFrame, inner, point))
                     return g;
             }
     }
-    if (!clip.Contains(point))
+    if (!parts.hasGraphic || !clip.Contains(point))
         return nullptr;
     for (const auto& c : t.gameObject().components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && HitsGraphic(*g, frame, point))
@@ -131,9 +144,26 @@ Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, const routing:
 
 namespace routing {
 
+Parts Inspect(const GameObject& go) {
+    Parts parts;
+    const auto& comps = go.components();
+    for (size_t i = 1; i < comps.size(); ++i) {  // component 0 is the Transform
+        const Component* c = comps[i].get();
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform))
+            parts.rect = static_cast<const RectTransform*>(c);
+        else if (type == typeid(Canvas))
+            parts.canvas = static_cast<const Canvas*>(c);
+        else if (type == typeid(RectMask2D))
+            parts.mask = static_cast<const RectMask2D*>(c);
+        else if (!parts.hasGraphic && dynamic_cast<const Graphic*>(c))
+            parts.hasGraphic = true;
+    }
+    return parts;
+}
+
 bool DrawsInline(const GameObject& go) {
-    const Canvas* c = go.GetComponent<Canvas>();
-    return !c || (c->enabled() && !c->overrideSorting);
+    return DrawsInline(Inspect(go));
 }
 
 LayoutFrame LayerFrame(const Canvas& layer) {
@@ -163,8 +193,7 @@ PointerHandler* FirstHandler(const GameObject& go) {
     return nullptr;
 }
 
-Clip ChildClip(const Clip& clip, const GameObject& go, const LayoutFrame& frame) {
-    const RectMask2D* mask = go.GetComponent<RectMask2D>();
+Clip ChildClip(const Clip& clip, const RectMask2D* mask, const LayoutFrame& frame) {
     if (!mask || !mask->enabled())
         return clip;
     const auto& r = frame.rect;
