@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/PreferenceStore.h"
 
 // ---------------------------------------------------------------- allocation counting
 
@@ -199,12 +202,43 @@ void BM_TrafficRays(benchmark::State& state) {
             hits += Physics::Raycast(p, Vector3::back(), hit, 10.0f, mask);
         }
     }
+    long long allocations = Allocations() - before;  // before the counters map grows
     benchmark::DoNotOptimize(hits);
     state.counters["rays_per_iteration"] = static_cast<double>(world.cars.size() * 2);
-    state.counters["allocs_per_iteration"] = benchmark::Counter(
-        static_cast<double>(Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_iteration"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TrafficRays);
+
+// Save-now of 10 pending keys on a real on-disk store (WAL, synchronous=FULL): one
+// transaction and the fsync that makes it durable, as a flushing setter pays it.
+void BM_PrefsSaveTenKeys(benchmark::State& state) {
+    char pattern[] = "/tmp/redline-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    const std::filesystem::path dir = pattern;
+    {
+        auto store = PreferenceStore::Open(dir);
+        std::vector<std::string> keys;
+        for (int i = 0; i < 10; ++i)
+            keys.push_back("INT_SPEEDLEVEL" + std::to_string(i));
+        int round = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            ++round;
+            for (const auto& key : keys)
+                store->SetInt(key, round);
+            state.ResumeTiming();
+            if (!store->Save())
+                state.SkipWithError("save failed");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_PrefsSaveTenKeys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

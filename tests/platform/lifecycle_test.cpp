@@ -267,3 +267,65 @@ TEST_F(Lifecycle, FindsObjectsByNamePathTagAndType) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OnlySteps : Component {
+    void FixedUpdate() override {}
+};
+struct StepsAndFrames : OnlySteps {
+    void Update() override {}
+};
+class HiddenHook : public Component {
+  private:
+    void LateUpdate() override {}
+};
+
+TEST(HookMask, FrameLoopCallsOnlyTheHooksATypeOverrides) {
+    EXPECT_EQ(detail::HookMaskOf<Component>(), 0u);
+    EXPECT_EQ(detail::HookMaskOf<OnlySteps>(), unsigned(Component::kFixedUpdate));
+    EXPECT_EQ(detail::HookMaskOf<StepsAndFrames>(),
+              unsigned(Component::kFixedUpdate | Component::kUpdate));
+    // A hook overridden out of public view cannot be seen, so it is assumed used.
+    EXPECT_EQ(detail::HookMaskOf<HiddenHook>() & Component::kLateUpdate,
+              unsigned(Component::kLateUpdate));
+    EXPECT_EQ(detail::HookMaskOf<HookRecorder>(), unsigned(Component::kAllHooks));
+
+    Engine::Reset();
+    auto* steps = GameObject::Create("A")->AddComponent<StepsAndFrames>();
+    EXPECT_EQ(steps->hookMask(), unsigned(Component::kFixedUpdate | Component::kUpdate));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, HooksThatToggleStateAgainNestCleanly) {
+    struct Counter : System {
+        int enabled = 0, disabled = 0;
+        void OnComponentEnabled(Component&) override { ++enabled; }
+        void OnComponentDisabled(Component&) override { ++disabled; }
+    } counter;
+    Engine::Get().AddSystem(&counter);
+    struct SelfDisabling : Component {
+        void OnEnable() override { enabled(false); }
+    };
+    struct SpawnsInAwake : Component {
+        GameObject* spawned = nullptr;
+        void Awake() override {
+            spawned = GameObject::Create("Spawned", &transform());
+            spawned->AddComponent<SelfDisabling>();
+        }
+    };
+    auto* spawner = GameObject::Create("Root")->AddComponent<SpawnsInAwake>();
+    ASSERT_NE(spawner->spawned, nullptr);
+    auto* child = spawner->spawned->GetComponent<SelfDisabling>();
+    EXPECT_FALSE(child->enabled());
+    EXPECT_FALSE(child->state().enabledCalled);
+    EXPECT_EQ(counter.enabled, 2);  // spawner, then the child briefly
+    EXPECT_EQ(counter.disabled, 1);
+    Engine::Get().RunFrames(2, kFrame);
+    Engine::Get().RemoveSystem(&counter);
+}
+
+}  // namespace

@@ -175,3 +175,117 @@ TEST_F(PhysicsLifecycle, ResetEmptiesTheWorld) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+TEST_F(PhysicsTest, SceneLoadEmptiesKeptVolumesAndTellsKeptCars) {
+    GameObject* keptVolume = nullptr;
+    GameObject* keptCar = nullptr;
+    Engine::Get().RegisterScene(0, "Road", [&] {
+        MakeBox("SceneCar", {0, 0, 0})->tag("AI");
+        MakeBox("SceneVolume", {0, 0, 20}, {4, 4, 4}, true);
+    });
+    Engine::Get().RegisterScene(1, "Menu", [] {});
+    Engine::Get().LoadSceneNow("Road");  // takes the fixture's clock with it
+    clock_ = GameObject::Create("Clock")->AddComponent<StepCounter>();
+    DontDestroyOnLoad(&clock_->gameObject());
+    keptVolume = MakeBox("KeptVolume", {0, 0, 0}, {4, 4, 4}, true);
+    auto* occupancy = keptVolume->AddComponent<Occupancy>();
+    DontDestroyOnLoad(keptVolume);
+    keptCar = MakeBox("KeptCar", {0, 0, 20});
+    auto* carLog = keptCar->AddComponent<Recorder>();
+    DontDestroyOnLoad(keptCar);
+    Step();
+    ASSERT_EQ(occupancy->inside.size(), 1u);
+    ASSERT_EQ(carLog->Changes(), Events{"TriggerEnter:SceneVolume"});
+
+    Engine::Get().LoadSceneNow("Menu");
+    EXPECT_TRUE(occupancy->inside.empty());
+    EXPECT_EQ(carLog->Changes(), (Events{"TriggerEnter:SceneVolume", "TriggerExit:SceneVolume"}));
+    EXPECT_EQ(physics::PhysicsWorld::Get().colliderCount(), 2u);
+    Steps(2);
+    EXPECT_EQ(physics::PhysicsWorld::Get().pairCount(), 0u);
+}
+
+// What a handler does to the world while a car enters: each must leave the volume's count
+// balanced and nothing dangling (the sanitizer build runs these too).
+enum class Action { HideOther, DestroyOther, DisableOtherCollider, HideSelf, DestroySelf };
+
+class Meddler : public Component {
+  public:
+    Action action = Action::HideOther;
+    void OnTriggerEnter(Collider& other) override {
+        if (!other.gameObject().CompareTag("AI"))
+            return;
+        switch (action) {
+            case Action::HideOther:
+                other.gameObject().SetActive(false);
+                break;
+            case Action::DestroyOther:
+                Destroy(&other.gameObject());
+                break;
+            case Action::DisableOtherCollider:
+                other.enabled(false);
+                break;
+            case Action::HideSelf:
+                gameObject().SetActive(false);
+                break;
+            case Action::DestroySelf:
+                Destroy(&gameObject());
+                break;
+        }
+    }
+};
+
+class HandlerActions : public PhysicsTest, public ::testing::WithParamInterface<Action> {};
+
+TEST_P(HandlerActions, LeaveEveryCountBalanced) {
+    GameObject* volume = MakeBox("Volume", {0, 0, 0}, {6, 4, 6}, true);
+    auto* occupancy = volume->AddComponent<Occupancy>();
+    auto* volumeLog = volume->AddComponent<Recorder>();
+    GameObject* meddler = MakeBox("Meddler", {0, 0, 0}, {6, 4, 6}, true);
+    meddler->AddComponent<Meddler>()->action = GetParam();
+    std::vector<Ref<Recorder>> carLogs;  // the meddler may destroy some cars
+    for (int i = 0; i < 3; ++i) {
+        GameObject* car = MakeBox("Car" + std::to_string(i), {-2.0f + 2.0f * i, 0, 0});
+        car->tag("AI");
+        car->AddComponent<Rigidbody>();
+        carLogs.push_back(car->AddComponent<Recorder>());
+    }
+    Steps(3);
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "Car" + std::to_string(i);
+        EXPECT_EQ(
+            volumeLog->Count("TriggerEnter:" + name) - volumeLog->Count("TriggerExit:" + name),
+            static_cast<int>(std::count(occupancy->inside.begin(), occupancy->inside.end(),
+                                        GameObject::Find(name))))
+            << name;
+    }
+    for (const Ref<Recorder>& log : carLogs) {
+        if (!log)
+            continue;
+        for (const char* other : {"Volume", "Meddler"})
+            EXPECT_LE(log->Count(std::string("TriggerExit:") + other),
+                      log->Count(std::string("TriggerEnter:") + other));
+    }
+    Engine::Reset();  // tear down with whatever is left half-way
+    EXPECT_EQ(physics::PhysicsWorld::Get().colliderCount(), 0u);
+}
+
+std::string ActionName(const ::testing::TestParamInfo<Action>& info) {
+    static const char* const names[] = {"HideOther", "DestroyOther", "DisableOtherCollider",
+                                        "HideSelf", "DestroySelf"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandlerActions,
+                         ::testing::Values(Action::HideOther, Action::DestroyOther,
+                                           Action::DisableOtherCollider, Action::HideSelf,
+                                           Action::DestroySelf),
+                         ActionName);
+
+}  // namespace
+}  // namespace physics_test

@@ -185,3 +185,47 @@ TEST_F(Tasks, RefusedOnAnInactiveObject) {
 }
 
 }  // namespace
+
+namespace {
+
+Task Inner(std::vector<std::string>* log, bool* freed) {
+    Guard g{freed};
+    log->push_back("inner begin");
+    co_await WaitForSeconds(0.5f);
+    log->push_back("inner end");
+}
+
+Task Outer(std::vector<std::string>* log, bool* freed) {
+    log->push_back("outer begin");
+    co_await Inner(log, freed);
+    log->push_back("outer after inner");
+    co_await NextFrame();
+    log->push_back("outer end");
+}
+
+TEST_F(Tasks, AwaitingASubTaskContinuesWhenItFinishes) {
+    std::vector<std::string> log;
+    bool freed = false;
+    host->StartCoroutine(Outer(&log, &freed));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begin", "inner begin"}));
+    Engine::Get().RunFrames(29, kFrame);
+    EXPECT_EQ(log.size(), 2u);
+    Engine::Get().Tick(kFrame);  // 0.5 s
+    EXPECT_EQ(log.back(), "outer after inner");
+    EXPECT_TRUE(freed);
+    Engine::Get().Tick(kFrame);
+    EXPECT_EQ(log.back(), "outer end");
+}
+
+TEST_F(Tasks, StoppingTheOuterTaskFreesTheSubTask) {
+    std::vector<std::string> log;
+    bool freed = false;
+    TaskHandle h = host->StartCoroutine(Outer(&log, &freed));
+    Engine::Get().RunFrames(3, kFrame);
+    host->StopCoroutine(h);
+    EXPECT_TRUE(freed);
+    Engine::Get().RunFrames(60, kFrame);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+}  // namespace

@@ -34,6 +34,35 @@ TEST_F(ButtonTest, RegisteringTwiceRunsTwicePerClick) {
     EXPECT_EQ(b->onClick.listenerCount(), 2u);
 }
 
+TEST_F(ButtonTest, ListenerAddedWhileClickingRunsFromTheNextClick) {
+    Button* b = ui::CreateButton("btn", root(), Box(0, 0, 100, 100));
+    int outer = 0, inner = 0;
+    b->onClick.AddListener([&] {
+        ++outer;
+        b->onClick.AddListener([&] { ++inner; });
+    });
+    Tap({50, 50});
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(inner, 0);
+    Tap({50, 50});
+    EXPECT_EQ(outer, 2);
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(ButtonTest, EveryHandlerOnTheControlHearsThePress) {
+    // A pedal: a button plus a press/release listener on the same object.
+    Button* pedal = MakeButton("btnThrottleW", Box(1000, 0, 150, 200));
+    auto* listener = pedal->gameObject().AddComponent<EventTrigger>();
+    std::vector<std::string> heard;
+    listener->onPointerDown.AddListener([&](const PointerEventData&) { heard.push_back("down"); });
+    listener->onPointerUp.AddListener([&](const PointerEventData&) { heard.push_back("up"); });
+    UIInput::PointerDown({1050, 100});
+    EXPECT_TRUE(pedal->pressed());
+    UIInput::PointerUp({1050, 100});
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"btnThrottleW"});
+}
+
 TEST_F(ButtonTest, ClickNeedsPressAndReleaseOverTheSameButton) {
     Button* a = MakeButton("A", Box(0, 0, 100, 100));
     MakeButton("B", Box(200, 0, 100, 100));
@@ -192,6 +221,30 @@ TEST_F(ButtonTest, ButtonStateTintsItsGraphic) {
     UIInput::PointerUp({50, 50});
     b->interactable = false;
     EXPECT_EQ(b->currentTint(), b->colors.disabledColor);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, SwitchFlipsOnClickAndReportsOnlyChanges) {
+    Toggle* sw = ui::CreateSwitch("m_SlidingToggle", root(), Box(0, 0, 120, 40), true);
+    std::vector<bool> changes;
+    sw->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    RectTransform* handle = sw->handle.get();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FLOAT_EQ(handle->anchoredPosition.x, 40) << "on: knob at the right end";
+
+    EXPECT_TRUE(UIInput::Click("m_SlidingToggle"));
+    EXPECT_FALSE(sw->isOn());
+    EXPECT_FLOAT_EQ(handle->anchoredPosition.x, -40);
+    sw->isOn(false);  // no change, no event
+    sw->SetIsOnWithoutNotify(true);
+    EXPECT_FLOAT_EQ(handle->anchoredPosition.x, 40);
+    Tap({10, 20});  // on the knob's side of the track
+    EXPECT_EQ(changes, (std::vector<bool>{false, false}));
+    sw->interactable = false;
+    EXPECT_FALSE(UIInput::Click("m_SlidingToggle"));
 }
 
 }  // namespace

@@ -12,9 +12,16 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
+#include "AllocationCounter.h"
+
+namespace alloctest {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace alloctest
+
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+std::atomic<bool>& g_counting = alloctest::counting;
+std::atomic<long>& g_allocations = alloctest::allocations;
 }  // namespace
 
 // Counting replacements for this test executable (kept apart from the other platform tests so

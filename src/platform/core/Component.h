@@ -7,6 +7,7 @@
 // and disabled components get no per-frame hooks.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -80,9 +81,21 @@ class Component : public Object {
     void AttachTo(GameObject* owner) { gameObject_ = owner; }
     void MarkDestroyed() { MarkDead(); }
 
+    // Per-frame hooks the concrete type overrides; the frame loop calls only those.
+    enum HookBits : unsigned {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kOnGUI = 8,
+        kAllHooks = 15
+    };
+    unsigned hookMask() const { return hookMask_; }
+    void hookMask(unsigned mask) { hookMask_ = mask; }
+
   private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
+    unsigned hookMask_ = kAllHooks;  // unknown types are assumed to use every hook
     State state_;
 };
 
@@ -91,6 +104,45 @@ class Component : public Object {
 #include "platform/core/GameObject.h"
 
 namespace engine {
+
+namespace detail {
+// A hook counts as overridden unless T plainly inherits Component's empty one; a hook T
+// hides from public view is assumed overridden.
+template <class T, class Pointer>
+constexpr bool InheritsEmptyHook(Pointer) {
+    return std::is_same_v<Pointer, void (Component::*)()>;
+}
+template <class T>
+constexpr unsigned HookMaskOf() {
+    unsigned mask = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!InheritsEmptyHook<T>(&T::FixedUpdate))
+            mask |= Component::kFixedUpdate;
+    } else {
+        mask |= Component::kFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (!InheritsEmptyHook<T>(&T::Update))
+            mask |= Component::kUpdate;
+    } else {
+        mask |= Component::kUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!InheritsEmptyHook<T>(&T::LateUpdate))
+            mask |= Component::kLateUpdate;
+    } else {
+        mask |= Component::kLateUpdate;
+    }
+    if constexpr (requires { &T::OnGUI; }) {
+        if (!InheritsEmptyHook<T>(&T::OnGUI))
+            mask |= Component::kOnGUI;
+    } else {
+        mask |= Component::kOnGUI;
+    }
+    return mask;
+}
+}  // namespace detail
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

@@ -81,14 +81,16 @@ struct Engine::Impl {
     std::vector<GameObject*> roots;         // scene roots in order (template copies excluded)
     std::vector<GameObject*> assetRoots;
 
-    // Components in hierarchy order for hook delivery, rebuilt between passes when dirty.
-    std::vector<Component*> dispatch;
+    // Components in hierarchy order for each per-frame hook (only those that override it),
+    // rebuilt between passes when the hierarchy changed.
+    std::vector<Component*> dispatchFixed, dispatchUpdate, dispatchLate, dispatchGUI;
     bool dispatchDirty = true;
 
     std::vector<Component*> pendingStart;
     std::vector<Ref<Component>> pendingDestroyComponents;
     std::vector<Ref<GameObject>> pendingDestroyObjects;
-    std::vector<GameObject*> scratch;  // reused by teardown
+    std::vector<GameObject*> scratch;                    // reused by teardown
+    std::vector<std::unique_ptr<GameObject>> graveyard;  // objects being freed
 
     int batchDepth = 0;
     bool inFrame = false;

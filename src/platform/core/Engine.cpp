@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Clock.h"
 #include "platform/core/CoreInternal.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -15,15 +16,16 @@ namespace {
 // so frame times that add up to a whole number of steps give exactly that many steps.
 constexpr double kStepSlack = 1e-7;
 
-template <void (Component::*Hook)()>
+template <void (Component::*Hook)(), std::vector<Component*> Engine::Impl::*List>
 void Dispatch(Engine::Impl& w) {
     if (w.dispatchDirty)
         Core::RebuildDispatch();
     // The list is stable for the pass: objects created by a hook join at the next pass and,
     // not having started, would be skipped anyway; destroys only happen at the end of frame.
-    const std::size_t n = w.dispatch.size();
+    const std::vector<Component*>& list = w.*List;
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = w.dispatch[i];
+        Component* c = list[i];
         const auto& s = c->state();
         if (s.enabledCalled && s.started && !s.destroyRequested)
             (c->*Hook)();
@@ -32,7 +34,9 @@ void Dispatch(Engine::Impl& w) {
 }  // namespace
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {
-    impl_->dispatch.reserve(256);
+    for (auto* list :
+         {&impl_->dispatchFixed, &impl_->dispatchUpdate, &impl_->dispatchLate, &impl_->dispatchGUI})
+        list->reserve(256);
     impl_->pendingStart.reserve(64);
 }
 
@@ -70,7 +74,7 @@ void Engine::Tick(double realDt) {
         t.fixedTime += step;
         Core::RunPendingStarts();
         t.inFixedTimeStep = true;
-        Dispatch<&Component::FixedUpdate>(w);
+        Dispatch<&Component::FixedUpdate, &Engine::Impl::dispatchFixed>(w);
         for (std::size_t i = 0; i < w.systems.size(); ++i)
             if (w.systems[i])
                 w.systems[i]->FixedStep(t.fixedDeltaTime);
@@ -83,13 +87,13 @@ void Engine::Tick(double realDt) {
     }
 
     Core::RunPendingStarts();
-    Dispatch<&Component::Update>(w);
+    Dispatch<&Component::Update, &Engine::Impl::dispatchUpdate>(w);
     w.tasks.ResumeUpdatePhase();
-    Dispatch<&Component::LateUpdate>(w);
+    Dispatch<&Component::LateUpdate, &Engine::Impl::dispatchLate>(w);
     for (std::size_t i = 0; i < w.systems.size(); ++i)
         if (w.systems[i])
             w.systems[i]->FrameUpdate(t.unscaledDeltaTime);
-    Dispatch<&Component::OnGUI>(w);
+    Dispatch<&Component::OnGUI, &Engine::Impl::dispatchGUI>(w);
     w.tasks.ResumeEndOfFramePhase();
 
     Core::ProcessDestroys();
@@ -130,7 +134,10 @@ void Engine::Reset() {
     w.sceneObjects.clear();
     w.roots.clear();
     w.assetRoots.clear();
-    w.dispatch.clear();
+    w.dispatchFixed.clear();
+    w.dispatchUpdate.clear();
+    w.dispatchLate.clear();
+    w.dispatchGUI.clear();
     w.dispatchDirty = true;
     w.pendingStart.clear();
     w.pendingDestroyComponents.clear();
@@ -141,6 +148,10 @@ void Engine::Reset() {
     w.pendingScene = -1;
     w.sceneHandle = 1;
     detail::ResetTime();
+    // Process-wide switches a previous case may have flipped: the logger back on, the local
+    // clock back to the system's.
+    Log::enabled(true);
+    Clock::ClearNow();
     e.quitRequested_ = false;
     std::erase(w.systems, nullptr);
     w.systemsDirty = false;

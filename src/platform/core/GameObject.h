@@ -19,7 +19,10 @@ class Component;
 class Transform;
 namespace detail {
 struct Core;
-}
+// Which per-frame hooks a component type overrides (see Component.h).
+template <class T>
+constexpr unsigned HookMaskOf();
+}  // namespace detail
 
 class GameObject final : public Object {
   public:
@@ -53,6 +56,7 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        owned->hookMask(detail::HookMaskOf<T>());
         AddComponentImpl(std::move(owned));
         return raw;
     }

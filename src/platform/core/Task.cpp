@@ -20,6 +20,16 @@ void Task::promise_type::unhandled_exception() {
     }
 }
 
+std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& promise = h.promise();
+    promise.finished = true;
+    if (Handle parent = promise.parent) {
+        parent.promise().child = nullptr;  // the awaiter in the parent's frame frees this one
+        return parent;
+    }
+    return std::noop_coroutine();
+}
+
 Task& Task::operator=(Task&& o) noexcept {
     if (this != &o) {
         if (handle_)
@@ -93,11 +103,20 @@ TaskHandle TaskScheduler::Start(Component& owner, Task task) {
     return result;
 }
 
+namespace {
+// The task that is actually suspended: the innermost sub-task of a chain.
+Task::Handle Innermost(Task::Handle h) {
+    while (h.promise().child)
+        h = h.promise().child;
+    return h;
+}
+}  // namespace
+
 void TaskScheduler::Resume(std::size_t index) {
     entries_[index].resuming = true;
     auto handle = entries_[index].handle;
     ++depth_;
-    handle.resume();
+    Innermost(handle).resume();
     --depth_;
     Entry& e = entries_[index];  // the vector may have grown meanwhile
     e.resuming = false;
@@ -148,7 +167,7 @@ void TaskScheduler::ResumeUpdatePhase() {
         Entry& e = entries_[i];
         if (e.dead || e.resuming || e.owner->state().destroyRequested)
             continue;
-        const WaitState& w = e.handle.promise().wait;
+        const WaitState& w = Innermost(e.handle).promise().wait;
         if (w.frame >= t.frameCount)
             continue;
         bool ready = false;
@@ -181,7 +200,7 @@ void TaskScheduler::ResumeEndOfFramePhase() {
         Entry& e = entries_[i];
         if (e.dead || e.resuming || e.owner->state().destroyRequested)
             continue;
-        if (e.handle.promise().wait.kind == WaitState::Kind::EndOfFrame)
+        if (Innermost(e.handle).promise().wait.kind == WaitState::Kind::EndOfFrame)
             Resume(i);
     }
     Compact();

@@ -10,6 +10,7 @@
 //       co_await engine::NextFrame();
 //       co_await engine::WaitForEndOfFrame();
 //       co_await engine::WaitUntil([&] { return request.isDone(); });
+//       co_await FadeOut();                                // a sub-task, run to its end
 //   }
 
 #include <coroutine>
@@ -29,20 +30,51 @@ struct WaitState {
 
 class Task {
   public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    // At its end a sub-task hands control straight back to the task awaiting it.
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
     struct promise_type {
         WaitState wait;
         bool finished = false;
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Handle parent;  // the task awaiting this one, if it is a sub-task
+        Handle child;   // the sub-task this one awaits, if any
+        Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
-            finished = true;
-            return {};
-        }
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
+
+    // `co_await SubTask();` runs the sub-task at once and continues when it has finished
+    // (its waits are the scheduler's business like any other). Stopping the outer task
+    // destroys the sub-task too.
+    struct SubTaskAwaiter {
+        Handle sub;
+        SubTaskAwaiter(Handle h) : sub(h) {}
+        SubTaskAwaiter(SubTaskAwaiter&& o) noexcept : sub(o.sub) { o.sub = nullptr; }
+        SubTaskAwaiter(const SubTaskAwaiter&) = delete;
+        SubTaskAwaiter& operator=(const SubTaskAwaiter&) = delete;
+        SubTaskAwaiter& operator=(SubTaskAwaiter&&) = delete;
+        ~SubTaskAwaiter() {
+            if (sub)
+                sub.destroy();
+        }
+        bool await_ready() const noexcept { return !sub; }
+        std::coroutine_handle<> await_suspend(Handle outer) noexcept {
+            sub.promise().parent = outer;
+            outer.promise().child = sub;
+            return sub;
+        }
+        void await_resume() const noexcept {}
+    };
+    SubTaskAwaiter operator co_await() && noexcept { return SubTaskAwaiter(release()); }
 
     Task() = default;
     explicit Task(std::coroutine_handle<promise_type> h) : handle_(h) {}

@@ -128,20 +128,33 @@ void Core::RunPendingStarts() {
 }
 
 namespace {
-void CollectDispatch(GameObject& go, std::vector<Component*>& out) {
+void CollectDispatch(GameObject& go, Engine::Impl& w) {
     const auto& comps = go.components();
-    for (std::size_t i = 1; i < comps.size(); ++i)
-        out.push_back(comps[i].get());
+    for (std::size_t i = 1; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        unsigned mask = c->hookMask();
+        if (mask & Component::kFixedUpdate)
+            w.dispatchFixed.push_back(c);
+        if (mask & Component::kUpdate)
+            w.dispatchUpdate.push_back(c);
+        if (mask & Component::kLateUpdate)
+            w.dispatchLate.push_back(c);
+        if (mask & Component::kOnGUI)
+            w.dispatchGUI.push_back(c);
+    }
     for (Transform* child : go.transform().children())
-        CollectDispatch(child->gameObject(), out);
+        CollectDispatch(child->gameObject(), w);
 }
 }  // namespace
 
 void Core::RebuildDispatch() {
     Engine::Impl& w = world();
-    w.dispatch.clear();
+    w.dispatchFixed.clear();
+    w.dispatchUpdate.clear();
+    w.dispatchLate.clear();
+    w.dispatchGUI.clear();
     for (GameObject* root : w.roots)
-        CollectDispatch(*root, w.dispatch);
+        CollectDispatch(*root, w);
     w.dispatchDirty = false;
 }
 
@@ -236,8 +249,19 @@ void FinalizeObject(GameObject& go) {
     }
     if (!go.state().isAsset)
         std::erase_if(w.sceneObjects, [](GameObject* g) { return !g->alive(); });
-    std::erase_if(w.owned, [](const std::unique_ptr<GameObject>& g) { return !g->alive(); });
+    // Move the dead out first and free them afterwards: a component's destructor may reach
+    // back into the engine, which must not find `owned` half-compacted.
+    auto& graveyard = w.graveyard;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < w.owned.size(); ++i) {
+        if (w.owned[i]->alive())
+            w.owned[keep++] = std::move(w.owned[i]);
+        else
+            graveyard.push_back(std::move(w.owned[i]));
+    }
+    w.owned.resize(keep);
     Core::MarkDirty();
+    graveyard.clear();
 }
 }  // namespace
 

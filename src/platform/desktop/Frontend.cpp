@@ -11,10 +11,14 @@
 
 namespace engine::desktop {
 
+void LinkLeakSuppressions();
+
 Frontend::Frontend()
     : audio_(std::make_unique<OpenAlAudio>()),
       renderer_(std::make_unique<SceneRenderer>()),
-      imgui_(std::make_unique<ImGuiLayer>()) {}
+      imgui_(std::make_unique<ImGuiLayer>()) {
+    LinkLeakSuppressions();
+}
 
 Frontend::~Frontend() {
     Close();

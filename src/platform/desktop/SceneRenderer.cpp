@@ -94,7 +94,36 @@ bool SceneRenderer::Init() {
     su_ = {s.Uniform("uRight"),  s.Uniform("uUp"),       s.Uniform("uForward"),
            s.Uniform("uZenith"), s.Uniform("uHorizon"),  s.Uniform("uGround"),
            s.Uniform("uSunDir"), s.Uniform("uSunColor"), s.Uniform("uSunDisc")};
+    // The sky grid: kSkyCols x kSkyRows cells over the whole viewport in device coordinates.
+    constexpr int kSkyCols = 16, kSkyRows = 12;
+    std::vector<float> grid;
+    std::vector<std::uint32_t> idx;
+    for (int y = 0; y <= kSkyRows; ++y)
+        for (int x = 0; x <= kSkyCols; ++x) {
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(x) / kSkyCols);
+            grid.push_back(-1.0f + 2.0f * static_cast<float>(y) / kSkyRows);
+        }
+    for (int y = 0; y < kSkyRows; ++y)
+        for (int x = 0; x < kSkyCols; ++x) {
+            std::uint32_t a = static_cast<std::uint32_t>(y * (kSkyCols + 1) + x);
+            std::uint32_t b = a + 1, c = a + kSkyCols + 1, d = c + 1;
+            idx.insert(idx.end(), {a, b, d, a, d, c});
+        }
+    skyIndexCount_ = static_cast<int>(idx.size());
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     items_.reserve(1024);
     opaque_.reserve(1024);
     transparent_.reserve(256);
@@ -112,7 +141,9 @@ void SceneRenderer::Shutdown() {
     meshes_.clear();
     if (skyVao_) {
         glDeleteVertexArrays(1, &skyVao_);
-        skyVao_ = 0;
+        glDeleteBuffers(1, &skyVbo_);
+        glDeleteBuffers(1, &skyIbo_);
+        skyVao_ = skyVbo_ = skyIbo_ = 0;
     }
 }
 
@@ -309,12 +340,13 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
     glUniform3f(su_.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
     glUniform3f(su_.sunColor, sunColor_.r, sunColor_.g, sunColor_.b);
     glUniform1f(su_.sunDisc, rs.sunDisc ? 1.0f : 0.0f);
-    glDisable(GL_DEPTH_TEST);
+    // Behind everything already drawn: the depth test keeps it to the uncovered pixels.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
@@ -338,9 +370,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
-        if (camera.clearColor)
-            DrawSky(camera, aspect);
     }
+    const bool sky = camera.clearColor && rs.sky;
 
     const Transform& t = camera.transform();
     Vector3 camPos = t.position();
@@ -411,6 +442,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     for (const Item* item : opaque_)
         DrawItem(*item);
+    if (sky) {
+        DrawSky(camera, aspect);
+        meshProgram_.Use();
+    }
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -67,7 +67,8 @@ class SceneRenderer {
     void SweepCache();
 
     GlProgram meshProgram_, skyProgram_;
-    unsigned skyVao_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    int skyIndexCount_ = 0;
     struct MeshUniforms {
         int model, normalMat, viewProj, diffuse, emission, sunDir, sunColor, ambientSky,
             ambientGround, camPos, fogColor, fogRange, pointCount, pointPos, pointColor;

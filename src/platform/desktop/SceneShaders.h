@@ -51,36 +51,36 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
-// A full-screen triangle; each corner carries the un-normalised view ray, which interpolates
-// exactly across the screen.
+// The sky: a coarse screen-covering grid drawn after the opaque geometry at the far plane, so
+// only uncovered pixels are filled. Colours are worked out per grid vertex from the view ray;
+// fragments only interpolate (per-pixel powers are what cost on a software rasteriser).
 inline constexpr const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aNdc;
 uniform vec3 uRight;   // camera right * tan(half fov x)
 uniform vec3 uUp;      // camera up * tan(half fov y)
 uniform vec3 uForward;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vRay = uForward + uRight * p.x + uUp * p.y;
-    gl_Position = vec4(p, 0.999999, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunDisc;
-out vec4 outColor;
+out vec3 vColor;
 void main() {
-    vec3 d = normalize(vRay);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+    vec3 d = normalize(uForward + uRight * aNdc.x + uUp * aNdc.y);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y))
+                        : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
     float s = max(dot(d, uSunDir), 0.0);
-    c += uSunColor * uSunDisc * (pow(s, 600.0) * 2.0 + pow(s, 12.0) * 0.18);
-    outColor = vec4(c, 1.0);
+    c += uSunColor * uSunDisc * (pow(s, 48.0) * 0.6 + pow(s, 6.0) * 0.15);
+    vColor = c;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
 }
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
 )";
 
 }  // namespace engine::desktop::shaders

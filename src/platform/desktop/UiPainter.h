@@ -1,22 +1,16 @@
 #pragma once
-// Draws the retained interface tree (canvases by sorting order, elements in hierarchy order)
-// into an ImGui draw list: images with colour, picture and fill amount, texts, the pressed and
-// disabled looks of buttons, and drop-downs with their open option lists.
+// Paints what the interface shows this frame (the toolkit's draw list: canvases by sorting
+// order, elements in hierarchy order, colours already tinted by button states) into an ImGui
+// draw list: images with picture and fill (horizontal, vertical, radial), texts with their font
+// size, weight and alignment. Then the immediate-mode GUI pass on top.
 
 #include <vector>
 
 #include "platform/desktop/TextureCache.h"
 #include "platform/math/Vector.h"
+#include "platform/ui/UIDrawList.h"
 
 struct ImDrawList;
-
-namespace engine {
-class Canvas;
-class Dropdown;
-class GameObject;
-class Image;
-class Text;
-}  // namespace engine
 
 namespace engine::desktop {
 
@@ -26,26 +20,33 @@ class UiPainter {
   public:
     explicit UiPainter(ImGuiLayer& layer) : layer_(layer) {}
 
-    // Paints every active canvas; screenHeight flips engine y-up pixels to the draw list's y-down.
+    // screenHeight flips engine y-up pixels to the draw list's y-down; pixelToPoint maps
+    // framebuffer pixels to ImGui's display units (1 unless the screen is high-DPI).
     void Paint(ImDrawList& list, float screenHeight, float pixelToPoint);
     TextureCache& textures() { return textures_; }
 
-    // The tint a button's look gets (pressed, disabled), applied to the image on its object.
-    static Color ButtonTint(Color base, bool interactable, bool pressed);
+    // The outline of a radial fill in the image's unit square (u right, v up, centre first),
+    // sweeping `fill` of a turn from `origin` (0 bottom, 1 right, 2 top, 3 left). Returns the
+    // number of points written (at most 8).
+    static int RadialFan(float fill, int origin, bool clockwise, Vector2 out[8]);
 
   private:
-    void PaintObject(GameObject& go, float scale);
-    void PaintImage(const Image& image, Color color);
-    void PaintText(const Text& text, float scale);
-    // A convex polygon given in the element's unit square (u right, v up) on its corners.
-    void FillPolygon(const Vector2* uv, int count, const Vector2 corners[4], Color color,
-                     unsigned texture, Vector2 uvMin, Vector2 uvMax);
+    void PaintImage(const UIDrawItem& item);
+    void PaintText(const Text& text, const UIDrawItem& item);
+    void PaintGui();
+    // A convex fan in the unit square of a quad (corners: lower-left, upper-left, upper-right,
+    // lower-right), textured by `uv` per point or with the white pixel.
+    void FillFan(const Vector2* unit, int count, const Vector2 corners[4], Color color,
+                 unsigned texture, Vector2 uvMin, Vector2 uvMax);
+    void TextInBox(const char* s, const char* end, float left, float top, float width, float height,
+                   float px, bool bold, int align, Color color);
 
     ImGuiLayer& layer_;
     TextureCache textures_;
     ImDrawList* list_ = nullptr;
     float screenH_ = 0, toPoint_ = 1;
-    std::vector<Canvas*> canvases_;
+    std::vector<UIDrawItem> items_;
+    long long frame_ = 0;
 };
 
 }  // namespace engine::desktop

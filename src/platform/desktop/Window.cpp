@@ -1,14 +1,35 @@
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/ui/UI.h"
 
 namespace engine::desktop {
+namespace {
+
+// Mesa unloads its driver when the display closes; memory it keeps until exit then shows up
+// under leak checkers as "unknown module" and cannot be told apart from ours. Keeping the
+// already-loaded driver modules resident (RTLD_NODELETE) keeps their names in the reports.
+void PinGraphicsDrivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") ||
+                         std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 Window::~Window() {
     Close();
@@ -50,6 +71,7 @@ bool Window::Open(const WindowOptions& options) {
         Close();
         return false;
     }
+    PinGraphicsDrivers();
     fullscreen_ = options.fullscreen;
     SetVsync(options.vsync);
     RefreshSize();

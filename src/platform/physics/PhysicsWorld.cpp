@@ -249,7 +249,6 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::FixedStep(float dt) {
-    stepDt_ = dt;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody* b = bodies_[i];
         Vector3 v = b->velocity();
@@ -378,25 +377,40 @@ void PhysicsWorld::MergePairs() {
 }
 
 void PhysicsWorld::Deliver() {
-    // Exits first, so a volume's count drops before new arrivals are added. The ended pairs
-    // are out of the active table: removals during delivery cannot reach them, and each side
-    // hears its exit only while its object is still active.
+    // Every exit first, so a volume's count drops before new arrivals are added; then
+    // trigger news before contact news, so a contact handler sees the volumes this step
+    // filled (the player's crash test asks whether the car it hit is inside its front zone).
+    DeliverExits(Kind::Trigger);
+    DeliverExits(Kind::Contact);
+    ended_.clear();
+    DeliverOngoing(Kind::Trigger);
+    DeliverOngoing(Kind::Contact);
+}
+
+void PhysicsWorld::DeliverExits(Kind kind) {
+    // The ended pairs are out of the active table: removals during delivery cannot reach
+    // them, and each side hears its exit only while its object is still active.
     for (std::size_t i = 0; i < ended_.size(); ++i) {
         const Pair p = ended_[i];
+        if (p.kind != kind)
+            continue;
         if (p.toldA)
             Tell(p, true, Phase::Exit);
         if (p.toldB)
             Tell(p, false, Phase::Exit);
     }
-    ended_.clear();
+}
+
+void PhysicsWorld::DeliverOngoing(Kind kind) {
     for (std::size_t i = 0; i < active_.size(); ++i) {
-        if (active_[i].dead)
+        if (active_[i].dead || active_[i].kind != kind)
             continue;
         Phase phase = active_[i].fresh ? Phase::Enter : Phase::Stay;
         active_[i].fresh = false;
         active_[i].toldA = true;
         Tell(Pair(active_[i]), true, phase);
-        if (active_[i].dead)
+        // A scene loaded from a handler empties the table; its size is re-read for that.
+        if (i >= active_.size() || active_[i].dead)
             continue;
         active_[i].toldB = true;
         Tell(Pair(active_[i]), false, phase);
@@ -511,13 +525,6 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 }
 
 // ---------------------------------------------------------------- engine events
-
-void PhysicsWorld::OnSceneUnloading() {
-    active_.clear();
-    ended_.clear();
-    leaving_.clear();
-    deadPairs_ = 0;
-}
 
 void PhysicsWorld::OnReset() {
     for (Entry& e : entries_)

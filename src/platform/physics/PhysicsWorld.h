@@ -12,7 +12,8 @@
 //      bounds; the narrow phase is a separating-axis test on the oriented boxes.
 //   4. The new pair table is merged with the last one: a pair only in the old table exits,
 //      a pair only in the new one enters, a pair in both stays.
-//   5. Exits, then enters and stays, are delivered in pair order.
+//   5. Every exit first (trigger, then contact), then trigger enters and stays, then contact
+//      enters and stays, each in pair order.
 //
 // Pairs: colliders on the same object or attached to the same body never pair. A trigger on
 // either side makes a trigger pair. Two solid colliders make a contact pair when at least one
@@ -27,9 +28,9 @@
 // it was in hears the exit. When that happens inside a handler, the exits wait until the
 // notification being delivered has reached all its receivers (so no component hears an exit
 // before the enter it belongs to), then go out before anything else. Objects marked for
-// destruction stop pairing in the next step, and their partners hear the exit then.
-// Scene unloads and engine resets drop every pair silently: nothing is told about a world
-// that is going away.
+// destruction stop pairing in the next step, and their partners hear the exit then. A scene
+// unload marks its objects for destruction before their colliders leave, so only objects kept
+// across the load hear exits; an engine reset tells no one.
 //
 // Delivery: to every enabled, live component of the collider's object and, when the collider
 // is attached to a body on another object, of the body's object. A handler may deactivate,
@@ -64,7 +65,6 @@ class PhysicsWorld final : public System {
                  int layerMask, bool hitTriggers);
 
     void FixedStep(float dt) override;
-    void OnSceneUnloading() override;
     void OnReset() override;
 
     // Read-outs for tests and benchmarks.
@@ -113,6 +113,8 @@ class PhysicsWorld final : public System {
     void FindPairs();
     void MergePairs();
     void Deliver();
+    void DeliverExits(Kind kind);
+    void DeliverOngoing(Kind kind);
     void CompactPairs();
     void Tell(const Pair& p, bool sideA, Phase phase);
     void TellReceivers(const Pair& p, bool sideA, Phase phase);
@@ -132,7 +134,6 @@ class PhysicsWorld final : public System {
     bool flushing_ = false;
     std::size_t deadPairs_ = 0;
     std::uint32_t nextId_ = 1;
-    float stepDt_ = 0.02f;
     bool registered_ = false;
 };
 

@@ -33,7 +33,7 @@ class Text;
 // through the Transform works as expected: its local scale (x, y) scales the element about
 // its pivot, its local rotation about z adds to `rotation`, and its local position (x, y) is
 // an extra offset of the pivot (normally zero).
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -78,7 +78,7 @@ class RectTransform : public Component {
 };
 
 // Root of an interface tree; sorting order decides which canvas is on top.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     int sortingOrder = 0;
     // A canvas inside another canvas draws with its parent unless it overrides the sorting
@@ -188,23 +188,31 @@ class PointerHandler : public Component {
     virtual bool IsInteractable() const { return true; }
 };
 
-// A list of listeners that can only grow (registering twice runs twice).
+// A list of listeners that can only grow (registering twice runs twice). Invoking allocates
+// nothing: the list is copied on write, so a listener that adds listeners (or clears them) while
+// it runs leaves the running pass untouched; additions take part from the next Invoke.
 template <class... Args>
 class Event {
   public:
-    void AddListener(std::function<void(Args...)> f) { listeners_.push_back(std::move(f)); }
-    void RemoveAllListeners() { listeners_.clear(); }
+    using Listener = std::function<void(Args...)>;
+    void AddListener(Listener f) {
+        auto next = listeners_ ? std::make_shared<std::vector<Listener>>(*listeners_)
+                               : std::make_shared<std::vector<Listener>>();
+        next->push_back(std::move(f));
+        listeners_ = std::move(next);
+    }
+    void RemoveAllListeners() { listeners_.reset(); }
     void Invoke(Args... args) const {
-        if (listeners_.empty())
+        std::shared_ptr<const std::vector<Listener>> pass = listeners_;
+        if (!pass)
             return;
-        auto copy = listeners_;  // a listener may add listeners
-        for (auto& f : copy)
+        for (const auto& f : *pass)
             f(args...);
     }
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
 
   private:
-    std::vector<std::function<void(Args...)>> listeners_;
+    std::shared_ptr<const std::vector<Listener>> listeners_;
 };
 
 // Tints a button's graphic shows in its states (the renderer multiplies the graphic's colour).
@@ -256,6 +264,29 @@ class EventTrigger : public PointerHandler {
     }
 };
 
+// An on/off switch (settings toggles, the personalised-ads switch). A click flips it; setting
+// `isOn` fires onValueChanged only on a real change. While on, `graphic` (a check mark) is
+// shown; `handle`, when set, slides to +handleTravel (on) or -handleTravel (off) along x.
+class Toggle : public PointerHandler {
+  public:
+    bool interactable = true;
+    Event<bool> onValueChanged;
+    Ref<Graphic> graphic;
+    Ref<RectTransform> handle;
+    float handleTravel = 0;
+    bool isOn() const { return isOn_; }
+    void isOn(bool value);
+    void SetIsOnWithoutNotify(bool value);
+    // Puts the check mark and the handle where the current value wants them.
+    void UpdateVisuals();
+    void OnPointerClick(const PointerEventData&) override;
+    bool IsInteractable() const override { return interactable; }
+    void OnEnable() override { UpdateVisuals(); }
+
+  private:
+    bool isOn_ = false;
+};
+
 // A drop-down list. A click opens the option list (a child with its own top-most canvas, plus a
 // full-screen blocker on the root canvas); a click on an option chooses it and closes the list,
 // a click anywhere else closes it unchanged.
@@ -294,6 +325,11 @@ class Dropdown : public PointerHandler {
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;
 };
+
+// Clips everything below it to its own rectangle (on screen, axis-aligned), for drawing and for
+// the pointer alike: a scrolling strip of pictures shows only inside its window, and a picture
+// scrolled out of the window cannot be tapped.
+class RectMask2D final : public Component {};
 
 // Screen size and orientation as the window (or headless screen) reports them.
 namespace Screen {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -23,8 +24,8 @@ struct Pointer {
     bool dragging = false;
     Vector2 position;
     Vector2 pressPosition;
-    Ref<PointerHandler> press;
-    Ref<PointerHandler> hover;
+    Ref<GameObject> press;  // the object whose handlers got the press
+    Ref<GameObject> hover;
 };
 
 struct RoutingState {
@@ -45,7 +46,8 @@ Pointer* FindPointer(int id) {
     return nullptr;
 }
 
-Pointer* FindOrAddPointer(int id) {
+// A new pointer starts where it first appears, so its first event carries no movement.
+Pointer* FindOrAddPointer(int id, Vector2 position) {
     if (Pointer* p = FindPointer(id))
         return p;
     for (auto& p : State().pointers)
@@ -53,6 +55,7 @@ Pointer* FindOrAddPointer(int id) {
             p = Pointer{};
             p.used = true;
             p.id = id;
+            p.position = position;
             return &p;
         }
     return nullptr;
@@ -68,22 +71,28 @@ PointerEventData MakeData(const Pointer& p, Vector2 delta = {}) {
     return e;
 }
 
-// Delivers to a handler that is still alive and active; a destroyed or hidden one is skipped.
+// Delivers to every active handler on an object that is still alive and active (a button and a
+// press listener on the same control both hear it); a destroyed or hidden one is skipped.
 template <class Fn>
-void Deliver(const Ref<PointerHandler>& ref, Fn&& fn) {
-    if (PointerHandler* h = ref.get(); h && h->isActiveAndEnabled())
-        fn(*h);
+void Deliver(const Ref<GameObject>& ref, Fn&& fn) {
+    // By index, re-checking the object each time: a handler may hide, destroy or extend it.
+    for (size_t i = 0;; ++i) {
+        GameObject* go = ref.get();
+        if (!go || !go->activeInHierarchy() || i >= go->components().size())
+            return;
+        if (auto* h = dynamic_cast<PointerHandler*>(go->components()[i].get()); h && h->enabled())
+            fn(*h);
+    }
 }
 
-void UpdateHover(Pointer& p, PointerHandler* now, const PointerEventData& e) {
-    PointerHandler* before = p.hover.get();
-    if (before == now)
+void UpdateHover(Pointer& p, GameObject* now, const PointerEventData& e) {
+    if (p.hover.get() == now)
         return;
+    Ref<GameObject> before = p.hover;
+    Ref<GameObject> after = now;
     p.hover = now;
-    if (before && before->isActiveAndEnabled())
-        before->OnPointerExit(e);
-    if (now)
-        now->OnPointerEnter(e);
+    Deliver(before, [&](PointerHandler& h) { h.OnPointerExit(e); });
+    Deliver(after, [&](PointerHandler& h) { h.OnPointerEnter(e); });
 }
 
 bool HitsGraphic(const Graphic& g, const LayoutFrame& frame, Vector2 point) {
@@ -93,21 +102,38 @@ bool HitsGraphic(const Graphic& g, const LayoutFrame& frame, Vector2 point) {
     return frame.toScreen.Invert(inv) && frame.rect.Contains(inv.Apply(point));
 }
 
+Graphic* HitObject(const Transform& t, const routing::Parts& parts, const LayoutFrame& frame,
+                   const routing::Clip& clip, Vector2 point);
+
 // Walks a subtree in reverse drawing order (last child first, children before their parent)
 // and returns the first graphic that contains the point.
-Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, Vector2 point) {
-    for (int i = t.childCount() - 1; i >= 0; --i) {
-        const Transform& child = *t.GetChild(i);
-        const GameObject& go = child.gameObject();
-        if (!go.activeSelf() || go.state().destroyRequested)
-            continue;
-        if (!routing::DrawsInline(go))
-            continue;
-        const RectTransform* rt = go.GetComponent<RectTransform>();
-        LayoutFrame childFrame = rt ? layout::ChildFrame(frame, *rt, child) : frame;
-        if (Graphic* g = HitSubtree(child, childFrame, point))
-            return g;
+Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, const routing::Clip& clip,
+                    Vector2 point) {
+    routing::Parts parts = routing::Inspect(t.gameObject());
+    return HitObject(t, parts, frame, clip, point);
+}
+
+Graphic* HitObject(const Transform& t, const routing::Parts& parts, const LayoutFrame& frame,
+                   const routing::Clip& clip, Vector2 point) {
+    if (t.childCount() > 0) {
+        routing::Clip inner = routing::ChildClip(clip, parts.mask, frame);
+        if (inner.Contains(point))
+            for (int i = t.childCount() - 1; i >= 0; --i) {
+                const Transform& child = *t.GetChild(i);
+                const GameObject& go = child.gameObject();
+                if (!go.activeSelf() || go.state().destroyRequested)
+                    continue;
+                routing::Parts childParts = routing::Inspect(go);
+                if (!routing::DrawsInline(childParts))
+                    continue;
+                LayoutFrame childFrame =
+                    childParts.rect ? layout::ChildFrame(frame, *childParts.rect, child) : frame;
+                if (Graphic* g = HitObject(child, childParts, childFrame, inner, point))
+                    return g;
+            }
     }
+    if (!parts.hasGraphic || !clip.Contains(point))
+        return nullptr;
     for (const auto& c : t.gameObject().components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && HitsGraphic(*g, frame, point))
             return g;
@@ -118,9 +144,26 @@ Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, Vector2 point)
 
 namespace routing {
 
+Parts Inspect(const GameObject& go) {
+    Parts parts;
+    const auto& comps = go.components();
+    for (size_t i = 1; i < comps.size(); ++i) {  // component 0 is the Transform
+        const Component* c = comps[i].get();
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform))
+            parts.rect = static_cast<const RectTransform*>(c);
+        else if (type == typeid(Canvas))
+            parts.canvas = static_cast<const Canvas*>(c);
+        else if (type == typeid(RectMask2D))
+            parts.mask = static_cast<const RectMask2D*>(c);
+        else if (!parts.hasGraphic && dynamic_cast<const Graphic*>(c))
+            parts.hasGraphic = true;
+    }
+    return parts;
+}
+
 bool DrawsInline(const GameObject& go) {
-    const Canvas* c = go.GetComponent<Canvas>();
-    return !c || (c->enabled() && !c->overrideSorting);
+    return DrawsInline(Inspect(go));
 }
 
 LayoutFrame LayerFrame(const Canvas& layer) {
@@ -143,11 +186,43 @@ const std::vector<Canvas*>& SortedLayers() {
     return layers;
 }
 
-PointerHandler* HandlerFor(const GameObject& hit) {
-    for (const Transform* t = &hit.transform(); t; t = t->parent())
-        for (const auto& c : t->gameObject().components())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled())
-                return h;
+PointerHandler* FirstHandler(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled())
+            return h;
+    return nullptr;
+}
+
+Clip ChildClip(const Clip& clip, const RectMask2D* mask, const LayoutFrame& frame) {
+    if (!mask || !mask->enabled())
+        return clip;
+    const auto& r = frame.rect;
+    Vector2 c[4] = {frame.toScreen.Apply({r.x, r.y}), frame.toScreen.Apply({r.x, r.y + r.h}),
+                    frame.toScreen.Apply({r.x + r.w, r.y + r.h}),
+                    frame.toScreen.Apply({r.x + r.w, r.y})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (clip.active) {
+        x0 = std::max(x0, clip.rect.x);
+        y0 = std::max(y0, clip.rect.y);
+        x1 = std::min(x1, clip.rect.x + clip.rect.w);
+        y1 = std::min(y1, clip.rect.y + clip.rect.h);
+    }
+    Clip out;
+    out.active = true;
+    out.rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return out;
+}
+
+GameObject* HandlerObjectFor(GameObject& hit) {
+    for (Transform* t = &hit.transform(); t; t = t->parent())
+        if (FirstHandler(t->gameObject()))
+            return &t->gameObject();
     return nullptr;
 }
 
@@ -158,22 +233,27 @@ Graphic* UIInput::RaycastTop(Vector2 screenPos) {
     const auto& layers = routing::SortedLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         const Canvas& layer = **it;
-        if (Graphic* g = HitSubtree(layer.transform(), routing::LayerFrame(layer), screenPos))
+        if (Graphic* g = HitSubtree(layer.transform(), routing::LayerFrame(layer), {}, screenPos))
             return g;
     }
     return nullptr;
 }
 
-PointerHandler* UIInput::HandlerAt(Vector2 screenPos) {
+GameObject* UIInput::HandlerObjectAt(Vector2 screenPos) {
     Graphic* g = RaycastTop(screenPos);
-    return g ? routing::HandlerFor(g->gameObject()) : nullptr;
+    return g ? routing::HandlerObjectFor(g->gameObject()) : nullptr;
+}
+
+PointerHandler* UIInput::HandlerAt(Vector2 screenPos) {
+    GameObject* go = HandlerObjectAt(screenPos);
+    return go ? routing::FirstHandler(*go) : nullptr;
 }
 
 void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
     InterfaceSystem::Get();
     if (Pointer* held = FindPointer(pointerId); held && held->down)
         PointerUp(held->position, pointerId);  // a second press without a release
-    Pointer* p = FindOrAddPointer(pointerId);
+    Pointer* p = FindOrAddPointer(pointerId, screenPos);
     if (!p)
         return;
     Vector2 delta = screenPos - p->position;
@@ -181,18 +261,18 @@ void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
     p->pressPosition = screenPos;
     p->down = true;
     p->dragging = false;
-    PointerHandler* target = HandlerAt(screenPos);
+    GameObject* target = HandlerObjectAt(screenPos);
     PointerEventData e = MakeData(*p, delta);
     UpdateHover(*p, target, e);
     p->press = target;
-    if (target)
-        target->OnPointerDown(e);
+    Ref<GameObject> pressed = p->press;  // the slot may be reused by a nested event
+    Deliver(pressed, [&](PointerHandler& h) { h.OnPointerDown(e); });
     GUI::detail::OnPointerDown(screenPos, pointerId);
 }
 
 void UIInput::PointerMove(Vector2 screenPos, int pointerId) {
     InterfaceSystem::Get();
-    Pointer* p = FindOrAddPointer(pointerId);
+    Pointer* p = FindOrAddPointer(pointerId, screenPos);
     if (!p)
         return;
     Vector2 delta = screenPos - p->position;
@@ -201,9 +281,11 @@ void UIInput::PointerMove(Vector2 screenPos, int pointerId) {
         (screenPos - p->pressPosition).magnitude() >= State().dragThreshold)
         p->dragging = true;
     PointerEventData e = MakeData(*p, delta);
-    UpdateHover(*p, HandlerAt(screenPos), e);
-    if (p->down && p->dragging && (delta.x != 0 || delta.y != 0))
-        Deliver(p->press, [&](PointerHandler& h) { h.OnDrag(e); });
+    UpdateHover(*p, HandlerObjectAt(screenPos), e);
+    if (p->down && p->dragging && (delta.x != 0 || delta.y != 0)) {
+        Ref<GameObject> pressed = p->press;
+        Deliver(pressed, [&](PointerHandler& h) { h.OnDrag(e); });
+    }
     GUI::detail::OnPointerMove(screenPos, pointerId);
 }
 
@@ -216,14 +298,14 @@ void UIInput::PointerUp(Vector2 screenPos, int pointerId) {
     p->position = screenPos;
     p->down = false;
     PointerEventData e = MakeData(*p, delta);
-    Ref<PointerHandler> press = p->press;
-    Ref<PointerHandler> hover = p->hover;
+    Ref<GameObject> press = p->press;
+    Ref<GameObject> hover = p->hover;
     p->press.reset();
     p->hover.reset();
     p->used = false;  // the finger leaves the screen
 
     Deliver(press, [&](PointerHandler& h) { h.OnPointerUp(e); });
-    if (PointerHandler* under = HandlerAt(screenPos); under && press.get() == under)
+    if (GameObject* under = HandlerObjectAt(screenPos); under && press.get() == under)
         Deliver(press, [&](PointerHandler& h) { h.OnPointerClick(e); });
     Deliver(hover, [&](PointerHandler& h) { h.OnPointerExit(e); });
     GUI::detail::OnPointerUp(screenPos, pointerId);
@@ -234,8 +316,8 @@ void UIInput::CancelPointer(int pointerId) {
     if (!p)
         return;
     PointerEventData e = MakeData(*p);
-    Ref<PointerHandler> press = p->press;
-    Ref<PointerHandler> hover = p->hover;
+    Ref<GameObject> press = p->press;
+    Ref<GameObject> hover = p->hover;
     bool wasDown = p->down;
     *p = Pointer{};
     if (wasDown)
@@ -281,13 +363,15 @@ PointerHandler* UIInput::FindClickable(std::string_view objectName) {
         if (!go->alive() || go->name() != objectName || go->state().destroyRequested ||
             !go->activeInHierarchy())
             continue;
-        for (const auto& c : go->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
-            if (!h || !h->isActiveAndEnabled() || !h->IsInteractable())
-                continue;
-            if (HandlerAt(CenterOf(*h)) == h)
-                return h;
-        }
+        PointerHandler* first = nullptr;
+        bool blocked = false;
+        for (const auto& c : go->components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled()) {
+                first = first ? first : h;
+                blocked = blocked || !h->IsInteractable();
+            }
+        if (first && !blocked && HandlerObjectAt(CenterOf(*first)) == go)
+            return first;
     }
     return nullptr;
 }

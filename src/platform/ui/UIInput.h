@@ -4,7 +4,8 @@
 // event is delivered at once to the PointerHandler found from the top-most graphic under the
 // pointer: higher canvas sorting order first, then within a canvas whatever draws later (later
 // siblings, children over their parents). Only graphics with raycastTarget count; the handler
-// is the nearest active one on the hit object or above it.
+// objects are the nearest one with an active handler, on the hit object or above it; every active
+// handler on that object hears the event (a button and a press listener on one pedal).
 //
 // Each pointer id is a finger: several can be down at once (a pedal and the steering wheel).
 // A press goes to the handler under the pointer; moves past the drag threshold send drags to
@@ -41,11 +42,14 @@ class UIInput {
 
     // The top-most raycast graphic under a screen point, and the handler it routes to.
     static Graphic* RaycastTop(Vector2 screenPos);
+    // The object whose handlers an event at that point reaches (all of them hear it).
+    static GameObject* HandlerObjectAt(Vector2 screenPos);
     static PointerHandler* HandlerAt(Vector2 screenPos);
     static bool IsPointerOverUI(Vector2 screenPos) { return RaycastTop(screenPos) != nullptr; }
 
-    // Automation: the interactable handler on an active object of that name that a player would
-    // reach by touching the centre of the object's rectangle (a covered one is not found).
+    // Automation: the handler on an active object of that name that a player would reach by
+    // touching the centre of the object's rectangle; a covered one, or one whose button or
+    // drop-down is not interactable, is not found.
     static PointerHandler* FindClickable(std::string_view objectName);
     // Presses and releases at that centre; false when nothing of that name can be clicked.
     static bool Click(std::string_view objectName);

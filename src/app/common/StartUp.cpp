@@ -1,0 +1,46 @@
+#include "common/StartUp.h"
+
+#include "content/Content.h"
+#include "content/GarageScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/services/DataDir.h"
+#include "platform/services/PreferenceStore.h"
+#include "platform/services/Settings.h"
+
+namespace app {
+
+std::filesystem::path AssetsDir() {
+    return engine::Resources::assetsDir();
+}
+
+bool OpenProfile(const Options& options, std::string& error) {
+    if (!engine::DataDir::Use(options.dataDir, &error))
+        return false;
+    engine::PlayerPrefs::Open(engine::DataDir::Path());
+    if (!engine::PlayerPrefs::store().onDisk()) {
+        error = "cannot open the preference store in " + engine::DataDir::Path().string();
+        return false;
+    }
+    return true;
+}
+
+// The game itself always starts: without a usable profile it plays on defaults (the store
+// logs why and keeps values in memory for the session).
+void StartGame(const Options& options) {
+    std::string error;
+    if (!engine::DataDir::Use(options.dataDir, &error))
+        engine::Log::Error(error + "; progress will not be saved this session");
+    engine::PlayerPrefs::Open(engine::DataDir::Path());
+    engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
+    content::RegisterAllContent();
+    engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
+}
+
+void Shutdown() {
+    engine::Engine::Get().RunSaveHooks();
+    engine::PlayerPrefs::Close();
+}
+
+}  // namespace app

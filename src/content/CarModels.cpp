@@ -1,0 +1,82 @@
+#include "content/CarModels.h"
+
+#include "content/Shapes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Renderer.h"
+#include "race/PlayShare.h"
+
+namespace content {
+
+namespace {
+
+engine::GameObject& AddBox(engine::GameObject& parent, const char* name, engine::Vector3 size,
+                           engine::Vector3 position, const engine::MaterialPtr& material) {
+    engine::GameObject* part = engine::GameObject::Create(name, &parent.transform());
+    part->transform().localPosition(position);
+    part->transform().localScale(size);
+    part->AddComponent<engine::MeshRenderer>(UnitBox(), material);
+    return *part;
+}
+
+engine::MaterialPtr GlassMaterial() {
+    static const auto glass =
+        std::make_shared<engine::Material>("CarGlass", engine::Color{0.12f, 0.15f, 0.2f, 1});
+    return glass;
+}
+
+}  // namespace
+
+const std::array<CarModelSpec, kCarModelCount>& CarModelSpecs() {
+    using engine::Color;
+    static const std::array<CarModelSpec, kCarModelCount> specs = {{
+        {0, "Car0", Color{0.85f, 0.1f, 0.1f, 1}, {1.8f, 0.6f, 4.2f}, {1.5f, 0.5f, 2.0f}, -0.3f},
+        {1, "Car1", Color{0.1f, 0.35f, 0.85f, 1}, {1.8f, 0.65f, 4.3f}, {1.55f, 0.5f, 2.1f}, -0.2f},
+        {2, "Car2", Color{0.95f, 0.75f, 0.1f, 1}, {1.85f, 0.6f, 4.4f}, {1.5f, 0.45f, 1.9f}, -0.4f},
+        {3, "Car3", Color{0.1f, 0.7f, 0.3f, 1}, {1.9f, 0.55f, 4.5f}, {1.5f, 0.45f, 1.8f}, -0.5f},
+        {4, "Car4", Color{0.95f, 0.95f, 0.95f, 1}, {1.9f, 0.6f, 4.6f}, {1.6f, 0.5f, 2.2f}, -0.3f},
+        {5, "Car5", Color{0.12f, 0.12f, 0.12f, 1}, {1.95f, 0.5f, 4.6f}, {1.5f, 0.4f, 1.7f}, -0.6f},
+        {6, "Car6", Color{0.95f, 0.45f, 0.05f, 1}, {1.95f, 0.5f, 4.5f}, {1.45f, 0.4f, 1.6f}, -0.7f},
+        {7, "Car7", Color{0.55f, 0.15f, 0.75f, 1}, {2.0f, 0.5f, 4.7f}, {1.5f, 0.4f, 1.8f}, -0.5f},
+        {8, "Car8", Color{0.6f, 0.62f, 0.65f, 1}, {2.0f, 0.45f, 4.7f}, {1.45f, 0.38f, 1.6f}, -0.8f},
+        {9, "Car9", Color{0.05f, 0.7f, 0.8f, 1}, {2.05f, 0.45f, 4.8f}, {1.4f, 0.36f, 1.5f}, -0.9f},
+        {10, "Car10", Color{0.9f, 0.2f, 0.55f, 1}, {2.1f, 0.42f, 4.9f}, {1.4f, 0.35f, 1.5f}, -1.0f},
+    }};
+    return specs;
+}
+
+void BuildCarModel(const CarModelSpec& spec, const engine::MaterialPtr& bodyMaterial,
+                   engine::GameObject& root) {
+    root.AddComponent<PlayShare>()->bodyMaterial = bodyMaterial;
+    const float bodyY = spec.bodySize.y * 0.5f + 0.3f;  // ground clearance for the wheels
+    AddBox(root, "Body", spec.bodySize, {0, bodyY, 0}, bodyMaterial);
+    AddBox(root, "Cabin", spec.cabinSize,
+           {0, bodyY + (spec.bodySize.y + spec.cabinSize.y) * 0.5f, spec.cabinOffsetZ},
+           GlassMaterial());
+}
+
+const std::vector<engine::PrefabPtr>& CarModels() {
+    static const std::vector<engine::PrefabPtr> models = [] {
+        std::vector<engine::PrefabPtr> out;
+        for (const CarModelSpec& spec : CarModelSpecs()) {
+            auto body = std::make_shared<engine::Material>(spec.name + "Body", spec.paint);
+            out.push_back(std::make_shared<const engine::Prefab>(
+                spec.name,
+                [spec, body](engine::GameObject& root) { BuildCarModel(spec, body, root); }));
+        }
+        return out;
+    }();
+    return models;
+}
+
+std::string CarModelPath(int id) {
+    return "Cars/Car" + std::to_string(id);
+}
+
+void RegisterCarModels() {
+    const auto& models = CarModels();
+    for (size_t id = 0; id < models.size(); ++id)
+        engine::Resources::RegisterPrefab(CarModelPath(static_cast<int>(id)), models[id]);
+}
+
+}  // namespace content

@@ -1,0 +1,41 @@
+#pragma once
+// The eleven car models of the catalogue, as templates. Each model is a root object named
+// after the car with its paint holder (PlayShare) and its parts; the body material is shared by
+// the template and every car made from it, so painting it in the garage shows in the race.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/Prefab.h"
+#include "platform/math/Vector.h"
+#include "platform/render/Material.h"
+
+namespace content {
+
+// What distinguishes one model from another.
+struct CarModelSpec {
+    int id = 0;
+    std::string name;
+    engine::Color paint;        // the body colour as bought
+    engine::Vector3 bodySize;   // width, height, length of the lower body
+    engine::Vector3 cabinSize;  // width, height, length of the cabin
+    float cabinOffsetZ = 0;     // cabin position along the car (negative: towards the rear)
+};
+
+inline constexpr int kCarModelCount = 11;
+const std::array<CarModelSpec, kCarModelCount>& CarModelSpecs();
+
+// Assembles every part of a model under `root`. New parts (mounts, wheels, lights) are added
+// here, once for every model, reading what differs from the spec.
+void BuildCarModel(const CarModelSpec& spec, const engine::MaterialPtr& bodyMaterial,
+                   engine::GameObject& root);
+
+// The templates in catalogue order; made once per process (their materials with them).
+const std::vector<engine::PrefabPtr>& CarModels();
+
+// Resource path of model `id` ("Cars/Car" + id), and their registration with the resources.
+std::string CarModelPath(int id);
+void RegisterCarModels();
+
+}  // namespace content

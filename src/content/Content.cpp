@@ -1,0 +1,15 @@
+#include "content/Content.h"
+
+#include "content/CarModels.h"
+#include "content/GarageScene.h"
+#include "content/KitTemplates.h"
+
+namespace content {
+
+void RegisterAllContent() {
+    RegisterCarModels();
+    RegisterGarageScene();
+    RegisterKitContent();
+}
+
+}  // namespace content

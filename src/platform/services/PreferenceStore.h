@@ -1,0 +1,118 @@
+#pragma once
+// The key-value preference store: string keys, values of three kinds (32-bit int, 32-bit
+// float, string) that keep their kind. Every value lives in memory; writes change memory at
+// once and mark the key pending. Save() commits every pending write and delete in one SQLite
+// transaction, durable when it returns (WAL journal, synchronous=FULL).
+//
+// The on-disk form is `prefs.sqlite` in the data directory. A database that cannot be opened
+// or is damaged (not a database, corrupt, another schema) is renamed aside with its -wal and
+// -shm files (never deleted), an error line is logged and the store starts empty, so the game
+// runs on its defaults. Reading a key through the wrong kind yields the caller's default.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+enum class PrefKind { Int, Float, String };
+
+// "int", "float" or "string"; the names the database and the prefs tool use.
+std::string_view PrefKindName(PrefKind kind);
+std::optional<PrefKind> PrefKindFromName(std::string_view name);
+
+struct PrefValue {
+    std::variant<std::int32_t, float, std::string> data;
+    PrefKind kind() const { return static_cast<PrefKind>(data.index()); }
+    // The value as text: decimal int, shortest round-trip float, or the string itself.
+    std::string ToText() const;
+    bool operator==(const PrefValue&) const = default;
+};
+
+class PreferenceStore {
+  public:
+    // Opens (creating when missing) `prefs.sqlite` in dataDir. Never fails: damaged files are
+    // moved aside; if the directory cannot hold a database at all the store runs in memory.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir);
+    // A store that never touches the disk (unit tests, tools with no profile).
+    static std::unique_ptr<PreferenceStore> InMemory();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void Set(std::string_view key, PrefValue value);
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    std::optional<PrefValue> Get(std::string_view key) const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Commits pending values in one transaction. Returns false (and keeps them pending, so
+    // the next save retries) when the disk refuses; an in-memory store just clears them.
+    bool Save();
+    bool hasPending() const;
+
+    // Every key and value, sorted by key.
+    std::vector<std::pair<std::string, PrefValue>> Entries() const;
+
+    // Where the database lives (empty for an in-memory store).
+    const std::filesystem::path& databasePath() const { return path_; }
+    bool onDisk() const { return db_ != nullptr; }
+    // The name a damaged database was moved to at open, if that happened.
+    const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+    // Transactions committed by Save since open (one per save that had something to write).
+    long long commits() const { return commits_; }
+
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+  private:
+    PreferenceStore() = default;
+    bool OpenDatabase(const std::filesystem::path& file, std::string& error);
+    void CloseDatabase();
+    bool WritePending(std::string& error);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, PrefValue, std::less<>> values_;
+    std::set<std::string, std::less<>> pending_;  // keys written or deleted since the last save
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    std::optional<std::filesystem::path> movedAside_;
+    long long commits_ = 0;
+};
+
+// The process-wide store behind the game's preference facade. Until Open/UseInMemory is
+// called it is an in-memory store, so code that never configured a profile touches no disk.
+namespace PlayerPrefs {
+void Open(const std::filesystem::path& dataDir);
+void UseInMemory();
+// Saves what is pending and goes back to a fresh in-memory store.
+void Close();
+PreferenceStore& store();
+
+void SetInt(std::string_view key, std::int32_t value);
+std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+void SetFloat(std::string_view key, float value);
+float GetFloat(std::string_view key, float defaultValue = 0.0f);
+void SetString(std::string_view key, std::string_view value);
+std::string GetString(std::string_view key, std::string_view defaultValue = {});
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
+bool Save();
+}  // namespace PlayerPrefs
+
+}  // namespace engine
