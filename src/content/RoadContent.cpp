@@ -146,7 +146,7 @@ RoadBuild BuildRoad(engine::Transform* sceneRoot, int mapId) {
         point->AddComponent<SpawnCar>()->way = static_cast<Way>(lane);
     }
     // The hide triggers cover the asphalt up to the barriers, not the barriers themselves.
-    const Vector3 hideSize{kHalfWidth * 2 - 0.1f, 6, 6};
+    const Vector3 hideSize{kHalfWidth * 2, 6, 6};
     AddVolume(row->transform(), "HideBehind", {-start.x, 0, -kSpawnAhead - kHideBehind}, hideSize)
         ->AddComponent<TriggerHideCar>();
     AddVolume(row->transform(), "HideAhead", {-start.x, 0, kHideAhead - kSpawnAhead}, hideSize)
