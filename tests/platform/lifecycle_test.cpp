@@ -297,3 +297,35 @@ TEST(HookMask, FrameLoopCallsOnlyTheHooksATypeOverrides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, HooksThatToggleStateAgainNestCleanly) {
+    struct Counter : System {
+        int enabled = 0, disabled = 0;
+        void OnComponentEnabled(Component&) override { ++enabled; }
+        void OnComponentDisabled(Component&) override { ++disabled; }
+    } counter;
+    Engine::Get().AddSystem(&counter);
+    struct SelfDisabling : Component {
+        void OnEnable() override { enabled(false); }
+    };
+    struct SpawnsInAwake : Component {
+        GameObject* spawned = nullptr;
+        void Awake() override {
+            spawned = GameObject::Create("Spawned", &transform());
+            spawned->AddComponent<SelfDisabling>();
+        }
+    };
+    auto* spawner = GameObject::Create("Root")->AddComponent<SpawnsInAwake>();
+    ASSERT_NE(spawner->spawned, nullptr);
+    auto* child = spawner->spawned->GetComponent<SelfDisabling>();
+    EXPECT_FALSE(child->enabled());
+    EXPECT_FALSE(child->state().enabledCalled);
+    EXPECT_EQ(counter.enabled, 2);  // spawner, then the child briefly
+    EXPECT_EQ(counter.disabled, 1);
+    Engine::Get().RunFrames(2, kFrame);
+    Engine::Get().RemoveSystem(&counter);
+}
+
+}  // namespace

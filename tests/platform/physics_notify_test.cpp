@@ -159,3 +159,51 @@ TEST_F(PhysicsTest, ChangedShapeIsSeenInTheNextStep) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The player's contact handler asks its front zone whether the car it hit is inside.
+class FrontZone : public Component {
+  public:
+    std::vector<GameObject*> cars;
+    void OnTriggerEnter(Collider& o) override { cars.push_back(&o.gameObject()); }
+};
+class CrashCheck : public Component {
+  public:
+    FrontZone* zone = nullptr;
+    int contacts = 0, insideZone = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++contacts;
+        if (std::find(zone->cars.begin(), zone->cars.end(), c.gameObject) != zone->cars.end())
+            ++insideZone;
+    }
+};
+
+class TriggersBeforeContacts : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TriggersBeforeContacts, ContactHandlerSeesTheZoneFilledInTheSameStep) {
+    const bool zoneFirst = GetParam();  // registration order decides pair order within a kind
+    GameObject* player = GameObject::Create("Player");
+    player->AddComponent<Rigidbody>();
+    auto* check = player->AddComponent<CrashCheck>();
+    GameObject* zone = GameObject::Create("Zone", &player->transform());
+    zone->transform().localPosition({0, 0, 2});
+    if (zoneFirst)
+        AddBox(zone, {2, 1, 1}, true);
+    AddBox(player, {2, 1, 4});
+    if (!zoneFirst)
+        AddBox(zone, {2, 1, 1}, true);
+    check->zone = zone->AddComponent<FrontZone>();
+    MakeBox("Traffic", {0, 0, 10}, {2, 1, 4});
+    Step();
+    player->transform().position({0, 0, 6.5f});  // nose at 8.5 into the car's tail at 8
+    Step();
+    EXPECT_EQ(check->contacts, 1);
+    EXPECT_EQ(check->insideZone, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TriggersBeforeContacts, ::testing::Bool());
+
+}  // namespace
+}  // namespace physics_test

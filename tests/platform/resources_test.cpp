@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/services/ImageCodec.h"
 
 using namespace engine;
 
@@ -62,6 +63,31 @@ TEST_F(ResourcesTest, PathsThatLeaveTheAssetsFolderAreRefused) {
         EXPECT_FALSE(Resources::LoadText(bad).has_value()) << bad;
     EXPECT_TRUE(capture.Contains("refused", Log::Level::Warning));
     EXPECT_TRUE(Resources::IsSafeRelativePath("a/b.json"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, PicturesAreDecodedFromShippedFilesOnce) {
+    Texture red(2, 1);
+    for (size_t i = 0; i < red.pixels.size(); i += 4)
+        red.pixels[i] = red.pixels[i + 3] = 255;
+    std::vector<std::uint8_t> png = ImageCodec::EncodePng(red);
+    ASSERT_FALSE(png.empty());
+    std::ofstream(dir / "docs" / "icon.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(dir / "docs" / "broken.png") << "not a picture";
+
+    TexturePtr icon = Resources::LoadTexture("docs/icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->width, 2);
+    EXPECT_EQ(icon->pixels[0], 255);
+    EXPECT_EQ(Resources::LoadTexture("docs/icon"), icon);  // cached
+    Log::Capture capture;
+    EXPECT_EQ(Resources::LoadTexture("docs/broken.png"), nullptr);
+    EXPECT_TRUE(capture.Contains("not decoded", Log::Level::Warning));
+    EXPECT_EQ(Resources::LoadTexture("../icon.png"), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "common/Options.h"
 #include "common/StartUp.h"
 #include "platform/core/Engine.h"
+#ifdef REDLINE_HAS_DESKTOP
+#include "platform/desktop/DesktopRun.h"
+#endif
 
 namespace {
 
@@ -24,7 +27,18 @@ void PrintUsage() {
                  "                  of game time as fast as possible\n"
                  "  --frames N      end cleanly after N frames\n"
                  "  --data-dir DIR  keep the saved game in DIR instead of\n"
-                 "                  $XDG_DATA_HOME/redline-highway\n";
+                 "                  $XDG_DATA_HOME/redline-highway\n"
+#ifdef REDLINE_HAS_DESKTOP
+                 "windowed game:\n"
+                 "  --width W --height H   window size (default 1280x720)\n"
+                 "  --fullscreen           start full screen (F11 toggles)\n"
+                 "  --no-vsync             do not wait for the display; --fps-cap N limits\n"
+                 "  --scene NAME           start in that scene (\"Play0\", \"Play1\", ...)\n"
+                 "  --screenshot F.png     save the frame shown after --after S seconds, exit\n"
+                 "  --record-audio F.wav   record --after S seconds of the game's sound, exit\n"
+                 "  --bench-frames N       draw N frames, print frame times as JSON, exit\n"
+#endif
+        ;
 }
 
 // Runs frames until --frames is reached, the game quits, or SIGINT/SIGTERM arrives.
@@ -51,19 +65,37 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+#ifdef REDLINE_HAS_DESKTOP
+    engine::desktop::Options desktop;
+    if (!engine::desktop::ParseArgs(options.rest, desktop, error)) {
+        std::cerr << "redline: " << error << "\n";
+        PrintUsage();
+        return 2;
+    }
+#endif
     if (!options.rest.empty()) {
         std::cerr << "redline: unknown argument \"" << options.rest.front() << "\"\n";
         PrintUsage();
         return 2;
     }
+#ifndef REDLINE_HAS_DESKTOP
     if (!options.headless) {
-        std::cerr << "redline: the windowed game is not available in this build yet; "
+        std::cerr << "redline: the windowed game is not available in this build; "
                      "running headless (pass --headless to silence this note)\n";
     }
+#endif
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     app::StartGame(options);
+#ifdef REDLINE_HAS_DESKTOP
+    if (!options.headless) {
+        desktop.stopRequested = [] { return stopRequested != 0; };
+        int code = engine::desktop::Run(desktop);
+        app::Shutdown();
+        return code;
+    }
+#endif
     RunHeadless(options);
     app::Shutdown();
     return 0;

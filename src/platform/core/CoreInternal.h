@@ -89,7 +89,8 @@ struct Engine::Impl {
     std::vector<Component*> pendingStart;
     std::vector<Ref<Component>> pendingDestroyComponents;
     std::vector<Ref<GameObject>> pendingDestroyObjects;
-    std::vector<GameObject*> scratch;  // reused by teardown
+    std::vector<GameObject*> scratch;                    // reused by teardown
+    std::vector<std::unique_ptr<GameObject>> graveyard;  // objects being freed
 
     int batchDepth = 0;
     bool inFrame = false;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/services/ImageCodec.h"
 
 namespace engine::Resources {
 
@@ -101,7 +102,32 @@ void RegisterTexture(std::string path, TexturePtr texture) {
     registry().textures[std::move(path)] = std::move(texture);
 }
 TexturePtr LoadTexture(std::string_view path) {
-    return path.empty() ? nullptr : Find(registry().textures, path);
+    if (path.empty())
+        return nullptr;
+    if (TexturePtr registered = Find(registry().textures, path))
+        return registered;
+    if (!IsSafeRelativePath(path)) {
+        Log::Warning("Resources: refused picture path '" + std::string(path) + "'");
+        return nullptr;
+    }
+    std::filesystem::path base(assetsDir());
+    std::optional<std::string> bytes = ReadFile(base / std::string(path));
+    if (!bytes && !std::filesystem::path(std::string(path)).has_extension())
+        for (const char* ext : {".png", ".jpg"})
+            if ((bytes = ReadFile(base / (std::string(path) + ext))))
+                break;
+    if (!bytes)
+        return nullptr;
+    std::string error;
+    TexturePtr texture = ImageCodec::Decode(reinterpret_cast<const std::uint8_t*>(bytes->data()),
+                                            bytes->size(), &error);
+    if (!texture) {
+        Log::Warning("Resources: picture '" + std::string(path) + "' not decoded: " + error);
+        return nullptr;
+    }
+    texture->name = std::string(path);
+    registry().textures[std::string(path)] = texture;
+    return texture;
 }
 
 void RegisterText(std::string path, std::string text) {

@@ -21,6 +21,8 @@ void RegisterClip(std::string path, AudioClipPtr clip);
 AudioClipPtr LoadClip(std::string_view path);
 
 void RegisterTexture(std::string path, TexturePtr texture);
+// A registered picture, else a PNG/JPEG file below assetsDir() (also tried with ".png" and
+// ".jpg" appended), decoded once and kept; null when missing, undecodable or refused.
 TexturePtr LoadTexture(std::string_view path);
 
 void RegisterText(std::string path, std::string text);

@@ -249,8 +249,19 @@ void FinalizeObject(GameObject& go) {
     }
     if (!go.state().isAsset)
         std::erase_if(w.sceneObjects, [](GameObject* g) { return !g->alive(); });
-    std::erase_if(w.owned, [](const std::unique_ptr<GameObject>& g) { return !g->alive(); });
+    // Move the dead out first and free them afterwards: a component's destructor may reach
+    // back into the engine, which must not find `owned` half-compacted.
+    auto& graveyard = w.graveyard;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < w.owned.size(); ++i) {
+        if (w.owned[i]->alive())
+            w.owned[keep++] = std::move(w.owned[i]);
+        else
+            graveyard.push_back(std::move(w.owned[i]));
+    }
+    w.owned.resize(keep);
     Core::MarkDirty();
+    graveyard.clear();
 }
 }  // namespace
 

@@ -102,6 +102,9 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
                 error = "--after needs seconds between 0 and 3600, not \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--scene") {
+            if (!value(out.scene))
+                return false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshotPath))
                 return false;
@@ -151,7 +154,7 @@ int Run(const Options& options) {
 
     while (!engine.quitRequested()) {
         const auto frameStart = Clock::now();
-        if (!frontend.PumpEvents())
+        if (!frontend.PumpEvents() || (options.stopRequested && options.stopRequested()))
             break;
         double dt = tool ? kToolStep
                          : std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1);

@@ -24,11 +24,13 @@ struct Options {
 
     // Called before each engine frame with its step (the sim's autopilot drives through it).
     std::function<void(float dt)> beforeFrame;
+    // Polled once per frame; true ends the loop cleanly (the game's signal handler sets it).
+    std::function<bool()> stopRequested;
 };
 
 // Takes the desktop flags out of args (--width W, --height H, --fullscreen, --no-vsync,
-// --fps-cap N, --screenshot F, --record-audio F, --after S, --bench-frames N) and leaves the
-// rest (--scene, --drive, --seed, --data-dir belong to the game's own parser). False with `error`
+// --fps-cap N, --scene NAME, --screenshot F, --record-audio F, --after S, --bench-frames N) and
+// leaves the rest for the game's own parser. False with `error`
 // set for a missing or bad value.
 bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error);
 

@@ -377,19 +377,33 @@ void PhysicsWorld::MergePairs() {
 }
 
 void PhysicsWorld::Deliver() {
-    // Exits first, so a volume's count drops before new arrivals are added. The ended pairs
-    // are out of the active table: removals during delivery cannot reach them, and each side
-    // hears its exit only while its object is still active.
+    // Every exit first, so a volume's count drops before new arrivals are added; then
+    // trigger news before contact news, so a contact handler sees the volumes this step
+    // filled (the player's crash test asks whether the car it hit is inside its front zone).
+    DeliverExits(Kind::Trigger);
+    DeliverExits(Kind::Contact);
+    ended_.clear();
+    DeliverOngoing(Kind::Trigger);
+    DeliverOngoing(Kind::Contact);
+}
+
+void PhysicsWorld::DeliverExits(Kind kind) {
+    // The ended pairs are out of the active table: removals during delivery cannot reach
+    // them, and each side hears its exit only while its object is still active.
     for (std::size_t i = 0; i < ended_.size(); ++i) {
         const Pair p = ended_[i];
+        if (p.kind != kind)
+            continue;
         if (p.toldA)
             Tell(p, true, Phase::Exit);
         if (p.toldB)
             Tell(p, false, Phase::Exit);
     }
-    ended_.clear();
+}
+
+void PhysicsWorld::DeliverOngoing(Kind kind) {
     for (std::size_t i = 0; i < active_.size(); ++i) {
-        if (active_[i].dead)
+        if (active_[i].dead || active_[i].kind != kind)
             continue;
         Phase phase = active_[i].fresh ? Phase::Enter : Phase::Stay;
         active_[i].fresh = false;

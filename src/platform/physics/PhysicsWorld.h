@@ -12,7 +12,8 @@
 //      bounds; the narrow phase is a separating-axis test on the oriented boxes.
 //   4. The new pair table is merged with the last one: a pair only in the old table exits,
 //      a pair only in the new one enters, a pair in both stays.
-//   5. Exits, then enters and stays, are delivered in pair order.
+//   5. Every exit first (trigger, then contact), then trigger enters and stays, then contact
+//      enters and stays, each in pair order.
 //
 // Pairs: colliders on the same object or attached to the same body never pair. A trigger on
 // either side makes a trigger pair. Two solid colliders make a contact pair when at least one
@@ -112,6 +113,8 @@ class PhysicsWorld final : public System {
     void FindPairs();
     void MergePairs();
     void Deliver();
+    void DeliverExits(Kind kind);
+    void DeliverOngoing(Kind kind);
     void CompactPairs();
     void Tell(const Pair& p, bool sideA, Phase phase);
     void TellReceivers(const Pair& p, bool sideA, Phase phase);

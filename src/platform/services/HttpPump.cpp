@@ -1,5 +1,34 @@
 #include "platform/services/HttpPump.h"
 
+#include "platform/core/Engine.h"
+#include "platform/services/Http.h"
+#include "platform/services/MainThread.h"
+
 namespace engine {
-void EnsureHttpPumpRegistered() {}
+
+namespace {
+// Publishes finished web requests and runs main-thread jobs once per frame, after the frame's
+// updates; an engine reset forgets whatever belonged to the old world.
+class HttpSystem final : public System {
+  public:
+    void FrameUpdate(float) override {
+        Http::Pump();
+        MainThread::Pump();
+    }
+    void OnReset() override {
+        Http::AbortAll();
+        MainThread::Clear();
+    }
+};
+}  // namespace
+
+void EnsureHttpPumpRegistered() {
+    static HttpSystem system;
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Engine::Get().AddSystem(&system);
+}
+
 }  // namespace engine

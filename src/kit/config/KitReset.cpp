@@ -1,0 +1,26 @@
+#include "kit/config/KitReset.h"
+
+#include "kit/analytics/Analytics.h"
+#include "kit/config/KitSettings.h"
+#include "kit/config/SDKConfig.h"
+#include "kit/config/SDKMgr.h"
+#include "kit/remoteconfig/FireBaseMgr.h"
+#include "kit/selfads/SelfAdsMgr.h"
+#include "kit/tools/UnityThread.h"
+#include "platform/services/Http.h"
+#include "platform/services/MainThread.h"
+
+namespace QorinSDK {
+
+void ResetKitState() {
+    engine::Http::AbortAll();
+    engine::MainThread::Clear();
+    Analytics::Analytics::Reset();
+    RemoteConfig::FireBaseMgr::ResetForTests();
+    Tools::UnityThread::ResetForTests();
+    SelfAds::SelfAdsMgr::ResetForTests();
+    SDKMgr::ResetForTests();
+    Config::SDKConfig::Reset();
+}
+
+}  // namespace QorinSDK

@@ -1,0 +1,26 @@
+#pragma once
+// The kit's configuration values: assets/kit.json, overridden member by member by
+// settings.json in the data directory. Ids, links, package identifiers, the backend address
+// and the network limits live there, never in code.
+
+#include <string>
+#include <string_view>
+
+#include "platform/services/Http.h"
+#include "platform/services/Settings.h"
+
+namespace QorinSDK::Config {
+
+inline constexpr const char* kKitSettingsFile = "kit.json";
+
+const engine::Settings& KitSettings();
+// Re-reads the files (after the data directory changed) or installs given settings (tests).
+void ReloadKitSettings();
+void SetKitSettings(engine::Settings settings);
+
+std::string KitString(std::string_view path, std::string_view fallback = {});
+bool KitBool(std::string_view path, bool fallback);
+// Time-outs and the body cap for the kit's web requests ("kit.http.*").
+engine::HttpOptions KitHttpOptions();
+
+}  // namespace QorinSDK::Config

@@ -1,0 +1,92 @@
+#include "platform/services/Host.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace engine::Host {
+namespace {
+std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+}
+UrlHandler& UrlHook() {
+    static UrlHandler h;
+    return h;
+}
+ClipboardHandler& ClipHook() {
+    static ClipboardHandler h;
+    return h;
+}
+std::string& Clip() {
+    static std::string s;
+    return s;
+}
+
+// xdg-open gets the URL as its single argument; no shell parses it.
+bool SpawnXdgOpen(const std::string& url) {
+    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    // Reap it in the background so no zombie is left; the browser outlives xdg-open.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+}  // namespace
+
+bool IsSafeWebUrl(std::string_view url) {
+    if (!(url.starts_with("https://") || url.starts_with("http://")))
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    return url.size() < 4096;
+}
+
+bool OpenURL(std::string_view url) {
+    if (!IsSafeWebUrl(url))
+        return false;
+    UrlHandler handler;
+    {
+        std::lock_guard lock(Mutex());
+        handler = UrlHook();
+    }
+    const std::string u(url);
+    return handler ? handler(u) : SpawnXdgOpen(u);
+}
+
+void SetUrlHandler(UrlHandler handler) {
+    std::lock_guard lock(Mutex());
+    UrlHook() = std::move(handler);
+}
+
+bool SetClipboardText(std::string_view text) {
+    ClipboardHandler handler;
+    {
+        std::lock_guard lock(Mutex());
+        Clip() = std::string(text);
+        handler = ClipHook();
+    }
+    return handler ? handler(std::string(text)) : true;
+}
+
+std::string ClipboardText() {
+    std::lock_guard lock(Mutex());
+    return Clip();
+}
+
+void SetClipboardHandler(ClipboardHandler handler) {
+    std::lock_guard lock(Mutex());
+    ClipHook() = std::move(handler);
+}
+
+}  // namespace engine::Host

@@ -1,0 +1,263 @@
+// Kit start-up against a real local backend: the remote catalogue arrives over HTTP, is stored
+// and parsed, its pictures are downloaded once; failures of every kind change nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit/KitFixture.h"
+#include "kit/config/KitReset.h"
+#include "kit/config/SDKConfigImp.h"
+#include "kit/config/SDKImp.h"
+#include "kit/config/SDKMgr.h"
+#include "kit/remoteconfig/FireBaseMgr.h"
+#include "kit/selfads/SelfAdsMgr.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/services/ImageCodec.h"
+#include "platform/services/JsonValue.h"
+#include "platform/services/PreferenceStore.h"
+#include "support/LocalHttpServer.h"
+
+namespace {
+
+using kittest::CatalogueXml;
+using kittest::Game;
+using QorinSDK::SelfAds::SelfAdsMgr;
+using testsupport::LocalHttpServer;
+
+std::string Png(unsigned char shade) {
+    engine::Texture t(4, 4);
+    std::fill(t.pixels.begin(), t.pixels.end(), shade);
+    auto bytes = engine::ImageCodec::EncodePng(t);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string RemoteValues(const std::string& catalogue) {
+    engine::JsonObjectWriter w;
+    w.Add("SelfGamesConfig", catalogue).Add("Key", "hello");
+    return w.str();
+}
+
+class RemoteUpdateTest : public kittest::KitFixture {
+  protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        WriteText(assetsDir / "appConfig.json", R"({"IsTestAd": false, "LogEnable": true})");
+        UseLocalCatalogue(CatalogueXml({{"Local", "com.local.one", "2"}}, "1"));
+        server.Route("/icon.png", LocalHttpServer::Reply::Of(200, Png(40)));
+        server.Route("/image.png", LocalHttpServer::Reply::Of(200, Png(90)));
+        PointBackendAt(server.url("/rc"));
+    }
+    void PointBackendAt(const std::string& url) {
+        UseKitSettings("\"backend\": {\"remoteConfigUrl\": \"" + url + "\"}");
+    }
+    std::string Catalogue(const std::string& version) {
+        return CatalogueXml({{"Remote", "com.remote.one", "3", "r_icon.png",
+                              server.url("/icon.png"), "r_image.png", server.url("/image.png")}},
+                            version);
+    }
+    void StartKit() {
+        QorinSDK::SDKMgr::Instance().InitSDK(std::make_shared<SDKImp>(),
+                                             std::make_shared<SDKConfigImp>());
+    }
+    bool FetchFinished() const { return log->Contains("FireBase: LastFetchStatus: "); }
+    // A new process on the same data directory.
+    void Restart() {
+        QorinSDK::ResetKitState();
+        engine::Engine::Reset();
+        log->Clear();
+        UseLocalCatalogue(CatalogueXml({{"Local", "com.local.one", "2"}}, "1"));
+    }
+
+    LocalHttpServer server;
+};
+
+TEST_F(RemoteUpdateTest, NewerCatalogueIsStoredParsedAndItsPicturesFetchedOnce) {
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(Catalogue("5"))));
+    engine::PlayerPrefs::Open(dataDir);
+    StartKit();
+    ASSERT_TRUE(RunUntil([&] {
+        return std::filesystem::exists(DataPath("r_icon.png")) &&
+               std::filesystem::exists(DataPath("r_image.png"));
+    }));
+    Settle();
+    EXPECT_EQ(ReadText(DataPath("RemoteSelfAdsXMLData")), Catalogue("5"));
+    auto& mgr = SelfAdsMgr::Instance();
+    ASSERT_EQ(mgr.RemoteSelfAdsList.size(), 1u);
+    auto icon = mgr.RemoteSelfAdsList[0]->GetSpriteIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixels[0], 40) << "the cached download, not a default";
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("InitSDKFirst"));
+    EXPECT_TRUE(LogHas("FetchRemoteConfig Key: hello"));
+
+    const std::vector<std::string> expectedStart = {"InitSDK",
+                                                    "InitSDK_InitSDKFirst",
+                                                    "InitSDK_InitAppConfig",
+                                                    "InitSDK_InitAppConfig_Success",
+                                                    "InitSDK_InitSelfAds",
+                                                    "InitSDK_InitSelfAds_Success",
+                                                    "InitSDK_InitFirebase",
+                                                    "Firebase_FetchData",
+                                                    "InitSDK_InitFirebase_Available"};
+    auto names = LoggedEventNames();
+    ASSERT_GE(names.size(), expectedStart.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expectedStart.size()),
+              expectedStart);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_FetchData_FetchComplete_Succes"),
+              names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_GetValue_SelfGamesConfig"),
+              names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "SelfAds_UpdateRemoteSelfAdsXMLData_5"),
+              names.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "HttpDownload_Success"), 2);
+    EXPECT_EQ(server.hits("/icon.png"), 1);
+
+    // The same server again, as a second run: nothing changes.
+    engine::PlayerPrefs::Close();
+    const auto stamp = std::filesystem::last_write_time(DataPath("RemoteSelfAdsXMLData"));
+    const auto eventsBefore = LoggedEventNames().size();
+    Restart();
+    engine::PlayerPrefs::Open(dataDir);
+    StartKit();
+    ASSERT_TRUE(RunUntil([&] { return FetchFinished(); }));
+    Settle(30);
+    EXPECT_EQ(std::filesystem::last_write_time(DataPath("RemoteSelfAdsXMLData")), stamp);
+    EXPECT_EQ(server.hits("/icon.png"), 1);
+    EXPECT_EQ(server.hits("/image.png"), 1);
+    auto later = LoggedEventNames();
+    std::vector<std::string> second(later.begin() + static_cast<long>(eventsBefore), later.end());
+    EXPECT_EQ(std::count(second.begin(), second.end(), "InitSDK_InitSDKFirst"), 0);
+    for (const auto& n : second)
+        EXPECT_EQ(n.find("SelfAds_UpdateRemoteSelfAdsXMLData"), std::string::npos) << n;
+    EXPECT_EQ(SelfAdsMgr::Instance().RemoteSelfAdsList.size(), 1u)
+        << "the stored copy is used again";
+    engine::PlayerPrefs::Close();
+}
+
+TEST_F(RemoteUpdateTest, NewerCatalogueNamingCachedPicturesDoesNotFetchThemAgain) {
+    WriteText(DataPath("r_icon.png"), Png(1));
+    WriteText(DataPath("r_image.png"), Png(2));
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(Catalogue("9"))));
+    StartKit();
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    Settle(20);
+    EXPECT_EQ(server.hits("/icon.png"), 0);
+    EXPECT_EQ(ReadText(DataPath("r_icon.png")), Png(1));
+}
+
+struct FetchFailure {
+    const char* label;
+    LocalHttpServer::Reply reply;
+    const char* logLine;
+};
+
+class RemoteFetchFailure : public RemoteUpdateTest,
+                           public ::testing::WithParamInterface<FetchFailure> {};
+
+TEST_P(RemoteFetchFailure, ChangesNothingAndTheGameGoesOn) {
+    server.Route("/rc", GetParam().reply);
+    StartKit();
+    ASSERT_TRUE(RunUntil([&] { return FetchFinished(); }));
+    Settle(10);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")));
+    EXPECT_TRUE(LogHas(GetParam().logLine)) << GetParam().logLine;
+    auto names = LoggedEventNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Firebase_FetchData_FetchComplete_Failur"),
+              names.end());
+    EXPECT_EQ(SelfAdsMgr::Instance().SelfAdsList.size(), 1u);
+    EXPECT_EQ(SelfAdsMgr::Instance().GetSelfAd()->Name(), "Local");
+    Frames(5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteFetchFailure,
+    ::testing::Values(
+        FetchFailure{"Throttled", LocalHttpServer::Reply::Of(429).Header("Retry-After", "3600"),
+                     "Fetch throttled until"},
+        FetchFailure{"ServerError", LocalHttpServer::Reply::Of(500, "boom"), "HTTP/1.1 500"},
+        FetchFailure{"Stalls", LocalHttpServer::Reply::Of(200, "{}").Delay(3000),
+                     "Fetch failed for another reason"},
+        FetchFailure{
+            "OverCap",
+            LocalHttpServer::Reply::Of(200, "{\"x\": \"" + std::string(70000, 'x') + "\"}"),
+            "size limit"},
+        FetchFailure{"NotAnObject", LocalHttpServer::Reply::Of(200, "[1, 2]"),
+                     "not a JSON object"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RemoteUpdateTest, RefusedConnectionIsAFailedFetch) {
+    PointBackendAt("http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/rc");
+    StartKit();
+    ASSERT_TRUE(RunUntil([&] { return FetchFinished(); }));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")));
+    EXPECT_TRUE(LogHas("Fetch failed for another reason"));
+}
+
+TEST_F(RemoteUpdateTest, ThrottledFetchKeepsTheActivatedValuesReadable) {
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(Catalogue("5"))));
+    StartKit();
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    server.Route("/rc", LocalHttpServer::Reply::Of(429).Header("Retry-After", "60"));
+    int status = -1;
+    auto& remote = QorinSDK::RemoteConfig::FireBaseMgr::Instance().FireBaseRemoteConfig;
+    remote.FetchDataAsync([&](int s) { status = s; });
+    ASSERT_TRUE(RunUntil([&] { return status != -1; }));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(remote.GetValue("Key"), "hello");
+    EXPECT_EQ(remote.GetValue("Unknown", "fallback"), "fallback");
+    EXPECT_EQ(remote.GetValue("Unknown"), std::nullopt);
+}
+
+struct PictureFailure {
+    const char* label;
+    LocalHttpServer::Reply reply;
+};
+
+class PictureDownloadFailure : public RemoteUpdateTest,
+                               public ::testing::WithParamInterface<PictureFailure> {};
+
+TEST_P(PictureDownloadFailure, WritesNothingAndShowsTheDefault) {
+    server.Route("/icon.png", GetParam().reply);
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(Catalogue("2"))));
+    engine::Resources::RegisterTexture("SelfAds/Image/DefaultIcon",
+                                       std::make_shared<engine::Texture>(2, 2));
+    StartKit();
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(DataPath("r_image.png")); }));
+    Settle(20);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("r_icon.png")));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("r_icon.png.part")));
+    auto& mgr = SelfAdsMgr::Instance();
+    ASSERT_EQ(mgr.RemoteSelfAdsList.size(), 1u);
+    auto icon = mgr.RemoteSelfAdsList[0]->GetSpriteIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, 2) << "the default picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureDownloadFailure,
+    ::testing::Values(
+        PictureFailure{"ServerError", LocalHttpServer::Reply::Of(500, "no")},
+        PictureFailure{"OverCap", LocalHttpServer::Reply::Of(200, std::string(70000, 'p'))},
+        PictureFailure{"NotAPicture", LocalHttpServer::Reply::Of(200, "<html>oops</html>")},
+        PictureFailure{"Stalls", LocalHttpServer::Reply::Of(200, Png(3)).Delay(3000)}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RemoteUpdateTest, PictureNamesThatAreNotPlainFileNamesAreNeverFetched) {
+    const std::string xml =
+        CatalogueXml({{"Evil", "com.evil.one", "1", "../escape.png", server.url("/icon.png"),
+                       "settings.json", server.url("/image.png")}},
+                     "3");
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(xml)));
+    StartKit();
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    Settle(20);
+    EXPECT_EQ(server.hits("/icon.png"), 0);
+    EXPECT_EQ(server.hits("/image.png"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dataDir.parent_path() / "escape.png"));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("settings.json")));
+}
+
+}  // namespace
