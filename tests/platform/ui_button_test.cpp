@@ -224,3 +224,27 @@ TEST_F(ButtonTest, ButtonStateTintsItsGraphic) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, SwitchFlipsOnClickAndReportsOnlyChanges) {
+    Toggle* sw = ui::CreateSwitch("m_SlidingToggle", root(), Box(0, 0, 120, 40), true);
+    std::vector<bool> changes;
+    sw->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    RectTransform* handle = sw->handle.get();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FLOAT_EQ(handle->anchoredPosition.x, 40) << "on: knob at the right end";
+
+    EXPECT_TRUE(UIInput::Click("m_SlidingToggle"));
+    EXPECT_FALSE(sw->isOn());
+    EXPECT_FLOAT_EQ(handle->anchoredPosition.x, -40);
+    sw->isOn(false);  // no change, no event
+    sw->SetIsOnWithoutNotify(true);
+    EXPECT_FLOAT_EQ(handle->anchoredPosition.x, 40);
+    Tap({10, 20});  // on the knob's side of the track
+    EXPECT_EQ(changes, (std::vector<bool>{false, false}));
+    sw->interactable = false;
+    EXPECT_FALSE(UIInput::Click("m_SlidingToggle"));
+}
+
+}  // namespace

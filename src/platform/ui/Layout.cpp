@@ -23,6 +23,8 @@ bool Affine2::Invert(Affine2& out) const {
 }
 
 Affine2 Affine2::Rotation(float degrees) {
+    if (degrees == 0)
+        return {};  // the common case: no trigonometry
     float r = degrees * Mathf::Deg2Rad;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs, sn, -sn, cs, 0, 0};
@@ -46,6 +48,8 @@ LayoutFrame CanvasFrame(const Canvas& canvas) {
 
 float TransformAngle(const Transform& t) {
     Quaternion q = t.localRotation();
+    if (q.z == 0)
+        return q.x == 0 && q.y == 0 ? 0.0f : q.eulerAngles().z;
     if (q.x == 0 && q.y == 0)
         return 2.0f * std::atan2(q.z, q.w) * Mathf::Rad2Deg;
     return q.eulerAngles().z;

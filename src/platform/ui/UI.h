@@ -264,6 +264,29 @@ class EventTrigger : public PointerHandler {
     }
 };
 
+// An on/off switch (settings toggles, the personalised-ads switch). A click flips it; setting
+// `isOn` fires onValueChanged only on a real change. While on, `graphic` (a check mark) is
+// shown; `handle`, when set, slides to +handleTravel (on) or -handleTravel (off) along x.
+class Toggle : public PointerHandler {
+  public:
+    bool interactable = true;
+    Event<bool> onValueChanged;
+    Ref<Graphic> graphic;
+    Ref<RectTransform> handle;
+    float handleTravel = 0;
+    bool isOn() const { return isOn_; }
+    void isOn(bool value);
+    void SetIsOnWithoutNotify(bool value);
+    // Puts the check mark and the handle where the current value wants them.
+    void UpdateVisuals();
+    void OnPointerClick(const PointerEventData&) override;
+    bool IsInteractable() const override { return interactable; }
+    void OnEnable() override { UpdateVisuals(); }
+
+  private:
+    bool isOn_ = false;
+};
+
 // A drop-down list. A click opens the option list (a child with its own top-most canvas, plus a
 // full-screen blocker on the root canvas); a click on an option chooses it and closes the list,
 // a click anywhere else closes it unchanged.

@@ -1,5 +1,7 @@
 #include "platform/ui/UIFactory.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -54,6 +56,18 @@ Button* CreateButton(std::string name, Transform& parent, const Placement& at, s
         t->color = Color::black();
     }
     return button;
+}
+
+Toggle* CreateSwitch(std::string name, Transform& parent, const Placement& at, bool on) {
+    Image* track = CreateImage(std::move(name), parent, at, nullptr, {0.6f, 0.6f, 0.6f, 1});
+    auto* toggle = track->gameObject().AddComponent<Toggle>();
+    float knob = at.size.y;
+    Image* handle = CreateImage("Handle", track->transform(), {{0, 0}, {knob, knob}});
+    handle->raycastTarget = false;  // taps on the knob count as taps on the switch
+    toggle->handle = handle->GetComponent<RectTransform>();
+    toggle->handleTravel = std::max(0.0f, (at.size.x - knob) * 0.5f);
+    toggle->SetIsOnWithoutNotify(on);
+    return toggle;
 }
 
 Dropdown* CreateDropdown(std::string name, Transform& parent, const Placement& at,

@@ -51,6 +51,9 @@ Text* CreateText(std::string name, Transform& parent, const Placement& at, std::
 // An image with a button and (when `label` is not empty) a child text "Text".
 Button* CreateButton(std::string name, Transform& parent, const Placement& at,
                      std::string label = {}, TexturePtr sprite = nullptr);
+// A sliding switch: a track image with a Toggle and a child "Handle" image that slides to the
+// right end when on, to the left end when off.
+Toggle* CreateSwitch(std::string name, Transform& parent, const Placement& at, bool on = false);
 // An image with a drop-down and a caption child "Label".
 Dropdown* CreateDropdown(std::string name, Transform& parent, const Placement& at,
                          const std::vector<std::string>& options);
