@@ -1,8 +1,12 @@
 // The frame loop's clock: physics steps per frame, time scale, the cap and the time readings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -102,11 +106,28 @@ TEST_F(TimeLoop, PausingInsideAStepStopsTheRestOfTheFrame) {
     EXPECT_EQ(pauser->steps, 2);
 }
 
+TEST_F(TimeLoop, NonsenseSettingsAreClamped) {
+    Time::timeScale(-1);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Time::timeScale(std::nanf(""));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Time::fixedDeltaTime(0);
+    EXPECT_GT(Time::fixedDeltaTime(), 0.0f);
+    Time::timeScale(1);
+    Time::fixedDeltaTime(0.02f);
+    Engine::Get().RunFrames(50, 0.02);
+    EXPECT_EQ(counter->steps, 50);
+}
+
 TEST_F(TimeLoop, ResetRestoresTheDefaults) {
     Time::timeScale(0.25f);
     Time::fixedDeltaTime(0.01f);
+    Log::enabled(false);
+    Clock::SetNow(DateTime(2020, 1, 1));
     Engine::Get().RunFrames(10);
     Engine::Reset();
+    EXPECT_TRUE(Log::enabled());
+    EXPECT_FALSE(Clock::overridden());
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
     EXPECT_EQ(Time::frameCount(), 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Clock.h"
 #include "platform/core/CoreInternal.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -147,6 +148,10 @@ void Engine::Reset() {
     w.pendingScene = -1;
     w.sceneHandle = 1;
     detail::ResetTime();
+    // Process-wide switches a previous case may have flipped: the logger back on, the local
+    // clock back to the system's.
+    Log::enabled(true);
+    Clock::ClearNow();
     e.quitRequested_ = false;
     std::erase(w.systems, nullptr);
     w.systemsDirty = false;

@@ -43,7 +43,9 @@ struct SceneInfo {
 class Engine {
   public:
     static Engine& Get();
-    // Destroys every object (kept ones too), clears scenes, systems' state and the clock.
+    // Destroys every object (kept ones and template copies too, with their hooks), clears
+    // tasks, scene registrations and systems' state (OnReset; registrations stay), restores
+    // the clock and its defaults, turns the logger back on and clears a Clock::SetNow override.
     static void Reset();
 
     // Advances one frame by realDt seconds of real time.

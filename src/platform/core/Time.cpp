@@ -32,19 +32,19 @@ float fixedDeltaTime() {
 }
 void fixedDeltaTime(float seconds) {
     // A step shorter than 0.1 ms would spin the loop; keep a sane floor.
-    clock().fixedDeltaTime = std::max(seconds, 0.0001f);
+    clock().fixedDeltaTime = seconds > 0.0001f ? seconds : 0.0001f;
 }
 float maximumDeltaTime() {
     return clock().maximumDeltaTime;
 }
 void maximumDeltaTime(float seconds) {
-    clock().maximumDeltaTime = std::max(seconds, 0.0001f);
+    clock().maximumDeltaTime = seconds > 0.0001f ? seconds : 0.0001f;
 }
 float timeScale() {
     return clock().timeScale;
 }
 void timeScale(float scale) {
-    clock().timeScale = std::max(scale, 0.0f);
+    clock().timeScale = scale > 0.0f ? scale : 0.0f;  // negative or NaN: stopped
 }
 double time() {
     return clock().inFixedTimeStep ? clock().fixedTime : clock().time;
