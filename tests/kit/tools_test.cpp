@@ -77,6 +77,22 @@ TEST_F(ToolsTest, LateAndFixedListsRunInTheirPasses) {
     EXPECT_THROW(UnityThread::executeInUpdate({}), std::invalid_argument);
 }
 
+engine::Task CountTwice(int& n) {
+    ++n;
+    co_await engine::NextFrame();
+    ++n;
+}
+
+TEST_F(ToolsTest, PostedTasksRunOnTheDispatcher) {
+    UnityThread::Instance();
+    int n = 0;
+    std::thread([&] { UnityThread::executeCoroutine([&] { return CountTwice(n); }); }).join();
+    Frames(1);
+    EXPECT_EQ(n, 1);
+    Frames(2);
+    EXPECT_EQ(n, 2);
+}
+
 TEST_F(ToolsTest, DispatcherIsOneKeptObject) {
     auto* a = UnityThread::Instance();
     EXPECT_EQ(UnityThread::Instance(), a);
