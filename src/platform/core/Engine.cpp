@@ -18,14 +18,14 @@ constexpr double kStepSlack = 1e-7;
 
 template <void (Component::*Hook)()>
 const char* HookName() {
-    if constexpr (Hook == &Component::FixedUpdate)
+    // Plain comparisons: clang 14 (the fuzz build) does not fold pointers to virtual members.
+    if (Hook == &Component::FixedUpdate)
         return "FixedUpdate";
-    else if constexpr (Hook == &Component::Update)
+    if (Hook == &Component::Update)
         return "Update";
-    else if constexpr (Hook == &Component::LateUpdate)
+    if (Hook == &Component::LateUpdate)
         return "LateUpdate";
-    else
-        return "OnGUI";
+    return "OnGUI";
 }
 
 template <void (Component::*Hook)(), std::vector<Component*> Engine::Impl::*List>
