@@ -1,6 +1,7 @@
 #include "content/GarageScene.h"
 
 #include "content/CarModels.h"
+#include "content/MapAtmosphere.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
@@ -10,6 +11,7 @@
 namespace content {
 
 void BuildGarageScene() {
+    ApplyGarageAtmosphere();
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag("MainCamera");
     camera->transform().localPosition({0, 2.2f, -7});
