@@ -2,12 +2,14 @@
 
 #include "content/CarModels.h"
 #include "content/GarageScene.h"
+#include "content/KitTemplates.h"
 
 namespace content {
 
 void RegisterAllContent() {
     RegisterCarModels();
     RegisterGarageScene();
+    RegisterKitContent();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "race/Ads.h"
 #include "race/GameContext.h"
 
 namespace content {
@@ -22,6 +23,9 @@ void BuildGarageScene() {
     engine::GameObject* bootstrap = engine::GameObject::Create("GameContext");
     auto* context = bootstrap->AddComponent<GameContext>();
     context->prefabs = CarModels();
+
+    // The ad front starts the kit (once per process) when the scene starts.
+    engine::GameObject::Create("Ads")->AddComponent<Ads>();
 }
 
 void RegisterGarageScene() {

@@ -55,6 +55,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 const char* kFirstLaunchDump =
     "C.active0\tstring\tfalse\n"
+    "InitSDKFirst\tint\t0\n"
     "STR_MAPLOCKED0\tstring\tfalse\n"
     "STR_MAPLOCKED1\tstring\tfalse\n"
     "STR_MAPLOCKED2\tstring\tfalse\n";

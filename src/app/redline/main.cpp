@@ -8,6 +8,7 @@
 #include "common/Options.h"
 #include "common/StartUp.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Http.h"
 #ifdef REDLINE_HAS_DESKTOP
 #include "platform/desktop/DesktopRun.h"
 #endif
@@ -44,6 +45,8 @@ void PrintUsage() {
 // Runs frames until --frames is reached, the game quits, or SIGINT/SIGTERM arrives.
 void RunHeadless(const app::Options& options) {
     engine::Engine& engine = engine::Engine::Get();
+    // Give the network a little real time per virtual frame, so fetches finish in the run.
+    engine::Http::SetFrameWaitMs(10);
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (stopRequested || engine.quitRequested())
             break;

@@ -484,6 +484,16 @@ bool WaitIdle(int timeoutMs) {
     return HttpWorker::Get().WaitIdle(timeoutMs);
 }
 
+namespace {
+std::atomic<int> g_frameWaitMs{0};
+}
+void SetFrameWaitMs(int ms) {
+    g_frameWaitMs = ms < 0 ? 0 : ms;
+}
+int frameWaitMs() {
+    return g_frameWaitMs;
+}
+
 void AbortAll() {
     auto& pending = HttpDelivery::Pending();
     for (auto& r : pending)

@@ -102,6 +102,12 @@ int PendingCount();
 // Blocks until every started request has finished on the worker (not yet published) or
 // `timeoutMs` passes; returns whether all finished. For tests and clean shutdown.
 bool WaitIdle(int timeoutMs);
+// On a virtual clock frames can run far faster than the network answers. With a budget set,
+// each frame waits up to `ms` of real time for requests in flight before publishing, so a
+// headless run sees its downloads complete within a bounded number of frames. 0 (the
+// default) never waits.
+void SetFrameWaitMs(int ms);
+int frameWaitMs();
 // Aborts every unpublished request and forgets its callbacks (engine reset).
 void AbortAll();
 // Reads a local path or file:// URL as a request would (used by the kit for shipped files).

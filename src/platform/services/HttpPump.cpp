@@ -12,6 +12,8 @@ namespace {
 class HttpSystem final : public System {
   public:
     void FrameUpdate(float) override {
+        if (const int wait = Http::frameWaitMs(); wait > 0 && Http::PendingCount() > 0)
+            Http::WaitIdle(wait);
         Http::Pump();
         MainThread::Pump();
     }

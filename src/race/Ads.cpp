@@ -1,0 +1,41 @@
+#include "race/Ads.h"
+
+#include <memory>
+
+#include "kit/config/SDKConfigImp.h"
+#include "kit/config/SDKImp.h"
+#include "kit/config/SDKMgr.h"
+#include "race/GameInterface.h"
+
+engine::Ref<Ads> Ads::ads;
+bool Ads::bFirst = true;
+bool Ads::HasPlayedGame = false;
+bool Ads::LoadingAdsShowed = false;
+
+void Ads::Start() {
+    ads = this;
+    // The kit ignores every start after the first one in the process.
+    QorinSDK::SDKMgr::Instance().InitSDK(std::make_shared<SDKImp>(),
+                                         std::make_shared<SDKConfigImp>());
+}
+
+void Ads::ShowReward() {
+    if (!rewardAction_)
+        rewardAction_ = [] {
+            if (GameInterface::gameInterface)
+                GameInterface::gameInterface->AddCoins(5000);
+        };
+    QorinSDK::SDKMgr::Instance().ShowReward(rewardAction_, "", {}, "Network Error");
+}
+
+void Ads::showAdMobInterstitial(std::function<void()> action) {
+    QorinSDK::SDKMgr::Instance().ShowInterstitial("", std::move(action), true, 5);
+}
+
+void Ads::displayAdmob() {
+    QorinSDK::SDKMgr::Instance().ShowBanner("");
+}
+
+void Ads::hideAdmob() {
+    QorinSDK::SDKMgr::Instance().HideBanner();
+}

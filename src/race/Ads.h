@@ -1,0 +1,26 @@
+#pragma once
+// The game's front to the advertising kit: starts the kit when the first scene holding it
+// starts, and wraps the kit's rewarded, interstitial and banner calls with the game's fixed
+// arguments.
+
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class Ads : public engine::Component {
+  public:
+    static engine::Ref<Ads> ads;
+    static bool bFirst;
+    static bool HasPlayedGame;
+    static bool LoadingAdsShowed;
+
+    void Start() override;
+    void ShowReward();
+    void showAdMobInterstitial(std::function<void()> action);
+    void displayAdmob();
+    void hideAdmob();
+
+  private:
+    std::function<void()> rewardAction_;
+};

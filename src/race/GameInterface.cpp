@@ -1,0 +1,3 @@
+#include "race/GameInterface.h"
+
+std::shared_ptr<GameInterface> GameInterface::gameInterface;
