@@ -1,31 +1,12 @@
 #include "content/CarModels.h"
 
-#include "content/Shapes.h"
+#include "content/CarModelParts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Renderer.h"
 #include "race/PlayShare.h"
 
 namespace content {
-
-namespace {
-
-engine::GameObject& AddBox(engine::GameObject& parent, const char* name, engine::Vector3 size,
-                           engine::Vector3 position, const engine::MaterialPtr& material) {
-    engine::GameObject* part = engine::GameObject::Create(name, &parent.transform());
-    part->transform().localPosition(position);
-    part->transform().localScale(size);
-    part->AddComponent<engine::MeshRenderer>(UnitBox(), material);
-    return *part;
-}
-
-engine::MaterialPtr GlassMaterial() {
-    static const auto glass =
-        std::make_shared<engine::Material>("CarGlass", engine::Color{0.12f, 0.15f, 0.2f, 1});
-    return glass;
-}
-
-}  // namespace
 
 const std::array<CarModelSpec, kCarModelCount>& CarModelSpecs() {
     using engine::Color;
@@ -48,11 +29,9 @@ const std::array<CarModelSpec, kCarModelCount>& CarModelSpecs() {
 void BuildCarModel(const CarModelSpec& spec, const engine::MaterialPtr& bodyMaterial,
                    engine::GameObject& root) {
     root.AddComponent<PlayShare>()->bodyMaterial = bodyMaterial;
-    const float bodyY = spec.bodySize.y * 0.5f + 0.3f;  // ground clearance for the wheels
-    AddBox(root, "Body", spec.bodySize, {0, bodyY, 0}, bodyMaterial);
-    AddBox(root, "Cabin", spec.cabinSize,
-           {0, bodyY + (spec.bodySize.y + spec.cabinSize.y) * 0.5f, spec.cabinOffsetZ},
-           GlassMaterial());
+    // Body, cabin, lights, wheels, mounts and the race components.
+    BuildRaceCarParts(
+        CarShape{spec.id, spec.bodySize, spec.cabinSize, spec.cabinOffsetZ, bodyMaterial}, root);
 }
 
 const std::vector<engine::PrefabPtr>& CarModels() {

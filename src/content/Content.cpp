@@ -3,6 +3,7 @@
 #include "content/CarModels.h"
 #include "content/GarageScene.h"
 #include "content/KitTemplates.h"
+#include "content/RaceScene.h"
 
 namespace content {
 
@@ -10,6 +11,7 @@ void RegisterAllContent() {
     RegisterCarModels();
     RegisterGarageScene();
     RegisterKitContent();
+    RegisterRaceScenes();
 }
 
 }  // namespace content

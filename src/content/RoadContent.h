@@ -23,15 +23,15 @@ namespace content {
 
 // What BuildRoad made, for the race set-up to wire up.
 struct RoadBuild {
-    engine::GameObject* root = nullptr;  // "Road": everything below belongs to the road
-    RoadSetting* roadSetting = nullptr;  // the segment ring and the lane positions
-    SpawnParent* spawnParent = nullptr;  // GamePlay::spawnParent (GameMgr moves it every step)
-    SpawnTime* spawnTime = nullptr;      // the time-gate spawner (enables itself on Timer maps)
-    PoolW* pool = nullptr;               // the traffic pool (GameMgr::InitPlayer calls Init)
+    engine::GameObject* root = nullptr;    // "Road": everything below belongs to the road
+    RoadSetting* roadSetting = nullptr;    // the segment ring and the lane positions
+    SpawnParent* spawnParent = nullptr;    // GamePlay::spawnParent (GameMgr moves it every step)
+    SpawnTime* spawnTime = nullptr;        // the time-gate spawner (enables itself on Timer maps)
+    PoolW* pool = nullptr;                 // the traffic pool (GameMgr::InitPlayer calls Init)
     TriggerScore* triggerScore = nullptr;  // the near-miss volume (registers itself in Start)
     engine::Transform* roads = nullptr;    // GamePlay::roads: carrier of the police lane markers
     std::vector<engine::Transform*> roadWay;  // GamePlay::roadWay: its four markers
-    engine::Vector3 playerStart;  // where GamePlay stands: lane Three at the road start
+    engine::Vector3 playerStart;              // where GamePlay stands: lane Three at the road start
     float laneWidth = 0;
 };
 

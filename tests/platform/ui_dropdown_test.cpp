@@ -125,3 +125,21 @@ TEST_F(DropdownTest, HidingThePanelClosesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DropdownTest, DestroyingAnOpenDropdownTakesItsBlockerWithIt) {
+    ASSERT_TRUE(UIInput::Click("dropControl"));
+    Destroy(&drop->gameObject());
+    Engine::Get().Tick(1.0 / 60);
+    EXPECT_EQ(GameObject::Find("Blocker"), nullptr);
+    EXPECT_EQ(UIInput::HandlerAt({1200, 50}), nullptr);
+}
+
+TEST_F(DropdownTest, ResetWithTheListOpenIsClean) {
+    ASSERT_TRUE(UIInput::Click("dropControl"));
+    Engine::Reset();
+    EXPECT_TRUE(Canvas::enabledCanvases().empty());
+}
+
+}  // namespace

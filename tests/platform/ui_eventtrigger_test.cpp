@@ -42,6 +42,7 @@ TEST_F(TriggerTest, PressDragRelease) {
     UIInput::PointerDown({200, 200}, 4);
     EXPECT_EQ(log, (Log{"enter", "down"}));
     EXPECT_EQ(last.pointerId, 4);
+    EXPECT_EQ(last.delta, (Vector2{0, 0})) << "a new finger has not moved";
 
     UIInput::PointerMove({205, 200}, 4);  // inside the drag threshold
     EXPECT_EQ(log.size(), 2u);

@@ -120,3 +120,32 @@ TEST_F(ImageTest, DrawOrderIsTheReverseOfHitOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageTest, MaskClipsDrawingAndTouches) {
+    // A window showing part of a strip of prize pictures.
+    Image* window = ui::CreateImage("window", root(), Box(100, 100, 200, 100));
+    window->gameObject().AddComponent<RectMask2D>();
+    Button* prize = ui::CreateButton("prize", window->transform(), Box(150, 0, 100, 100));
+    int taps = 0;
+    prize->onClick.AddListener([&] { ++taps; });
+
+    const UIDrawItem& item = ItemFor(prize->GetComponent<Image>());
+    EXPECT_TRUE(item.clipped);
+    EXPECT_FLOAT_EQ(item.clipRect.x, 100);
+    EXPECT_FLOAT_EQ(item.clipRect.w, 200);
+    EXPECT_FALSE(ItemFor(window).clipped) << "the mask does not clip itself";
+
+    Tap({320, 150});  // on the picture, outside the window
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(UIInput::RaycastTop({320, 150}), nullptr);
+    Tap({280, 150});
+    EXPECT_EQ(taps, 1);
+
+    window->GetComponent<RectMask2D>()->enabled(false);
+    Tap({320, 150});
+    EXPECT_EQ(taps, 2);
+}
+
+}  // namespace

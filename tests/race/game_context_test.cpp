@@ -118,7 +118,7 @@ TEST_F(GameContextTest, CarModelsShareOnePaintedBodyMaterial) {
               models[3]->asset().GetComponentInChildren<PlayShare>(true)->bodyMaterial);
     EXPECT_NE(car->transform().Find("Body"), nullptr);
     EXPECT_EQ(engine::Resources::LoadPrefab("Cars/Car3"), models[3]);
-    EXPECT_NE(car->transform().Find("Cabin"), nullptr);
+    EXPECT_NE(car->transform().Find("Body/Cabin"), nullptr);  // rides on the leaning body
 }
 
 }  // namespace

@@ -12,6 +12,16 @@ namespace QorinSDK::SelfAds {
 
 using PanelTools::Find;
 
+namespace {
+// The camera tagged "MainCamera", else the first active camera.
+engine::Camera* MainCamera() {
+    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("MainCamera"))
+        if (auto* cam = go->GetComponent<engine::Camera>())
+            return cam;
+    return engine::FindObjectOfType<engine::Camera>();
+}
+}  // namespace
+
 void MoreSelfAdsPanel::Awake() {
     if (awoken_)
         return;
@@ -109,7 +119,7 @@ void MoreSelfAdsPanel::BtnClick(const std::string& btnName) {
     } else if (btnName == BtnClose) {
         Hide();
     } else if (btnName == BtnExit) {
-        if (auto* cam = engine::Camera::main())
+        if (auto* cam = MainCamera())
             if (auto* listener = cam->GetComponent<engine::AudioListener>())
                 listener->enabled(false);
         StartCoroutine(QuitDelay());

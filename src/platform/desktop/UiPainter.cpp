@@ -58,10 +58,17 @@ void UiPainter::Paint(ImDrawList& list, float screenHeight, float pixelToPoint) 
     toPoint_ = pixelToPoint;
     CollectUIDrawList(items_);
     for (const UIDrawItem& item : items_) {
+        if (item.clipped) {  // under a RectMask2D: a scissor box in points, top-left origin
+            const auto& c = item.clipRect;
+            list.PushClipRect({c.x * toPoint_, (screenH_ - c.y - c.h) * toPoint_},
+                              {(c.x + c.w) * toPoint_, (screenH_ - c.y) * toPoint_}, true);
+        }
         if (item.image())
             PaintImage(item);
         else if (const Text* text = item.text())
             PaintText(*text, item);
+        if (item.clipped)
+            list.PopClipRect();
     }
     PaintGui();
     if (++frame_ % 600 == 0)

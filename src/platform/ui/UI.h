@@ -33,7 +33,7 @@ class Text;
 // through the Transform works as expected: its local scale (x, y) scales the element about
 // its pivot, its local rotation about z adds to `rotation`, and its local position (x, y) is
 // an extra offset of the pivot (normally zero).
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -78,7 +78,7 @@ class RectTransform : public Component {
 };
 
 // Root of an interface tree; sorting order decides which canvas is on top.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     int sortingOrder = 0;
     // A canvas inside another canvas draws with its parent unless it overrides the sorting
@@ -325,6 +325,11 @@ class Dropdown : public PointerHandler {
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;
 };
+
+// Clips everything below it to its own rectangle (on screen, axis-aligned), for drawing and for
+// the pointer alike: a scrolling strip of pictures shows only inside its window, and a picture
+// scrolled out of the window cannot be tapped.
+class RectMask2D final : public Component {};
 
 // Screen size and orientation as the window (or headless screen) reports them.
 namespace Screen {

@@ -20,6 +20,9 @@ struct UIDrawItem {
     Color color;            // the graphic's colour times its button's state tint
     float canvasScale = 1;  // canvas units to pixels (a text's font size scales with it)
     int sortingOrder = 0;
+    // Set under a RectMask2D: draw only inside clipRect (screen pixels, y up; a scissor box).
+    bool clipped = false;
+    RectTransform::Rect clipRect;
 
     const Image* image() const {
         return kind == Kind::Image ? static_cast<const Image*>(graphic) : nullptr;

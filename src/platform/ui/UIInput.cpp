@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -45,7 +46,8 @@ Pointer* FindPointer(int id) {
     return nullptr;
 }
 
-Pointer* FindOrAddPointer(int id) {
+// A new pointer starts where it first appears, so its first event carries no movement.
+Pointer* FindOrAddPointer(int id, Vector2 position) {
     if (Pointer* p = FindPointer(id))
         return p;
     for (auto& p : State().pointers)
@@ -53,6 +55,7 @@ Pointer* FindOrAddPointer(int id) {
             p = Pointer{};
             p.used = true;
             p.id = id;
+            p.position = position;
             return &p;
         }
     return nullptr;
@@ -99,21 +102,38 @@ bool HitsGraphic(const Graphic& g, const LayoutFrame& frame, Vector2 point) {
     return frame.toScreen.Invert(inv) && frame.rect.Contains(inv.Apply(point));
 }
 
+Graphic* HitObject(const Transform& t, const routing::Parts& parts, const LayoutFrame& frame,
+                   const routing::Clip& clip, Vector2 point);
+
 // Walks a subtree in reverse drawing order (last child first, children before their parent)
 // and returns the first graphic that contains the point.
-Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, Vector2 point) {
-    for (int i = t.childCount() - 1; i >= 0; --i) {
-        const Transform& child = *t.GetChild(i);
-        const GameObject& go = child.gameObject();
-        if (!go.activeSelf() || go.state().destroyRequested)
-            continue;
-        if (!routing::DrawsInline(go))
-            continue;
-        const RectTransform* rt = go.GetComponent<RectTransform>();
-        LayoutFrame childFrame = rt ? layout::ChildFrame(frame, *rt, child) : frame;
-        if (Graphic* g = HitSubtree(child, childFrame, point))
-            return g;
+Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, const routing::Clip& clip,
+                    Vector2 point) {
+    routing::Parts parts = routing::Inspect(t.gameObject());
+    return HitObject(t, parts, frame, clip, point);
+}
+
+Graphic* HitObject(const Transform& t, const routing::Parts& parts, const LayoutFrame& frame,
+                   const routing::Clip& clip, Vector2 point) {
+    if (t.childCount() > 0) {
+        routing::Clip inner = routing::ChildClip(clip, parts.mask, frame);
+        if (inner.Contains(point))
+            for (int i = t.childCount() - 1; i >= 0; --i) {
+                const Transform& child = *t.GetChild(i);
+                const GameObject& go = child.gameObject();
+                if (!go.activeSelf() || go.state().destroyRequested)
+                    continue;
+                routing::Parts childParts = routing::Inspect(go);
+                if (!routing::DrawsInline(childParts))
+                    continue;
+                LayoutFrame childFrame =
+                    childParts.rect ? layout::ChildFrame(frame, *childParts.rect, child) : frame;
+                if (Graphic* g = HitObject(child, childParts, childFrame, inner, point))
+                    return g;
+            }
     }
+    if (!parts.hasGraphic || !clip.Contains(point))
+        return nullptr;
     for (const auto& c : t.gameObject().components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && HitsGraphic(*g, frame, point))
             return g;
@@ -124,9 +144,26 @@ Graphic* HitSubtree(const Transform& t, const LayoutFrame& frame, Vector2 point)
 
 namespace routing {
 
+Parts Inspect(const GameObject& go) {
+    Parts parts;
+    const auto& comps = go.components();
+    for (size_t i = 1; i < comps.size(); ++i) {  // component 0 is the Transform
+        const Component* c = comps[i].get();
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform))
+            parts.rect = static_cast<const RectTransform*>(c);
+        else if (type == typeid(Canvas))
+            parts.canvas = static_cast<const Canvas*>(c);
+        else if (type == typeid(RectMask2D))
+            parts.mask = static_cast<const RectMask2D*>(c);
+        else if (!parts.hasGraphic && dynamic_cast<const Graphic*>(c))
+            parts.hasGraphic = true;
+    }
+    return parts;
+}
+
 bool DrawsInline(const GameObject& go) {
-    const Canvas* c = go.GetComponent<Canvas>();
-    return !c || (c->enabled() && !c->overrideSorting);
+    return DrawsInline(Inspect(go));
 }
 
 LayoutFrame LayerFrame(const Canvas& layer) {
@@ -156,6 +193,32 @@ PointerHandler* FirstHandler(const GameObject& go) {
     return nullptr;
 }
 
+Clip ChildClip(const Clip& clip, const RectMask2D* mask, const LayoutFrame& frame) {
+    if (!mask || !mask->enabled())
+        return clip;
+    const auto& r = frame.rect;
+    Vector2 c[4] = {frame.toScreen.Apply({r.x, r.y}), frame.toScreen.Apply({r.x, r.y + r.h}),
+                    frame.toScreen.Apply({r.x + r.w, r.y + r.h}),
+                    frame.toScreen.Apply({r.x + r.w, r.y})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (clip.active) {
+        x0 = std::max(x0, clip.rect.x);
+        y0 = std::max(y0, clip.rect.y);
+        x1 = std::min(x1, clip.rect.x + clip.rect.w);
+        y1 = std::min(y1, clip.rect.y + clip.rect.h);
+    }
+    Clip out;
+    out.active = true;
+    out.rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return out;
+}
+
 GameObject* HandlerObjectFor(GameObject& hit) {
     for (Transform* t = &hit.transform(); t; t = t->parent())
         if (FirstHandler(t->gameObject()))
@@ -170,7 +233,7 @@ Graphic* UIInput::RaycastTop(Vector2 screenPos) {
     const auto& layers = routing::SortedLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         const Canvas& layer = **it;
-        if (Graphic* g = HitSubtree(layer.transform(), routing::LayerFrame(layer), screenPos))
+        if (Graphic* g = HitSubtree(layer.transform(), routing::LayerFrame(layer), {}, screenPos))
             return g;
     }
     return nullptr;
@@ -190,7 +253,7 @@ void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
     InterfaceSystem::Get();
     if (Pointer* held = FindPointer(pointerId); held && held->down)
         PointerUp(held->position, pointerId);  // a second press without a release
-    Pointer* p = FindOrAddPointer(pointerId);
+    Pointer* p = FindOrAddPointer(pointerId, screenPos);
     if (!p)
         return;
     Vector2 delta = screenPos - p->position;
@@ -209,7 +272,7 @@ void UIInput::PointerDown(Vector2 screenPos, int pointerId) {
 
 void UIInput::PointerMove(Vector2 screenPos, int pointerId) {
     InterfaceSystem::Get();
-    Pointer* p = FindOrAddPointer(pointerId);
+    Pointer* p = FindOrAddPointer(pointerId, screenPos);
     if (!p)
         return;
     Vector2 delta = screenPos - p->position;

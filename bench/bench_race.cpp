@@ -1,0 +1,141 @@
+// The steady-state race step: the player's car driven by the weave autopilot on a free map
+// (nothing ends the run), 15 traffic cars on the road, the police car chasing, and every
+// trigger of the car, the traffic and the road live. Reports the cost of one physics step
+// (one frame holding exactly one step, as redline-sim runs it) and the heap allocations per
+// step, counted by replacing the global operator new in this executable; a warm step must
+// allocate nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/services/PreferenceStore.h"
+#include "race/GameMgr.h"
+#include "race/GamePlay.h"
+#include "race/sim/HeadlessRace.h"
+#include "traffic/PoliceCar.h"
+#include "traffic/PoolW.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return CountedAlignedAlloc(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return CountedAlignedAlloc(size, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// A race set up once per benchmark run and warmed until the pool and the police are busy.
+std::unique_ptr<race::sim::HeadlessRace> WarmRace(race::sim::Drive drive) {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::UseInMemory();
+    content::RegisterAllContent();
+    engine::Engine::Get().LoadSceneNow("Garage");
+    race::sim::RaceOptions o;
+    o.map = 0;
+    o.mode = Map::Type::No;
+    o.car = 5;
+    o.seed = 42;
+    o.seconds = 1e9;
+    o.drive = drive;
+    auto run = std::make_unique<race::sim::HeadlessRace>(o);
+    std::string error;
+    if (!run->Start(error)) {
+        engine::Log::Error(error);
+        return nullptr;
+    }
+    // A minute of racing: every spawn point has worked, the pool is at its cap, the police
+    // has joined, every trigger has fired.
+    for (int i = 0; i < 3000 + 150; ++i)
+        run->Step();
+    return run;
+}
+
+void BM_RaceStep(benchmark::State& state) {
+    auto run = WarmRace(static_cast<race::sim::Drive>(state.range(0)));
+    if (!run) {
+        state.SkipWithError("race did not start");
+        return;
+    }
+    long long traffic = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        run->Step();
+        traffic +=
+            PoolW::Instance ? static_cast<long long>(PoolW::Instance->caraiActive.size()) : 0;
+    }
+    const long long allocations = g_allocations.load() - before;
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+    state.counters["traffic_on_road"] = static_cast<double>(traffic) / steps;
+    GamePlay* play = GamePlay::Instance.get();
+    state.counters["police_active"] =
+        play && play->policeCar && play->policeCar->gameObject().activeSelf() ? 1 : 0;
+}
+// Arg: the driver (1 full throttle, 4 the weave autopilot).
+BENCHMARK(BM_RaceStep)
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(20000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

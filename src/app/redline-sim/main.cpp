@@ -1,0 +1,165 @@
+// redline-sim: runs one race headless on the virtual clock, as fast as the machine allows,
+// through the game's own scenes, and writes the results into the saved state as the game does.
+// Prints one JSON object with the run's figures.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "common/Options.h"
+#include "common/StartUp.h"
+#include "race/sim/HeadlessRace.h"
+
+namespace {
+
+void PrintUsage() {
+    std::cout
+        << "usage: redline-sim [--data-dir DIR] [--map 0|1|2] [--mode One|Two|Timer|No]\n"
+           "                   [--car 0..10] [--levels S,B,F,A] [--seconds T] [--seed N]\n"
+           "                   [--drive none|throttle|brake|boost|weave] [--continue]\n"
+           "                   [--trace FILE]\n"
+           "  --levels S,B,F,A  upgrade levels (0..3) written to the car before the race\n"
+           "  --seconds T       game seconds to race after the count-down (default 60)\n"
+           "  --drive           what the driver does: nothing, full throttle, brake, throttle\n"
+           "                    with boost whenever the tank is full, or the weaving autopilot\n"
+           "  --continue        after a crash, grant the continue once\n"
+           "  --trace FILE      CSV with one row per physics step\n";
+}
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    try {
+        size_t used = 0;
+        long long v = std::stoll(s, &used);
+        if (used != s.size() || v < lo || v > hi)
+            return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseLevels(const std::string& s, std::array<int, 4>& out) {
+    std::stringstream in(s);
+    std::string part;
+    int i = 0;
+    while (std::getline(in, part, ',')) {
+        long long v = 0;
+        if (i >= 4 || !ParseInt(part, 0, 3, v))
+            return false;
+        out[static_cast<size_t>(i++)] = static_cast<int>(v);
+    }
+    return i == 4;
+}
+
+// Reads the simulator's own options from what the shared parser left over.
+bool ParseSimOptions(const std::vector<std::string>& args, race::sim::RaceOptions& o,
+                     std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--continue") {
+            o.grantContinue = true;
+        } else if (a == "--map") {
+            if (!value(v) || !ParseInt(v, 0, 2, n))
+                return error = error.empty() ? "--map must be 0, 1 or 2" : error, false;
+            o.map = static_cast<int>(n);
+        } else if (a == "--mode") {
+            if (!value(v) || !race::sim::ParseMode(v, o.mode))
+                return error = error.empty() ? "--mode must be One, Two, Timer or No" : error,
+                       false;
+        } else if (a == "--car") {
+            if (!value(v) || !ParseInt(v, 0, 10, n))
+                return error = error.empty() ? "--car must be 0..10" : error, false;
+            o.car = static_cast<int>(n);
+        } else if (a == "--levels") {
+            std::array<int, 4> levels{};
+            if (!value(v) || !ParseLevels(v, levels))
+                return error = error.empty() ? "--levels must be S,B,F,A with each 0..3" : error,
+                       false;
+            o.levels = levels;
+        } else if (a == "--seconds") {
+            if (!value(v))
+                return false;
+            try {
+                size_t used = 0;
+                o.seconds = std::stod(v, &used);
+                if (used != v.size() || !(o.seconds > 0) || o.seconds > 1e6)
+                    throw 0;
+            } catch (...) {
+                error = "--seconds must be a positive number of seconds";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseInt(v, 0, 4294967295LL, n))
+                return error = error.empty() ? "--seed must be 0..4294967295" : error, false;
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--drive") {
+            if (!value(v) || !race::sim::ParseDrive(v, o.drive))
+                return error = error.empty()
+                                   ? "--drive must be none, throttle, brake, boost or weave"
+                                   : error,
+                       false;
+        } else if (a == "--trace") {
+            if (!value(v))
+                return false;
+            o.tracePath = v;
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(argc, argv, options, error)) {
+        std::cerr << "redline-sim: " << error << "\n";
+        PrintUsage();
+        return 2;
+    }
+    if (options.help) {
+        PrintUsage();
+        return 0;
+    }
+    race::sim::RaceOptions race;
+    if (!ParseSimOptions(options.rest, race, error)) {
+        std::cerr << "redline-sim: " << error << "\n";
+        PrintUsage();
+        return 2;
+    }
+    options.headless = true;
+    // The run's results go into the saved state, so an unusable profile is refused here
+    // (the game itself would play on defaults).
+    if (!app::OpenProfile(options, error)) {
+        std::cerr << "redline-sim: " << error << "\n";
+        return 1;
+    }
+    app::StartGame(options);
+    race::sim::HeadlessRace run(race);
+    if (!run.Start(error)) {
+        std::cerr << "redline-sim: " << error << "\n";
+        app::Shutdown();
+        return 1;
+    }
+    run.Run();
+    const std::string json = race::sim::ToJson(race, run.Result());
+    app::Shutdown();
+    std::cout << json << "\n";
+    return 0;
+}

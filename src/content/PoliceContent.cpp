@@ -1,0 +1,122 @@
+// The police-car template at resource "PoliceCar": body, two wheel axles, two roof beacons, a
+// looping siren, and its own four lane markers (used when the race set-up hands none).
+
+#include <cmath>
+#include <string>
+
+#include "content/RoadContent.h"
+#include "content/RoadLayout.h"
+#include "content/TrafficParts.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "traffic/PoliceCar.h"
+#include "traffic/Types.h"
+
+namespace content {
+namespace {
+
+using engine::Vector3;
+
+constexpr float kLength = 4.8f, kWidth = 1.9f, kHeight = 1.45f;
+
+// A two-tone wail: the pitch sweeps 650 -> 1300 Hz and back over 1.2 s.
+engine::AudioClipPtr SirenClip() {
+    static const engine::AudioClipPtr clip = [] {
+        auto c = std::make_shared<engine::AudioClip>();
+        c->name = "Siren";
+        c->frequency = 22050;
+        const int n = static_cast<int>(1.2f * static_cast<float>(c->frequency));
+        c->samples.resize(static_cast<size_t>(n));
+        double phase = 0;
+        for (int i = 0; i < n; ++i) {
+            const double u = static_cast<double>(i) / n;
+            const double sweep = u < 0.5 ? u * 2 : (1 - u) * 2;
+            const double hz = 650 + 650 * sweep;
+            phase += 2 * 3.14159265358979 * hz / c->frequency;
+            c->samples[static_cast<size_t>(i)] = static_cast<float>(0.35 * std::sin(phase));
+        }
+        return c;
+    }();
+    return clip;
+}
+
+engine::Transform* AddAxle(engine::Transform& root, const char* name, float z,
+                           const engine::MaterialPtr& tyre) {
+    engine::GameObject* axle = parts::AddChild(root, name, {0, 0.35f, z});
+    for (float x : {-kWidth * 0.5f + 0.15f, kWidth * 0.5f - 0.15f})
+        parts::AddBox(axle->transform(), "Tyre", {0.3f, 0.7f, 0.7f}, {x, 0, 0}, tyre);
+    return &axle->transform();
+}
+
+engine::Transform* AddBeacon(engine::Transform& body, const char* name, float x,
+                             const engine::MaterialPtr& lamp) {
+    engine::GameObject* beacon = parts::AddChild(body, name, {x, kHeight + 0.1f, -0.2f});
+    // Off-centre lamps so the turn about the vertical axis reads as a rotating light.
+    parts::AddBox(beacon->transform(), "Lamp", {0.18f, 0.16f, 0.32f}, {0.09f, 0, 0}, lamp);
+    return &beacon->transform();
+}
+
+void BuildPolice(engine::GameObject& root) {
+    root.tag(std::string(Tag::Police));
+    root.layer(RaceLayers::Police);
+    auto* rb = root.AddComponent<engine::Rigidbody>();
+    rb->isKinematic(true);
+    parts::AddBoxCollider(root, {kWidth, kHeight, kLength}, {0, kHeight * 0.5f, 0}, false);
+    auto* police = root.AddComponent<PoliceCar>();
+    engine::Transform& t = root.transform();
+
+    auto white = parts::SharedMaterial("PoliceWhite", {0.95f, 0.95f, 0.95f});
+    auto black = parts::SharedMaterial("PoliceBlack", {0.05f, 0.05f, 0.08f});
+    auto glass = parts::SharedMaterial("TrafficGlass", {0.15f, 0.2f, 0.25f});
+    auto tyre = parts::SharedMaterial("TrafficTyre", {0.08f, 0.08f, 0.08f});
+    auto blue = parts::SharedMaterial("PoliceBlue", {0.1f, 0.2f, 1}, {0, 0.2f, 1});
+    auto red = parts::SharedMaterial("PoliceRed", {1, 0.1f, 0.1f}, {1, 0, 0});
+
+    engine::GameObject* body = parts::AddChild(t, "Body");
+    engine::Transform& bt = body->transform();
+    parts::AddBox(bt, "Chassis", {kWidth, 0.6f, kLength}, {0, 0.55f, 0}, white);
+    parts::AddBox(bt, "Doors", {kWidth + 0.02f, 0.3f, kLength * 0.45f}, {0, 0.55f, 0}, black);
+    parts::AddBox(bt, "Cabin", {kWidth * 0.85f, 0.55f, kLength * 0.45f}, {0, 1.12f, -0.2f}, glass);
+    police->body = &bt;
+    police->BlueLight = AddBeacon(bt, "BlueLight", -0.3f, blue);
+    police->RedLight = AddBeacon(bt, "RedLight", 0.3f, red);
+    police->Wheel1 = AddAxle(t, "Wheel1", kLength * 0.5f - 0.9f, tyre);
+    police->Wheel2 = AddAxle(t, "Wheel2", -kLength * 0.5f + 0.9f, tyre);
+    police->angle = 8.0f;
+    police->angleSpeed = 4.0f;
+
+    auto* siren = root.AddComponent<engine::AudioSource>();
+    siren->clip(SirenClip());
+    siren->loop(true);
+    siren->playOnAwake(false);
+    siren->spatialBlend(1.0f);
+    siren->minDistance(5.0f);
+    siren->maxDistance(120.0f);
+    police->audio = siren;
+
+    // Its own lane markers; PoliceCar::Start lifts the carrier out of the car onto the road.
+    engine::GameObject* lanes = parts::AddChild(t, "Road", {0, 0, -2});
+    police->road = &lanes->transform();
+    for (int lane = 0; lane < 4; ++lane)
+        police->roadWays.push_back(&parts::AddChild(lanes->transform(),
+                                                    "Lane" + std::to_string(lane),
+                                                    {road::kLanes[lane], 0.6f, 0})
+                                        ->transform());
+}
+
+}  // namespace
+
+engine::PrefabPtr PoliceCarTemplate() {
+    static const engine::PrefabPtr prefab =
+        std::make_shared<engine::Prefab>("PoliceCar", BuildPolice);
+    return prefab;
+}
+
+void RegisterPoliceCar() {
+    engine::Resources::RegisterPrefab("PoliceCar", PoliceCarTemplate());
+}
+
+}  // namespace content

@@ -1,0 +1,30 @@
+#pragma once
+// Dimensions of the road the race scenes share. The ring is six 100-unit segments; a segment
+// jumps by the ring's length, so the road stays seamless.
+
+namespace content::road {
+
+inline constexpr int kSegments = 6;
+inline constexpr float kSegmentLength = 100.0f;
+inline constexpr float kRingLength = kSegments * kSegmentLength;  // RoadSetting::distance
+inline constexpr float kStartZ = -50.0f;                          // rear end of the first segment
+inline constexpr float kMarkerAhead = 50.0f;  // a segment's marker lies this far past its end
+inline constexpr float kLaneWidth = 3.5f;
+inline constexpr float kLanes[4] = {-5.25f, -1.75f, 1.75f, 5.25f};  // x of Way One..Foure
+inline constexpr float kHalfWidth = 7.0f;                           // asphalt edge
+inline constexpr float kWallThickness = 0.5f;
+inline constexpr float kWallHeight = 1.0f;
+
+// The spawn row rides kSpawnAhead in front of the player (GameMgr moves it).
+inline constexpr float kSpawnAhead = 100.0f;
+inline constexpr float kSpawnVolumeLength = 24.0f;  // longer than two buses end to end
+inline constexpr float kSpawnVolumeWidth = 3.0f;
+inline constexpr float kHideBehind = 30.0f;  // traffic this far behind the player goes home
+inline constexpr float kHideAhead = 170.0f;  // and traffic that ran this far ahead
+inline constexpr float kGateAhead = 20.0f;   // the time gate lands this far past the spawn row
+
+// The near-miss volume around the player: its own lane and the neighbouring ones.
+inline constexpr float kScoreVolumeWidth = 7.0f;
+inline constexpr float kScoreVolumeLength = 12.0f;
+
+}  // namespace content::road

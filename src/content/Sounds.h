@@ -1,0 +1,22 @@
+#pragma once
+// The race's sound clips, synthesised in code: the music, interface and effect sounds under
+// the sound folder, the near-miss chime "Audio/CC" and the engine loops of the car models.
+
+#include <string>
+
+#include "platform/audio/Audio.h"
+
+namespace content {
+
+// Folder of every sound the sound manager plays by name.
+inline constexpr const char* kSoundDir = "Sounds/";
+inline constexpr int kEngineLoops = 3;
+
+// Registers every clip with engine::Resources (idempotent).
+void RegisterRaceSounds();
+
+// Engine loop `variant` (0 .. kEngineLoops - 1): a low, buzzing loop that joins seamlessly.
+engine::AudioClipPtr EngineLoop(int variant);
+std::string EngineLoopPath(int variant);
+
+}  // namespace content

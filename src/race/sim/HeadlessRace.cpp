@@ -1,0 +1,378 @@
+#include "race/sim/HeadlessRace.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "race/GameMgr.h"
+#include "race/GamePlay.h"
+#include "race/LineCarControl.h"
+#include "savedstate/CarManager.h"
+#include "savedstate/MapManager.h"
+#include "savedstate/PlayerManager.h"
+#include "screens/GameViewPresenter.h"
+#include "screens/OverViewPresenter.h"
+#include "screens/PauseViewPresenter.h"
+#include "traffic/PoliceCar.h"
+#include "traffic/PoolW.h"
+
+namespace race::sim {
+namespace {
+
+constexpr double kCountDown = 3.0;
+
+double WallNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Presses or releases a HUD control as a finger would, through the HUD's own dispatch.
+void Hold(engine::Button* control, bool down, bool& held) {
+    GameViewPresenter* hud = GameViewPresenter::Instance.get();
+    if (!hud || !control || held == down)
+        return;
+    held = down;
+    hud->BtnAlways(&control->gameObject(), down);
+}
+
+struct Held {
+    bool throttle = false, brake = false, left = false, right = false, boost = false;
+};
+Held& HeldState() {
+    static Held h;
+    return h;
+}
+
+}  // namespace
+
+bool ParseMode(const std::string& text, Map::Type& out) {
+    if (text == "One")
+        out = Map::Type::One;
+    else if (text == "Two")
+        out = Map::Type::Two;
+    else if (text == "Timer")
+        out = Map::Type::Timer;
+    else if (text == "No")
+        out = Map::Type::No;
+    else
+        return false;
+    return true;
+}
+
+bool ParseDrive(const std::string& text, Drive& out) {
+    if (text == "none")
+        out = Drive::None;
+    else if (text == "throttle")
+        out = Drive::Throttle;
+    else if (text == "brake")
+        out = Drive::Brake;
+    else if (text == "boost")
+        out = Drive::Boost;
+    else if (text == "weave")
+        out = Drive::Weave;
+    else
+        return false;
+    return true;
+}
+
+const char* ModeName(Map::Type mode) {
+    switch (mode) {
+        case Map::Type::One:
+            return "One";
+        case Map::Type::Two:
+            return "Two";
+        case Map::Type::Timer:
+            return "Timer";
+        case Map::Type::No:
+            return "No";
+    }
+    return "One";
+}
+
+HeadlessRace::HeadlessRace(RaceOptions options) : options_(std::move(options)) {}
+HeadlessRace::~HeadlessRace() = default;
+
+bool HeadlessRace::Start(std::string& error) {
+    if (!CarManager::Instance || !MapManager::Instance || !GameMgr::Instance ||
+        !PlayerManager::Instance) {
+        error = "the game's managers do not exist (load the menu scene first)";
+        return false;
+    }
+    auto& cars = CarManager::Instance->cars;
+    if (options_.car < 0 || options_.car >= static_cast<int>(cars.size())) {
+        error = "--car must be 0.." + std::to_string(cars.size() - 1);
+        return false;
+    }
+    auto& maps = MapManager::Instance->mapList;
+    if (options_.map < 0 || options_.map >= static_cast<int>(maps.size())) {
+        error = "--map must be 0.." + std::to_string(maps.size() - 1);
+        return false;
+    }
+    if (!(options_.seconds > 0)) {
+        error = "--seconds must be positive";
+        return false;
+    }
+    Car& car = cars[static_cast<size_t>(options_.car)];
+    if (options_.levels) {
+        for (int level : *options_.levels)
+            if (level < 0 || level > 3) {
+                error = "--levels must be four levels 0..3";
+                return false;
+            }
+        // Written to the car as the garage's upgrades would.
+        car.SpeedLevel((*options_.levels)[0]);
+        car.BrakeLevel((*options_.levels)[1]);
+        car.FuelLevel((*options_.levels)[2]);
+        car.AccLevel((*options_.levels)[3]);
+    }
+    CarManager::Instance->currentCar = &car;
+    Map& map = maps[static_cast<size_t>(options_.map)];
+    map.type = options_.mode;
+    MapManager::Instance->currentMap = &map;
+    GameMgr::Instance->police = options_.mode == Map::Type::One;
+
+    if (!options_.tracePath.empty()) {
+        trace_.open(options_.tracePath, std::ios::trunc);
+        if (!trace_) {
+            error = "cannot write the trace file " + options_.tracePath;
+            return false;
+        }
+        trace_ << "t,speed_kmh,z,x,gear,score,coins,miss,time,over,police_active,traffic_active\n";
+    }
+    if (options_.drive == Drive::Weave)
+        weave_ = std::make_unique<WeaveAutopilot>();
+    HeldState() = Held{};
+
+    engine::Random::InitState(options_.seed);
+    startWall_ = WallNow();
+    const std::string scene = "Play" + std::to_string(options_.map);
+    engine::Engine::Get().LoadSceneNow(scene);
+    if (engine::Engine::Get().activeScene().name != scene) {
+        error = "the race scene did not load";
+        return false;
+    }
+    sceneStart_ = engine::Time::time();
+    return true;
+}
+
+double HeadlessRace::RaceTime() const {
+    const double now = engine::Time::time();
+    return countDownEnd_ ? now - *countDownEnd_ : now - sceneStart_ - kCountDown;
+}
+
+void HeadlessRace::Drive() {
+    GameMgr* mgr = GameMgr::Instance;
+    GameViewPresenter* hud = GameViewPresenter::Instance.get();
+    LineCarControl* car = mgr ? mgr->lineCarControl.get() : nullptr;
+    if (!mgr || !hud || !car || !mgr->start || mgr->over)
+        return;
+    ControlState want;
+    const Car* stats = CarManager::Instance->currentCar;
+    switch (options_.drive) {
+        case Drive::None:
+            break;
+        case Drive::Throttle:
+            want.throttle = true;
+            break;
+        case Drive::Brake:
+            want.brake = true;
+            break;
+        case Drive::Boost: {
+            want.throttle = true;
+            Held& h = HeldState();
+            const bool full = stats && car->Fuel >= stats->Fuel() - 1e-3f;
+            want.boost = h.boost ? (car->useFull || car->Fuel > 0) : full;
+            break;
+        }
+        case Drive::Weave:
+            if (!weaveScheme_) {
+                // The arrow scheme, as a player picks it on the pause screen (not stored).
+                if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get())
+                    pause->SetButtonController();
+                weaveScheme_ = true;
+            }
+            want = weave_->Decide(*car, engine::Time::fixedDeltaTime());
+            break;
+    }
+    Held& h = HeldState();
+    Hold(hud->btnThrottleA, want.throttle, h.throttle);
+    Hold(hud->btnBrakeA, want.brake, h.brake);
+    Hold(hud->btnSteerLeft, want.left, h.left);
+    Hold(hud->btnSteerRight, want.right, h.right);
+    Hold(hud->btnFull, want.boost, h.boost);
+}
+
+void HeadlessRace::Observe() {
+    GameMgr* mgr = GameMgr::Instance;
+    if (!mgr)
+        return;
+    if (mgr->start && !countDownEnd_)
+        countDownEnd_ = engine::Time::time();
+    const double t = RaceTime();
+    if (LineCarControl* car = mgr->lineCarControl.get())
+        result_.topSpeedKmh =
+            std::max(result_.topSpeedKmh, static_cast<double>(car->CurrentSpeed()));
+    if (!result_.policeJoinedAt)
+        if (GamePlay* play = GamePlay::Instance.get();
+            play && play->policeCar && play->policeCar->gameObject().activeSelf())
+            result_.policeJoinedAt = t;
+    if (mgr->over && !result_.crashAt)
+        result_.crashAt = t;
+}
+
+void HeadlessRace::WriteTraceRow() {
+    if (!trace_)
+        return;
+    GameMgr* mgr = GameMgr::Instance;
+    LineCarControl* car = mgr ? mgr->lineCarControl.get() : nullptr;
+    if (!mgr || !car)
+        return;
+    const engine::Vector3 p = car->transform().position();
+    GamePlay* play = GamePlay::Instance.get();
+    const bool police = play && play->policeCar && play->policeCar->gameObject().activeSelf();
+    const size_t traffic = PoolW::Instance ? PoolW::Instance->caraiActive.size() : 0;
+    char row[256];
+    std::snprintf(row, sizeof row, "%.2f,%.3f,%.3f,%.3f,%d,%d,%d,%d,%d,%d,%d,%zu\n", RaceTime(),
+                  static_cast<double>(car->CurrentSpeed()), static_cast<double>(p.z),
+                  static_cast<double>(p.x), car->m_GearNum + 1, mgr->score, mgr->coins, mgr->miss,
+                  mgr->time, mgr->over ? 1 : 0, police ? 1 : 0, traffic);
+    trace_ << row;
+}
+
+bool HeadlessRace::Step() {
+    if (finished_)
+        return false;
+    Drive();
+    const double before = engine::Time::fixedTime();
+    engine::Engine::Get().Tick(engine::Time::fixedDeltaTime());
+    if (engine::Time::fixedTime() != before) {
+        ++result_.steps;
+        Observe();
+        WriteTraceRow();
+    }
+
+    GameMgr* mgr = GameMgr::Instance;
+    const bool frozen = engine::Time::timeScale() == 0.0f;
+    if (mgr && frozen) {
+        if (mgr->over) {
+            // The game-over screen has frozen the game and offers the continue.
+            if (options_.grantContinue && !continueUsed_) {
+                continueUsed_ = true;
+                result_.continued = true;
+                if (OverViewPresenter* over = OverViewPresenter::Instance.get())
+                    over->HidePanel();
+                mgr->CotinueGame();
+            } else {
+                finished_ = true;
+            }
+        } else if (mgr->time <= 0) {
+            result_.timedOut = true;
+            finished_ = true;
+        }
+    }
+    if (countDownEnd_ && RaceTime() >= options_.seconds - 1e-6)
+        finished_ = true;
+    // A frame budget far beyond any run, should a scene ever stall the clock.
+    if (++frames_ > static_cast<long long>((options_.seconds + kCountDown + 60.0) * 200.0))
+        finished_ = true;
+    return !finished_;
+}
+
+void HeadlessRace::Run() {
+    while (Step()) {
+    }
+}
+
+const RaceResult& HeadlessRace::Result() {
+    result_.wallSeconds = WallNow() - startWall_;
+    result_.gameSeconds = std::max(0.0, RaceTime());
+    if (GameMgr* mgr = GameMgr::Instance) {
+        result_.score = mgr->score;
+        result_.coins = mgr->coins;
+        result_.miss = mgr->miss;
+        result_.distanceKm = mgr->distance;
+        result_.highSpeedSeconds = mgr->highSpeedAll;
+        result_.over = mgr->over;
+        if (options_.mode == Map::Type::Timer)
+            result_.timeLeft = mgr->time;
+        else
+            result_.timeLeft.reset();
+    }
+    if (PlayerManager* pm = PlayerManager::Instance) {
+        result_.wallet = pm->Coins();
+        switch (options_.mode) {
+            case Map::Type::One:
+                result_.bestScore = pm->Score0();
+                break;
+            case Map::Type::Two:
+                result_.bestScore = pm->Score1();
+                break;
+            case Map::Type::Timer:
+                result_.bestScore = pm->Score2();
+                break;
+            case Map::Type::No:
+                result_.bestScore.reset();
+                break;
+        }
+    }
+    return result_;
+}
+
+namespace {
+std::string Num(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+template <class T>
+std::string OrNull(const std::optional<T>& v, int decimals) {
+    if (!v)
+        return "null";
+    if constexpr (std::is_integral_v<T>)
+        return std::to_string(*v);
+    else
+        return Num(*v, decimals);
+}
+}  // namespace
+
+std::string ToJson(const RaceOptions& o, const RaceResult& r) {
+    const double speed = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0;
+    std::string s = "{";
+    auto add = [&s](const char* key, const std::string& value) {
+        if (s.size() > 1)
+            s += ", ";
+        s += '"';
+        s += key;
+        s += "\": ";
+        s += value;
+    };
+    add("map", std::to_string(o.map));
+    add("mode", std::string("\"") + ModeName(o.mode) + "\"");
+    add("car", std::to_string(o.car));
+    add("seed", std::to_string(o.seed));
+    add("steps", std::to_string(r.steps));
+    add("game_seconds", Num(r.gameSeconds, 2));
+    add("wall_seconds", Num(r.wallSeconds, 6));
+    add("sim_speed", Num(speed, 1));
+    add("score", std::to_string(r.score));
+    add("coins", std::to_string(r.coins));
+    add("miss", std::to_string(r.miss));
+    add("distance_km", Num(r.distanceKm, 4));
+    add("high_speed_s", Num(r.highSpeedSeconds, 2));
+    add("top_speed_kmh", Num(r.topSpeedKmh, 2));
+    add("over", r.over ? "true" : "false");
+    add("timed_out", r.timedOut ? "true" : "false");
+    add("time_left", OrNull(r.timeLeft, 0));
+    add("crash_at_s", OrNull(r.crashAt, 2));
+    add("police_joined_at_s", OrNull(r.policeJoinedAt, 2));
+    add("best_score", OrNull(r.bestScore, 0));
+    add("wallet", std::to_string(r.wallet));
+    s += "}";
+    return s;
+}
+
+}  // namespace race::sim

@@ -1,0 +1,95 @@
+#pragma once
+// One race run headless on the virtual clock, through the same scene code the game uses: the
+// menu scene's managers are told which car, levels, map and mode to race (as the garage and
+// map screens would), the race scene loads, and each physics step the chosen driver works the
+// driver input and the boost button. Shared by redline-sim and the automation runner.
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "race/sim/WeaveAutopilot.h"
+#include "savedstate/Map.h"
+
+namespace race::sim {
+
+enum class Drive { None, Throttle, Brake, Boost, Weave };
+
+struct RaceOptions {
+    int map = 0;
+    Map::Type mode = Map::Type::One;
+    int car = 0;
+    std::optional<std::array<int, 4>> levels;  // speed, brakes, fuel, acceleration
+    double seconds = 60.0;                     // game time after the count-down
+    std::uint32_t seed = 1;
+    Drive drive = Drive::None;
+    bool grantContinue = false;  // grant the continue once after a crash
+    std::string tracePath;       // CSV of one row per physics step; empty for none
+};
+
+struct RaceResult {
+    long long steps = 0;
+    double gameSeconds = 0;  // since the count-down ended
+    double wallSeconds = 0;
+    int score = 0, coins = 0, miss = 0;
+    double distanceKm = 0;
+    double highSpeedSeconds = 0;
+    double topSpeedKmh = 0;
+    bool over = false;
+    bool timedOut = false;
+    std::optional<int> timeLeft;  // timed maps only
+    std::optional<double> crashAt, policeJoinedAt;
+    std::optional<int> bestScore;  // of the race's mode; none for a mode that keeps none
+    int wallet = 0;
+    bool continued = false;
+};
+
+// Parsing helpers shared by the command-line tools.
+bool ParseMode(const std::string& text, Map::Type& out);
+bool ParseDrive(const std::string& text, Drive& out);
+const char* ModeName(Map::Type mode);
+
+class HeadlessRace {
+  public:
+    explicit HeadlessRace(RaceOptions options);
+    ~HeadlessRace();
+
+    // Needs the managers (the menu scene loaded once). Applies car, levels, map and mode,
+    // seeds the random numbers and loads the race scene. False with `error` on bad options.
+    bool Start(std::string& error);
+    // Advances one physics step (one frame of one step). False once the run has ended.
+    bool Step();
+    // Runs to the end.
+    void Run();
+    const RaceResult& Result();
+    const RaceOptions& options() const { return options_; }
+    // Game seconds since the count-down ended (negative before).
+    double RaceTime() const;
+
+  private:
+    void Drive();
+    void Observe();
+    void WriteTraceRow();
+    bool Ended() const;
+
+    RaceOptions options_;
+    RaceResult result_;
+    std::unique_ptr<WeaveAutopilot> weave_;
+    std::ofstream trace_;
+    double startWall_ = 0;
+    double sceneStart_ = 0;
+    std::optional<double> countDownEnd_;
+    bool frozenByOver_ = false;
+    bool finished_ = false;
+    bool continueUsed_ = false;
+    bool weaveScheme_ = false;
+    long long frames_ = 0;
+};
+
+// The result as one JSON object (keys in a fixed order, numbers in fixed formats).
+std::string ToJson(const RaceOptions& options, const RaceResult& result);
+
+}  // namespace race::sim

@@ -1,0 +1,91 @@
+#include "screens/OverViewPresenter.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Format.h"
+#include "platform/core/Time.h"
+#include "race/RaceMode.h"
+#include "savedstate/PlayerManager.h"
+#include "screens/GameInfoViewPresenter.h"
+#include "screens/GameViewPresenter.h"
+
+namespace {
+void SetText(engine::Text* t, std::string v) {
+    if (t)
+        t->text(std::move(v));
+}
+void SetActive(engine::Image* img, bool on) {
+    if (img)
+        img->gameObject().SetActive(on);
+}
+}  // namespace
+
+void OverViewPresenter::Awake() {
+    PanelBase::Awake();
+    RegisterBtn(btnCancel, RegisterNull([this] { btnCancelActive(); }));
+    RegisterBtn(btnMenu, RegisterNull([] { engine::Engine::Get().LoadScene(0); }));
+    RegisterBtn(btnRestart, RegisterNull([] { engine::Engine::Get().LoadScene(0); }));
+}
+
+void OverViewPresenter::ShowPanel() {
+    PanelBase::Show();
+    StartCoroutine(ShowDelay());
+}
+
+engine::Task OverViewPresenter::ShowDelay() {
+    co_await engine::WaitForSecondsRealtime(1.5f);
+    // The interstitial step: with no advertisement front in this build the follow-up runs at
+    // once, as the kit does when it has no ad manager.
+    Show();
+}
+
+void OverViewPresenter::Show() {
+    PanelBase::Show();
+    SetActive(imgCrashed, true);
+    if (auto* hud = GameViewPresenter::Instance.get())
+        hud->HidePanel();
+    if (auto* info = GameInfoViewPresenter::Instance.get())
+        info->HidePanel();
+    engine::Time::timeScale(0.0f);
+}
+
+void OverViewPresenter::Show2() {
+    PanelBase::Show();
+    SetActive(imgBroken, false);
+    SetActive(imgOver, true);
+    engine::Time::timeScale(0.0f);
+}
+
+void OverViewPresenter::HidePanel() {
+    Hide();
+}
+
+void OverViewPresenter::btnCancelActive() {
+    SetActive(imgCrashed, false);
+    SetActive(imgOver, true);
+}
+
+void OverViewPresenter::UpdateOverInfo(int score, int coins, int hightScore, float dis, float miss,
+                                       float highSpeed) {
+    SetText(txtScore, engine::Format::Int(score));
+    SetText(txtCoins, engine::Format::Int(coins));
+    SetText(txtHightScore, engine::Format::Int(hightScore));
+    SetText(txtDistance, engine::Format::OneDecimal(dis));
+    SetText(txtMiss, engine::Format::Float(miss));
+    SetText(txtHighSpeed, engine::Format::OneDecimal(highSpeed));
+}
+
+int OverViewPresenter::Score() const {
+    PlayerManager* pm = PlayerManager::Instance;
+    if (!pm)
+        return -1;
+    switch (race::CurrentMapType()) {
+        case Map::Type::One:
+            return pm->Score0();
+        case Map::Type::Two:
+            return pm->Score1();
+        case Map::Type::Timer:
+            return pm->Score2();
+        default:
+            return -1;
+    }
+}

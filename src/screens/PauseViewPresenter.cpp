@@ -1,0 +1,214 @@
+#include "screens/PauseViewPresenter.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Format.h"
+#include "platform/core/Time.h"
+#include "race/GameMgr.h"
+#include "race/InputSystem.h"
+#include "race/LineCarControl.h"
+#include "race/SoundManager.h"
+#include "savedstate/SetManager.h"
+#include "screens/GameViewPresenter.h"
+
+namespace {
+void Click() {
+    if (SoundManager::Instance)
+        SoundManager::Instance->PlayAudio("click");
+}
+void SetText(engine::Text* t, std::string v) {
+    if (t)
+        t->text(std::move(v));
+}
+void SetActive(engine::Image* img, bool on) {
+    if (img)
+        img->gameObject().SetActive(on);
+}
+LineCarControl* Car() {
+    return GameMgr::Instance ? GameMgr::Instance->lineCarControl.get() : nullptr;
+}
+}  // namespace
+
+void PauseViewPresenter::Awake() {
+    PanelBase::Awake();
+    if (dropCamera) {
+        dropCamera->onValueChanged.RemoveAllListeners();
+        dropCamera->onValueChanged.AddListener([this](int i) { DropCameraChange(i); });
+    }
+    if (dropControl) {
+        dropControl->onValueChanged.RemoveAllListeners();
+        dropControl->onValueChanged.AddListener([this](int i) { DropControlChange(i); });
+    }
+    RegisterBtn(btnResume, RegisterNull([this] { ResumeGame(); }));
+    RegisterBtn(btnQuit, RegisterNull([this] { OnBtnQuitClick(); }));
+    RegisterBtn(btnShowSet, RegisterNull([this] { OnBtnShowSetClick(); }));
+    RegisterBtn(btnRestart, RegisterNull([this] { OnBtnRestartClick(); }));
+    RegisterBtn(btnMirrors, RegisterNull([this] { OnBtnMirrorsClick(); }));
+    RegisterBtn(btnSound, RegisterNull([this] { OnBtnSoundClick(); }));
+    RegisterBtn(btnCloseSet, RegisterNull([this] { OnBtnCloseSetClick(); }));
+}
+
+void PauseViewPresenter::ShowPanel() {
+    Show();
+    if (GameMgr::Instance)
+        GameMgr::Instance->GameState = GameState::PAUSE;
+    engine::Time::timeScale(0.0f);
+    SetDefController();
+    SetMirrorsAndSound();
+    if (GameMgr* m = GameMgr::Instance)
+        UpdatePauseInfo(m->score, m->distance, m->miss, m->highSpeedAll);
+    if (SetManager* set = SetManager::Instance) {
+        if (dropCamera)
+            dropCamera->value(set->CameraType());
+        if (dropControl)
+            dropControl->value(set->ControlType());
+    }
+    audios = engine::FindObjectsOfType<engine::AudioSource>();
+    for (engine::AudioSource* s : audios)
+        s->enabled(false);
+}
+
+void PauseViewPresenter::HidePanel() {
+    Hide();
+    for (engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>()) {
+        s->enabled(true);
+        if (s->loop())
+            s->Play();
+    }
+    audios.clear();
+}
+
+void PauseViewPresenter::ResumeGame() {
+    HidePanel();
+    if (auto* hud = GameViewPresenter::Instance.get())
+        hud->ShowPanel();
+    engine::Time::timeScale(1.0f);
+}
+
+void PauseViewPresenter::EnableAllSources() {
+    for (engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>())
+        s->enabled(true);
+}
+
+void PauseViewPresenter::OnBtnRestartClick() {
+    Click();
+    EnableAllSources();
+    LoadScene(false);
+}
+
+void PauseViewPresenter::OnBtnQuitClick() {
+    EnableAllSources();
+    LoadScene(true);
+}
+
+void PauseViewPresenter::LoadScene(bool toMenu) {
+    if (!toMenu) {
+        engine::Engine::Get().LoadScene(engine::Engine::Get().activeScene().name);
+        return;
+    }
+    // No advertisement front exists in this build yet; the interstitial step completes at once.
+    StartCoroutine(LeaveToMenu());
+}
+
+engine::Task PauseViewPresenter::LeaveToMenu() {
+    co_await engine::WaitForSecondsRealtime(1.5f);
+    engine::Engine::Get().LoadScene(GameMgr::Instance ? GameMgr::Instance->garageName : "Garage");
+}
+
+void PauseViewPresenter::OnBtnShowSetClick() {
+    Click();
+    SetActive(imgSet, true);
+    SetActive(imgPause, false);
+}
+
+void PauseViewPresenter::OnBtnCloseSetClick() {
+    Click();
+    SetActive(imgSet, false);
+    SetActive(imgPause, true);
+}
+
+void PauseViewPresenter::OnBtnSoundClick() {
+    SetManager* set = SetManager::Instance;
+    if (!set)
+        return;
+    set->SoundMute(!set->SoundMute());
+    SetText(txtSound, set->SoundMute() ? "Off" : "On");
+}
+
+void PauseViewPresenter::OnBtnMirrorsClick() {
+    Click();
+    SetManager* set = SetManager::Instance;
+    if (!set)
+        return;
+    set->UseMirrors(!set->UseMirrors());
+    SetText(txtMirrors, set->UseMirrors() ? "On" : "Off");
+    set->SetUseMirrors(set->UseMirrors());
+}
+
+void PauseViewPresenter::SetMirrorsAndSound() {
+    SetManager* set = SetManager::Instance;
+    if (!set)
+        return;
+    SetText(txtMirrors, set->UseMirrors() ? "On" : "Off");
+    SetText(txtSound, set->SoundMute() ? "Off" : "On");
+}
+
+void PauseViewPresenter::UpdatePauseInfo(int score, float dis, int miss, float high) {
+    SetText(txtScore, engine::Format::Int(score));
+    SetText(txtDistance, engine::Format::Custom(dis, "0.0") + "KM");
+    SetText(txtMiss, engine::Format::Int(miss));
+    SetText(txtHightSpeed, engine::Format::Custom(high, "0.0") + "SEC");
+}
+
+void PauseViewPresenter::DropControlChange(int i) {
+    if (SetManager::Instance)
+        SetManager::Instance->ControlType(i);
+    SetDefController();
+}
+
+void PauseViewPresenter::DropCameraChange(int i) {
+    if (SetManager::Instance)
+        SetManager::Instance->CameraType(i);
+    if (GameMgr* m = GameMgr::Instance) {
+        if (i >= 0 && i <= 3)
+            m->SetCameraParent(i);
+        m->currentCameraParentIndex = i;
+    }
+}
+
+void PauseViewPresenter::SetDefController() {
+    const int type = SetManager::Instance ? SetManager::Instance->ControlType() : 0;
+    switch (type) {
+        case 0:
+            SetTiltController();
+            break;
+        case 1:
+            SetButtonController();
+            break;
+        case 2:
+            SetWheelController();
+            break;
+        default:
+            break;
+    }
+}
+
+void PauseViewPresenter::SetTiltController() {
+    if (auto* car = Car())
+        car->wheelControl = false;
+    if (InputSystem::Instance)
+        InputSystem::Instance->SwitchController(0);
+}
+
+void PauseViewPresenter::SetButtonController() {
+    if (auto* car = Car())
+        car->wheelControl = false;
+    if (InputSystem::Instance)
+        InputSystem::Instance->SwitchController(1);
+}
+
+void PauseViewPresenter::SetWheelController() {
+    if (auto* car = Car())
+        car->wheelControl = true;
+    if (InputSystem::Instance)
+        InputSystem::Instance->SwitchController(2);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A traffic car. It moves itself every physics step along its own forward axis; a lane-changing
+// car also slides sideways toward a target lane at a slow fixed rate. Its speed only drifts:
+// two short rays along the road axis and three sensor volumes add or take speed while
+// something is close. The pool re-initialises it with BeforeGetObject on every spawn.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+#include "traffic/Types.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+// Base of every traffic behaviour.
+class AI : public engine::Component {};
+
+class CarAI : public AI {
+  public:
+    static constexpr float kSlideRate = 0.25f;     // sideways units per second
+    static constexpr float kLaneTolerance = 0.2f;  // a lane change ends this close to its lane
+    static constexpr float kRayLength = 10.0f;
+    static constexpr float kRayInterval = 0.2f;
+    static constexpr float kDrift = 4.0f;           // speed gained or lost per second
+    static constexpr float kPushSpeed = 15.0f;      // a car the player touches is pushed ahead
+    static constexpr int lm = RaceLayers::RayMask;  // layers 2, 10 and 13
+
+    AIType type = AIType::Vertical;
+    Way way = Way::One;
+    std::vector<float> roadWay;
+    float speed = 0;
+    float timer = 0;
+    float restimer = 0;
+    bool change = false;
+    engine::Rigidbody* rig = nullptr;
+    engine::GameObject* lightRed = nullptr;
+    engine::GameObject* lightYellow = nullptr;
+    float temp = 0;
+    bool addSpeed = false;
+    bool minSpeed = false;
+    float t = 0;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    void BeforeGetObject();
+    void RedLight(bool b);
+    void YellowLight();
+    void MoveVertical();
+    void MoveChanage();
+    void RandomWay();
+    void RayHit();
+
+  private:
+    void ApplyHeading();
+    engine::Task Yellow();
+};
+
+// Front sensor: slows the car while traffic or the player is just ahead of it.
+class AIFrontTrigger : public engine::Component {
+  public:
+    CarAI* carAI = nullptr;
+    void Awake() override;
+    void OnTriggerStay(engine::Collider& other) override;
+};
+
+// Speed-up sensor: speeds the car up while traffic is close behind it.
+class AISpeedTtigger : public engine::Component {
+  public:
+    CarAI* carAI = nullptr;
+    void Awake() override;
+    void OnTriggerStay(engine::Collider& other) override;
+};
+
+// Rear sensor: the brake light shows while the player is right behind the car.
+class AIBackTrigger : public engine::Component {
+  public:
+    CarAI* carAI = nullptr;
+    void Awake() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+};
