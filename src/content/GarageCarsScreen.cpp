@@ -35,8 +35,8 @@ StatRow BuildStatRow(Transform& window, int index, const std::string& caption,
     engine::Text* value =
         Label(valueName, window, At({0, 1}, {200, top}, {72, 28}), "0", 22, kText, true);
     value->alignment = engine::Text::Align::MiddleRight;
-    engine::Image* track = engine::ui::CreateImage("Track", window, At({0, 1}, {24, top - 40}, {248, 14}),
-                                                   nullptr, {0, 0, 0, 0.5f});
+    engine::Image* track = engine::ui::CreateImage(
+        "Track", window, At({0, 1}, {24, top - 40}, {248, 14}), nullptr, {0, 0, 0, 0.5f});
     track->raycastTarget = false;
     engine::Image* bar = engine::ui::CreateImage(barName, track->transform(), Placement::Stretch(),
                                                  nullptr, kAccent);
@@ -50,25 +50,25 @@ StatRow BuildStatRow(Transform& window, int index, const std::string& caption,
     engine::ui::CreateImage("Coin", button->transform(), At({0, 0}, {8, 8}, {22, 22}),
                             pictures::Coin())
         ->raycastTarget = false;
-    engine::Text* cost = Label(costName, button->transform(), At({1, 0}, {-8, 4}, {72, 30}), "0",
-                               20, kGold, true);
+    engine::Text* cost =
+        Label(costName, button->transform(), At({1, 0}, {-8, 4}, {72, 30}), "0", 20, kGold, true);
     cost->alignment = engine::Text::Align::MiddleRight;
     return {value, bar, button, cost};
 }
 
 void BuildStatistics(CarsViewPresenter& garage, Transform& panel) {
-    engine::Image* window = Window("imgData", panel, At({1, 0.5f}, {-kMargin, 10}, {420, 440}),
-                                   "PERFORMANCE");
+    engine::Image* window =
+        Window("imgData", panel, At({1, 0.5f}, {-kMargin, 10}, {420, 440}), "PERFORMANCE");
     garage.imgData = &window->gameObject();
     Transform& w = window->transform();
-    StatRow speed = BuildStatRow(w, 0, "TOP SPEED", "txtMaxSpeed", "imgSpeed", "btnUpSpeed",
-                                 "txtSpeedUpCoins");
-    StatRow brake = BuildStatRow(w, 1, "BRAKES", "txtBrake", "imgBrake", "btnUpBrake",
-                                 "txtBrakeUpCoins");
-    StatRow fuel = BuildStatRow(w, 2, "BOOST TANK", "txtMaxFuel", "imgFuel", "btnUpFuel",
-                                "txtFuelUpCoins");
-    StatRow acc = BuildStatRow(w, 3, "ACCELERATION", "txtAcc", "imgAcc", "btnUpAcc",
-                               "txtAccUpCoins");
+    StatRow speed =
+        BuildStatRow(w, 0, "TOP SPEED", "txtMaxSpeed", "imgSpeed", "btnUpSpeed", "txtSpeedUpCoins");
+    StatRow brake =
+        BuildStatRow(w, 1, "BRAKES", "txtBrake", "imgBrake", "btnUpBrake", "txtBrakeUpCoins");
+    StatRow fuel =
+        BuildStatRow(w, 2, "BOOST TANK", "txtMaxFuel", "imgFuel", "btnUpFuel", "txtFuelUpCoins");
+    StatRow acc =
+        BuildStatRow(w, 3, "ACCELERATION", "txtAcc", "imgAcc", "btnUpAcc", "txtAccUpCoins");
     garage.txtMaxSpeed = speed.value;
     garage.imgSpeed = speed.bar;
     garage.btnUpSpeed = speed.upgrade;
@@ -133,23 +133,22 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
     garage.imgBonus = &page->gameObject();
     Transform& p = page->transform();
     Label("Title", p, At({0.5f, 1}, {0, -20}, {600, 48}), "BONUS GAME", 36, kText, true);
-    Label("Hint", p, At({0.5f, 1}, {0, -66}, {800, 30}), "One ticket per spin. The marked prize wins.",
-          20, kMuted);
-    engine::Image* board = engine::ui::CreateImage("BonusBoard", p,
-                                                   At({0.5f, 0.5f}, {0, 10}, {1140, 230}), nullptr,
-                                                   kCard);
+    Label("Hint", p, At({0.5f, 1}, {0, -66}, {800, 30}),
+          "One ticket per spin. The marked prize wins.", 20, kMuted);
+    engine::Image* board = engine::ui::CreateImage(
+        "BonusBoard", p, At({0.5f, 0.5f}, {0, 10}, {1140, 230}), nullptr, kCard);
     auto* bonus = page->gameObject().AddComponent<Bonus>();
-    static const std::array<const char*, pictures::kPrizes> names = {"COINS",  "TICKET", "GIFT",
-                                                                      "STAR",   "TROPHY", "BOOST"};
+    static const std::array<const char*, pictures::kPrizes> names = {"COINS", "TICKET", "GIFT",
+                                                                     "STAR",  "TROPHY", "BOOST"};
     const float width = 159;  // six pictures fill 954 units, twice the wrap limit
     for (int i = 0; i < pictures::kPrizes; ++i) {
-        engine::Image* tile = engine::ui::CreateImage(
-            "imgBonus" + std::to_string(i), board->transform(), At({0.5f, 0.5f}, {0, 0}, {width, 190}),
-            nullptr, {0, 0, 0, 0});
+        engine::Image* tile =
+            engine::ui::CreateImage("imgBonus" + std::to_string(i), board->transform(),
+                                    At({0.5f, 0.5f}, {0, 0}, {width, 190}), nullptr, {0, 0, 0, 0});
         tile->raycastTarget = false;
         tile->transform().localPosition({-318.0f + width * static_cast<float>(i), 0, 0});
-        engine::Image* face = engine::ui::CreateImage("Face", tile->transform(), Placement::Stretch(6),
-                                                      nullptr, kWindow);
+        engine::Image* face = engine::ui::CreateImage("Face", tile->transform(),
+                                                      Placement::Stretch(6), nullptr, kWindow);
         face->raycastTarget = false;
         engine::ui::CreateImage("Picture", face->transform(), At({0.5f, 1}, {0, -8}, {131, 114}),
                                 pictures::Prize(i))
@@ -165,9 +164,10 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
     // Fast at first, easing to a stop at the end of the spin.
     bonus->ac = engine::AnimationCurve::EaseInOut(0, 7, 1, 1);
     // The winner pops a little past double size and settles at double.
-    bonus->ac2 = engine::AnimationCurve({{0, 0.5f, 0, 4}, {0.18f, 1.1f, 0, 0}, {0.3f, 1, 0, 0}, {1, 1, 0, 0}});
-    garage.btnBonusStart = MakeButton("btnBonusStart", p, At({0.5f, 0}, {-120, 24}, {220, 64}), "",
-                                      kPositive);
+    bonus->ac2 = engine::AnimationCurve(
+        {{0, 0.5f, 0, 4}, {0.18f, 1.1f, 0, 0}, {0.3f, 1, 0, 0}, {1, 1, 0, 0}});
+    garage.btnBonusStart =
+        MakeButton("btnBonusStart", p, At({0.5f, 0}, {-120, 24}, {220, 64}), "", kPositive);
     Label("Caption", garage.btnBonusStart->transform(), At({0, 0.5f}, {14, 0}, {120, 48}), "SPIN",
           28, kText, true);
     engine::ui::CreateImage("Ticket", garage.btnBonusStart->transform(),
@@ -186,8 +186,8 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
 }  // namespace
 
 CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
-    auto* garage = Group("CarsViewPresenter", canvas, Placement::Stretch())
-                       ->AddComponent<CarsViewPresenter>();
+    auto* garage =
+        Group("CarsViewPresenter", canvas, Placement::Stretch())->AddComponent<CarsViewPresenter>();
     garage->CarPos = &carPos.gameObject();
     // No backdrop: the turntable shows through the middle of the screen.
     engine::GameObject* panel = Group("CarsPanel", garage->transform(), Placement::Stretch());
@@ -195,8 +195,7 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
     Transform& p = panel->transform();
 
     // Top bar. The cross-promotion icon takes the top-left corner (to x 92, y -156).
-    garage->btnBack =
-        MakeButton("btnBack", p, At({0, 1}, {110, -16}, {150, kBarHeight}), "BACK");
+    garage->btnBack = MakeButton("btnBack", p, At({0, 1}, {110, -16}, {150, kBarHeight}), "BACK");
     garage->txtPlayerCoin = Counter("CoinPlate", "txtPlayerCoin", p,
                                     At({0.5f, 1}, {-130, -16}, {220, kBarHeight}), false);
     garage->txtPlayerTickets = Counter("TicketPlate", "txtPlayerTickets", p,
@@ -212,20 +211,20 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
         {{"btnRate", "RATE"}, {"btnShare", "SHARE"}, {"btnRank", "RANK"}, {"btnLevel", "AWARDS"}}};
     std::array<engine::Button*, 4> column{};
     for (size_t i = 0; i < shortcuts.size(); ++i)
-        column[i] = MakeButton(shortcuts[i].first, p,
-                               At({0, 0.5f}, {kMargin, 114.0f - 76.0f * static_cast<float>(i)},
-                                  {84, 60}),
-                               shortcuts[i].second, kSecondary, 18);
+        column[i] =
+            MakeButton(shortcuts[i].first, p,
+                       At({0, 0.5f}, {kMargin, 114.0f - 76.0f * static_cast<float>(i)}, {84, 60}),
+                       shortcuts[i].second, kSecondary, 18);
     garage->btnRate = column[0];
     garage->btnShare = column[1];
     garage->btnRank = column[2];
     garage->btnLevel = column[3];
 
     // Browsing arrows on both sides of the turntable.
-    garage->btnPreCar = MakeButton("btnPreCar", p, At({0, 0.5f}, {124, 0}, {80, 120}), "<",
-                                   kSecondary, 48);
-    garage->btnNextCar = MakeButton("btnNextCar", p, At({1, 0.5f}, {-464, 0}, {80, 120}), ">",
-                                    kSecondary, 48);
+    garage->btnPreCar =
+        MakeButton("btnPreCar", p, At({0, 0.5f}, {124, 0}, {80, 120}), "<", kSecondary, 48);
+    garage->btnNextCar =
+        MakeButton("btnNextCar", p, At({1, 0.5f}, {-464, 0}, {80, 120}), ">", kSecondary, 48);
 
     BuildStatistics(*garage, p);
     BuildPaint(*garage, p);
@@ -233,11 +232,11 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
     // Bottom row: paint, bonus, daily reward; then buy or go on at the right.
     garage->btnColor =
         MakeButton("btnColor", p, At({0, 0}, {kMargin, kMargin}, {170, 64}), "PAINT");
-    garage->btnBonus = MakeButton("btnBonus", p, At({0, 0}, {kMargin + 170 + kGap, kMargin}, {170, 64}),
-                                  "BONUS");
-    engine::Button* daily = MakeButton(
-        "btnDaily", p, At({0, 0}, {kMargin + 2 * (170 + kGap), kMargin}, {170, 64}), "DAILY",
-        kAccent);
+    garage->btnBonus =
+        MakeButton("btnBonus", p, At({0, 0}, {kMargin + 170 + kGap, kMargin}, {170, 64}), "BONUS");
+    engine::Button* daily =
+        MakeButton("btnDaily", p, At({0, 0}, {kMargin + 2 * (170 + kGap), kMargin}, {170, 64}),
+                   "DAILY", kAccent);
     daily->gameObject().AddComponent<QorinSDK::SelfAds::IconAni>();
 
     engine::Image* lockPlate = engine::ui::CreateImage(
@@ -248,15 +247,16 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
         ->raycastTarget = false;
     engine::ui::CreateImage("Coin", l, At({0, 0.5f}, {66, 0}, {30, 30}), pictures::Coin())
         ->raycastTarget = false;
-    garage->txtCarCoin = Label("txtCarCoin", l, At({0, 0.5f}, {104, 0}, {150, 56}), "0", 30, kGold, true);
+    garage->txtCarCoin =
+        Label("txtCarCoin", l, At({0, 0.5f}, {104, 0}, {150, 56}), "0", 30, kGold, true);
     garage->txtCarCoin->alignment = engine::Text::Align::MiddleLeft;
-    garage->btnBuyCar = MakeButton("btnBuyCar", l, At({1, 0.5f}, {0, 0}, {160, 64}), "BUY",
-                                   kPositive, 30);
+    garage->btnBuyCar =
+        MakeButton("btnBuyCar", l, At({1, 0.5f}, {0, 0}, {160, 64}), "BUY", kPositive, 30);
 
     engine::GameObject* next = Group("objNext", p, At({1, 0}, {-kMargin, kMargin}, {220, 64}));
     garage->objNext = next;
-    garage->btnNext = MakeButton("btnNext", next->transform(), Placement::Stretch(), "NEXT",
-                                 kAccent, 30);
+    garage->btnNext =
+        MakeButton("btnNext", next->transform(), Placement::Stretch(), "NEXT", kAccent, 30);
 
     BuildBonus(*garage, p);
     panel->SetActive(false);
@@ -266,17 +266,17 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
 Sign* BuildSign(Transform& canvas) {
     engine::Image* panel = Blocker("Sign", canvas, kDim);
     auto* sign = panel->gameObject().AddComponent<Sign>();
-    engine::Image* window = Window("Window", panel->transform(), At({0.5f, 0.5f}, {0, 0}, {820, 470}),
-                                   "DAILY REWARD");
+    engine::Image* window =
+        Window("Window", panel->transform(), At({0.5f, 0.5f}, {0, 0}, {820, 470}), "DAILY REWARD");
     Transform& w = window->transform();
     sign->btnClose = MakeButton("btnClose", w, At({1, 1}, {-12, -14}, {48, 48}), "X");
     static const std::array<const char*, Sign::kRewards> rewards = {
         "1 TICKET", "1 TICKET + 2000", "1 TICKET + 5000", "2 TICKETS + 7000"};
     for (int i = 0; i < Sign::kRewards; ++i) {
         const float x = (i - 1.5f) * 190.0f;
-        engine::Image* card = engine::ui::CreateImage("Day" + std::to_string(i + 1), w,
-                                                      At({0.5f, 0.5f}, {x, 30}, {170, 220}), nullptr,
-                                                      kCard);
+        engine::Image* card =
+            engine::ui::CreateImage("Day" + std::to_string(i + 1), w,
+                                    At({0.5f, 0.5f}, {x, 30}, {170, 220}), nullptr, kCard);
         card->raycastTarget = false;
         Transform& c = card->transform();
         Label("Caption", c, At({0.5f, 1}, {0, -10}, {160, 34}), "DAY " + std::to_string(i + 1), 24,
@@ -286,16 +286,15 @@ Sign* BuildSign(Transform& canvas) {
             ->raycastTarget = false;
         Label("Reward", c, At({0.5f, 0}, {0, 12}, {164, 30}), rewards[static_cast<size_t>(i)], 17,
               kGold, true);
-        engine::Image* mark = engine::ui::CreateImage("Geteds" + std::to_string(i), c,
-                                                      At({1, 1}, {-6, -6}, {44, 44}),
-                                                      pictures::Claimed());
+        engine::Image* mark = engine::ui::CreateImage(
+            "Geteds" + std::to_string(i), c, At({1, 1}, {-6, -6}, {44, 44}), pictures::Claimed());
         mark->raycastTarget = false;
         sign->Geteds.push_back(mark);
     }
-    sign->txtNextSginTime = Label("txtNextSginTime", w, At({0.5f, 0}, {0, 104}, {420, 36}), "", 26,
-                                  kMuted, true);
-    sign->btnSign = MakeButton("btnSign", w, At({0.5f, 0}, {0, 28}, {240, 64}), "CLAIM", kPositive,
-                               30);
+    sign->txtNextSginTime =
+        Label("txtNextSginTime", w, At({0.5f, 0}, {0, 104}, {420, 36}), "", 26, kMuted, true);
+    sign->btnSign =
+        MakeButton("btnSign", w, At({0.5f, 0}, {0, 28}, {240, 64}), "CLAIM", kPositive, 30);
     return sign;
 }
 

@@ -64,11 +64,11 @@ MenuViewPresenter* BuildMenu(Transform& canvas, MessageWindow* messageWindow) {
     // The cross-promotion banner takes the top centre (150 x 125 units); the title sits below.
     Label("Title", p, At({0.5f, 0.5f}, {0, 130}, {900, 96}), "REDLINE", 84, kText, true);
     Label("Subtitle", p, At({0.5f, 0.5f}, {0, 60}, {900, 48}), "HIGHWAY", 40, kAccent, true);
-    menu->btnPlay = MakeButton("btnPlay", p, At({0.5f, 0.5f}, {0, -60}, {340, 96}), "PLAY",
-                               kAccent, 44);
+    menu->btnPlay =
+        MakeButton("btnPlay", p, At({0.5f, 0.5f}, {0, -60}, {340, 96}), "PLAY", kAccent, 44);
     const float row = 220 + kGap;
-    menu->btnMore = MakeButton("btnMore", p, At({0.5f, 0}, {-1.5f * row, 40}, {220, 64}),
-                               "MORE GAMES");
+    menu->btnMore =
+        MakeButton("btnMore", p, At({0.5f, 0}, {-1.5f * row, 40}, {220, 64}), "MORE GAMES");
     MakeButton("btnOurGames", p, At({0.5f, 0}, {-0.5f * row, 40}, {220, 64}), "OUR GAMES");
     MakeButton("btnFeatured", p, At({0.5f, 0}, {0.5f * row, 40}, {220, 64}), "FEATURED");
     menu->btnExit = MakeButton("btnExit", p, At({0.5f, 0}, {1.5f * row, 40}, {220, 64}), "EXIT");
@@ -87,10 +87,9 @@ MapViewPresenter* BuildMap(Transform& canvas, engine::GameObject* carContatiner,
     Transform& p = panel->transform();
 
     // Top bar. The cross-promotion icon takes the lower-left corner of this screen.
-    map->btnBack =
-        MakeButton("btnBack", p, At({0, 1}, {kMargin, -16}, {150, kBarHeight}), "BACK");
-    map->txtPlayerCoin = Counter("CoinPlate", "txtPlayerCoin", p,
-                                 At({0.5f, 1}, {0, -16}, {240, kBarHeight}), false);
+    map->btnBack = MakeButton("btnBack", p, At({0, 1}, {kMargin, -16}, {150, kBarHeight}), "BACK");
+    map->txtPlayerCoin =
+        Counter("CoinPlate", "txtPlayerCoin", p, At({0.5f, 1}, {0, -16}, {240, kBarHeight}), false);
     map->btnGetFree = MakeButton("btnGetFree", p, At({1, 1}, {-kMargin, -16}, {210, kBarHeight}),
                                  "FREE COINS", kPositive);
 
@@ -99,13 +98,11 @@ MapViewPresenter* BuildMap(Transform& canvas, engine::GameObject* carContatiner,
     map->imgScene = scene;
     Transform& s = scene->transform();
     Label("StepTitle", s, At({0.5f, 1}, {0, -96}, {600, 50}), "SELECT MAP", 36, kText, true);
-    engine::Image* frame = engine::ui::CreateImage("imgMapbg", s,
-                                                   At({0.5f, 0.5f}, {0, 0}, {360, 320}), nullptr,
-                                                   kAccent);
+    engine::Image* frame = engine::ui::CreateImage(
+        "imgMapbg", s, At({0.5f, 0.5f}, {0, 0}, {360, 320}), nullptr, kAccent);
     frame->raycastTarget = false;
     map->imgMapbg = frame->GetComponent<engine::RectTransform>();
-    static const std::array<const char*, 3> mapNames = {"COUNTRY ROAD", "DESERT RUN",
-                                                        "NIGHT CITY"};
+    static const std::array<const char*, 3> mapNames = {"COUNTRY ROAD", "DESERT RUN", "NIGHT CITY"};
     std::array<engine::Button*, 3> cards{};
     for (int i = 0; i < 3; ++i) {
         const engine::Vector2 at{(i - 1) * 380.0f, 0};
@@ -114,8 +111,8 @@ MapViewPresenter* BuildMap(Transform& canvas, engine::GameObject* carContatiner,
         engine::ui::CreateImage("Preview", card->transform(), At({0.5f, 1}, {0, -10}, {320, 200}),
                                 pictures::MapPreview(i))
             ->raycastTarget = false;
-        Label("Name", card->transform(), At({0.5f, 0}, {0, 22}, {320, 48}), mapNames[static_cast<size_t>(i)], 28,
-              kText, true);
+        Label("Name", card->transform(), At({0.5f, 0}, {0, 22}, {320, 48}),
+              mapNames[static_cast<size_t>(i)], 28, kText, true);
         cards[static_cast<size_t>(i)] = card;
     }
     map->btnMap0 = cards[0];
@@ -140,17 +137,16 @@ MapViewPresenter* BuildMap(Transform& canvas, engine::GameObject* carContatiner,
     map->btnLocked0 = locks[0];
     map->btnLocked1 = locks[1];
     map->btnLocked2 = locks[2];
-    map->btnNext = MakeButton("btnNext", s, At({1, 0}, {-kMargin, kMargin}, {220, 64}), "NEXT",
-                              kAccent, 30);
+    map->btnNext =
+        MakeButton("btnNext", s, At({1, 0}, {-kMargin, kMargin}, {220, 64}), "NEXT", kAccent, 30);
 
     // Mode step: four cards; the first three keep a best score.
     engine::GameObject* type = Group("imgType", p, Placement::Stretch());
     map->imgType = type;
     Transform& t = type->transform();
     Label("StepTitle", t, At({0.5f, 1}, {0, -96}, {600, 50}), "SELECT MODE", 36, kText, true);
-    engine::Image* frame2 = engine::ui::CreateImage("imgMapbg2", t,
-                                                    At({0.5f, 0.5f}, {0, 0}, {270, 300}), nullptr,
-                                                    kAccent);
+    engine::Image* frame2 = engine::ui::CreateImage(
+        "imgMapbg2", t, At({0.5f, 0.5f}, {0, 0}, {270, 300}), nullptr, kAccent);
     frame2->raycastTarget = false;
     map->imgMapbg2 = frame2->GetComponent<engine::RectTransform>();
     struct Mode {
@@ -158,10 +154,11 @@ MapViewPresenter* BuildMap(Transform& canvas, engine::GameObject* carContatiner,
         const char* line1;
         const char* line2;
     };
-    static const std::array<Mode, 4> modes = {{{"POLICE CHASE", "Police on your tail,", "traffic keeps lanes"},
-                                               {"TWO-WAY", "Oncoming traffic", "in two lanes"},
-                                               {"TIME ATTACK", "Beat the clock,", "drive through gates"},
-                                               {"FREE RIDE", "Nothing ends the run", "and no score kept"}}};
+    static const std::array<Mode, 4> modes = {
+        {{"POLICE CHASE", "Police on your tail,", "traffic keeps lanes"},
+         {"TWO-WAY", "Oncoming traffic", "in two lanes"},
+         {"TIME ATTACK", "Beat the clock,", "drive through gates"},
+         {"FREE RIDE", "Nothing ends the run", "and no score kept"}}};
     std::array<engine::Button*, 4> typeCards{};
     for (int i = 0; i < 4; ++i) {
         const engine::Vector2 at{(i - 1.5f) * 280.0f, 0};
@@ -175,8 +172,8 @@ MapViewPresenter* BuildMap(Transform& canvas, engine::GameObject* carContatiner,
         if (i < 3) {
             Label("Best", c, At({0.5f, 0}, {0, 76}, {230, 28}), "BEST", 20, kMuted);
             map->txtTypeScores.push_back(Label("txtTypeScores" + std::to_string(i), c,
-                                               At({0.5f, 0}, {0, 24}, {230, 48}), "0", 34,
-                                               kGold, true));
+                                               At({0.5f, 0}, {0, 24}, {230, 48}), "0", 34, kGold,
+                                               true));
         } else {
             Label("Best", c, At({0.5f, 0}, {0, 40}, {230, 28}), "NO SCORE", 20, kMuted);
         }
@@ -186,8 +183,8 @@ MapViewPresenter* BuildMap(Transform& canvas, engine::GameObject* carContatiner,
     map->btnType1 = typeCards[1];
     map->btnType2 = typeCards[2];
     map->btnType3 = typeCards[3];
-    map->btnPlay = MakeButton("btnPlay", t, At({1, 0}, {-kMargin, kMargin}, {220, 64}), "PLAY",
-                              kAccent, 30);
+    map->btnPlay =
+        MakeButton("btnPlay", t, At({1, 0}, {-kMargin, kMargin}, {220, 64}), "PLAY", kAccent, 30);
     type->SetActive(false);
     panel->gameObject().SetActive(false);
     return map;
@@ -209,12 +206,13 @@ SetViewPresenter* BuildSettings(Transform& canvas) {
         return At({1, 1}, {-40, y}, {280, 56});
     };
     set->btnSound = MakeButton("btnSound", w, row(0, "SOUND"), "");
-    set->txtSound = Label("txtSound", set->btnSound->transform(), Placement::Stretch(), "ON", 26,
-                          kText, true);
+    set->txtSound =
+        Label("txtSound", set->btnSound->transform(), Placement::Stretch(), "ON", 26, kText, true);
     set->btnMirrors = MakeButton("btnMirrors", w, row(1, "MIRRORS"), "");
-    set->txtMirrors = Label("txtMirrors", set->btnMirrors->transform(), Placement::Stretch(),
-                            "OFF", 26, kText, true);
-    set->dropCamera = engine::ui::CreateDropdown("dropCamera", w, row(2, "CAMERA"), CameraCaptions());
+    set->txtMirrors = Label("txtMirrors", set->btnMirrors->transform(), Placement::Stretch(), "OFF",
+                            26, kText, true);
+    set->dropCamera =
+        engine::ui::CreateDropdown("dropCamera", w, row(2, "CAMERA"), CameraCaptions());
     set->dropControl =
         engine::ui::CreateDropdown("dropControl", w, row(3, "CONTROLS"), ControlCaptions());
     for (engine::Dropdown* drop : {set->dropCamera, set->dropControl}) {
@@ -237,8 +235,8 @@ ShareViewPresenter* BuildShare(Transform& canvas) {
     engine::Image* window =
         Window("Window", panel->transform(), At({0.5f, 0.5f}, {0, 0}, {560, 420}), "");
     Transform& w = window->transform();
-    share->txtTitle = Label("txtTitle", w, At({0.5f, 1}, {0, -18}, {400, 48}), "QUIT", 34, kText,
-                            true);
+    share->txtTitle =
+        Label("txtTitle", w, At({0.5f, 1}, {0, -18}, {400, 48}), "QUIT", 34, kText, true);
     share->btnClose = MakeButton("btnClose", w, At({1, 1}, {-12, -14}, {48, 48}), "X");
     share->btnGame1 = MakeButton("btnGame1", w, At({0.5f, 0.5f}, {-90, 20}, {150, 150}), "", kCard);
     share->btnGame2 = MakeButton("btnGame2", w, At({0.5f, 0.5f}, {90, 20}, {150, 150}), "", kCard);
@@ -247,8 +245,7 @@ ShareViewPresenter* BuildShare(Transform& canvas) {
         engine::ui::CreateImage("Icon", game->transform(), Placement::Stretch(8), SiblingIcon(i))
             ->raycastTarget = false;
     }
-    share->btnYes =
-        MakeButton("btnYes", w, At({0.5f, 0}, {-110, 28}, {190, 60}), "YES", kAccent);
+    share->btnYes = MakeButton("btnYes", w, At({0.5f, 0}, {-110, 28}, {190, 60}), "YES", kAccent);
     share->btnNo = MakeButton("btnNo", w, At({0.5f, 0}, {110, 28}, {190, 60}), "NO");
     panel->gameObject().SetActive(false);
     return share;
@@ -258,16 +255,16 @@ PopularizeViewPresenter* BuildPopularize(Transform& canvas) {
     auto* promo = Holder<PopularizeViewPresenter>("PopularizeViewPresenter", canvas);
     engine::Image* panel = Blocker("PopularizePanel", promo->transform(), kDim);
     promo->UIGameObject = &panel->gameObject();
-    engine::Image* window = Window("Window", panel->transform(),
-                                   At({0.5f, 0.5f}, {0, 0}, {760, 460}), "FEATURED GAME");
+    engine::Image* window =
+        Window("Window", panel->transform(), At({0.5f, 0.5f}, {0, 0}, {760, 460}), "FEATURED GAME");
     Transform& w = window->transform();
     promo->btnClose = MakeButton("btnClose", w, At({1, 1}, {-12, -14}, {48, 48}), "X");
     promo->TGXc = engine::ui::CreateImage("TGXc", w, At({0, 0.5f}, {30, 0}, {440, 248}));
     promo->TGIcon = engine::ui::CreateImage("TGIcon", w, At({1, 0.5f}, {-80, 40}, {140, 140}));
     promo->TGXc->raycastTarget = false;
     promo->TGIcon->raycastTarget = false;
-    promo->btnGame3 = MakeButton("btnGame3", w, At({1, 0.5f}, {-40, -90}, {220, 64}), "DOWNLOAD",
-                                 kPositive);
+    promo->btnGame3 =
+        MakeButton("btnGame3", w, At({1, 0.5f}, {-40, -90}, {220, 64}), "DOWNLOAD", kPositive);
     for (int i = 0; i < 3; ++i) {
         promo->icons.push_back(SiblingIcon(i));
         promo->xcs.push_back(SiblingPicture(i));

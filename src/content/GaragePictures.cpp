@@ -124,7 +124,8 @@ engine::TexturePtr Claimed() {
             const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
             return std::hypot(px - dx * t, py - dy * t) - 0.06f;
         };
-        const float tick = std::min(stroke(0.27f, 0.52f, 0.44f, 0.7f), stroke(0.44f, 0.7f, 0.75f, 0.32f));
+        const float tick =
+            std::min(stroke(0.27f, 0.52f, 0.44f, 0.7f), stroke(0.44f, 0.7f, 0.75f, 0.32f));
         return Over(WithAlpha({1, 1, 1, 1}, Cover(tick)), c);
     });
     return tex;
@@ -154,15 +155,18 @@ engine::TexturePtr Prize(int i) {
                     case 2: {  // a gift box
                         const Rgba box{0.95f, 0.3f, 0.3f, 1};
                         c = Over(WithAlpha(box, Cover(Box(u, v, 0.5f, 0.6f, 0.28f, 0.22f))), c);
-                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.6f, 0.05f, 0.22f))), c);
-                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.4f, 0.3f, 0.04f))), c);
+                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.6f, 0.05f, 0.22f))),
+                                 c);
+                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.4f, 0.3f, 0.04f))),
+                                 c);
                         return c;
                     }
                     case 3:
                         return Over(WithAlpha(kGoldFace, Cover(Star(u, v, 0.5f, 0.52f, 0.36f))), c);
                     case 4: {  // a trophy
                         c = Over(WithAlpha(kGoldFace, Cover(Circle(u, v, 0.5f, 0.36f, 0.22f))), c);
-                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.6f, 0.05f, 0.12f))), c);
+                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.6f, 0.05f, 0.12f))),
+                                 c);
                         return Over(WithAlpha(Shade(kGoldFace, 0.8f),
                                               Cover(Box(u, v, 0.5f, 0.76f, 0.18f, 0.05f))),
                                     c);
@@ -170,9 +174,9 @@ engine::TexturePtr Prize(int i) {
                     default: {  // a fuel can (the boost tank)
                         const Rgba can{0.2f, 0.75f, 0.95f, 1};
                         c = Over(WithAlpha(can, Cover(Box(u, v, 0.5f, 0.58f, 0.22f, 0.26f))), c);
-                        return Over(WithAlpha({1, 1, 1, 0.9f},
-                                              Cover(Box(u, v, 0.5f, 0.58f, 0.1f, 0.03f))),
-                                    c);
+                        return Over(
+                            WithAlpha({1, 1, 1, 0.9f}, Cover(Box(u, v, 0.5f, 0.58f, 0.1f, 0.03f))),
+                            c);
                     }
                 }
             });
@@ -187,8 +191,12 @@ engine::TexturePtr MapPreview(int id) {
         std::array<engine::TexturePtr, 3> out;
         const std::array<std::array<Rgba, 3>, 3> palettes = {{
             {{{0.45f, 0.7f, 0.95f, 1}, {0.3f, 0.6f, 0.25f, 1}, {0.3f, 0.3f, 0.33f, 1}}},  // day
-            {{{0.98f, 0.6f, 0.35f, 1}, {0.8f, 0.62f, 0.35f, 1}, {0.36f, 0.3f, 0.28f, 1}}},  // desert
-            {{{0.06f, 0.08f, 0.2f, 1}, {0.1f, 0.14f, 0.18f, 1}, {0.18f, 0.18f, 0.22f, 1}}},  // night
+            {{{0.98f, 0.6f, 0.35f, 1},
+              {0.8f, 0.62f, 0.35f, 1},
+              {0.36f, 0.3f, 0.28f, 1}}},  // desert
+            {{{0.06f, 0.08f, 0.2f, 1},
+              {0.1f, 0.14f, 0.18f, 1},
+              {0.18f, 0.18f, 0.22f, 1}}},  // night
         }};
         for (size_t m = 0; m < 3; ++m) {
             const auto pal = palettes[m];

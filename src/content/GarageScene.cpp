@@ -38,7 +38,8 @@ engine::Transform& BuildShowroom() {
     floor->AddComponent<engine::MeshRenderer>(UnitBox(),
                                               FlatMaterial("GarageFloor", {0.16f, 0.17f, 0.2f, 1}));
     // A twelve-sided platform from three turned slabs.
-    static const engine::MaterialPtr platform = FlatMaterial("GaragePlatform", {0.32f, 0.34f, 0.4f, 1});
+    static const engine::MaterialPtr platform =
+        FlatMaterial("GaragePlatform", {0.32f, 0.34f, 0.4f, 1});
     const engine::Vector3 centre{-1.6f, 0, 0.5f};
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* slab = engine::GameObject::Create("Platform", &container->transform());

@@ -14,16 +14,15 @@ engine::Text* Label(const std::string& name, engine::Transform& parent, const Pl
     return label;
 }
 
-engine::Button* MakeButton(const std::string& name, engine::Transform& parent,
-                           const Placement& at, const std::string& caption, Color face,
-                           int fontSize) {
+engine::Button* MakeButton(const std::string& name, engine::Transform& parent, const Placement& at,
+                           const std::string& caption, Color face, int fontSize) {
     engine::Button* button = engine::ui::CreateButton(name, parent, at);
     button->GetComponent<engine::Image>()->color = face;
     button->colors.pressedColor = {0.7f, 0.7f, 0.7f, 1};
     button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.45f};
     if (!caption.empty()) {
-        engine::Text* text =
-            Label("Text", button->transform(), Placement::Stretch(4), caption, fontSize, kText, true);
+        engine::Text* text = Label("Text", button->transform(), Placement::Stretch(4), caption,
+                                   fontSize, kText, true);
         text->raycastTarget = false;
     }
     return button;
@@ -45,8 +44,7 @@ engine::Image* Window(const std::string& name, engine::Transform& parent, const 
     return window;
 }
 
-engine::GameObject* Group(const std::string& name, engine::Transform& parent,
-                          const Placement& at) {
+engine::GameObject* Group(const std::string& name, engine::Transform& parent, const Placement& at) {
     return &engine::ui::CreateElement(name, parent, at)->gameObject();
 }
 
@@ -58,10 +56,9 @@ engine::Text* Counter(const std::string& plateName, const std::string& textName,
     engine::ui::CreateImage("Icon", plate->transform(), At({0, 0.5f}, {8, 0}, {icon, icon}),
                             tickets ? pictures::Ticket() : pictures::Coin())
         ->raycastTarget = false;
-    engine::Text* number =
-        Label(textName, plate->transform(),
-              At({1, 0.5f}, {-12, 0}, {at.size.x - icon - 32, at.size.y}), "0", 26,
-              tickets ? kText : kGold, true);
+    engine::Text* number = Label(textName, plate->transform(),
+                                 At({1, 0.5f}, {-12, 0}, {at.size.x - icon - 32, at.size.y}), "0",
+                                 26, tickets ? kText : kGold, true);
     number->alignment = engine::Text::Align::MiddleRight;
     return number;
 }

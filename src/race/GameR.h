@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <string>
 
-enum class GameStateWLT : std::int32_t { NONE = 0, MENU = 1, EXIT = 2, PAUSE = 3, GAMEPLAY = 4, GAMEOVER = 5 };
+enum class GameStateWLT : std::int32_t {
+    NONE = 0,
+    MENU = 1,
+    EXIT = 2,
+    PAUSE = 3,
+    GAMEPLAY = 4,
+    GAMEOVER = 5
+};
 
 class GameR {
   public:

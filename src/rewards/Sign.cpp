@@ -32,8 +32,9 @@ void Sign::Init() {
     if (!saved.IsValid()) {
         // A damaged date would make the due rule meaningless; the default makes the next claim
         // due, the claim counter still decides which reward it is.
-        engine::Log::Warning("Sign: the saved moment of the last claim is not a valid date; "
-                             "using the default");
+        engine::Log::Warning(
+            "Sign: the saved moment of the last claim is not a valid date; "
+            "using the default");
         saved = fallback;
     }
     lastSign = saved;

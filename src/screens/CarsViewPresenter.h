@@ -38,8 +38,8 @@ class CarsViewPresenter : public PanelBase<CarsViewPresenter> {
     engine::Text* txtCarCoin = nullptr;
     engine::Text *txtMaxSpeed = nullptr, *txtMaxFuel = nullptr, *txtBrake = nullptr,
                  *txtAcc = nullptr;
-    engine::Text *txtSpeedUpCoins = nullptr, *txtBrakeUpCoins = nullptr,
-                 *txtFuelUpCoins = nullptr, *txtAccUpCoins = nullptr;
+    engine::Text *txtSpeedUpCoins = nullptr, *txtBrakeUpCoins = nullptr, *txtFuelUpCoins = nullptr,
+                 *txtAccUpCoins = nullptr;
     engine::GameObject* objLock = nullptr;
     engine::GameObject* objNext = nullptr;
     engine::GameObject* CarPos = nullptr;
