@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "traffic/PoolW.h"
 #include "traffic/RoadSetting.h"
 #include "traffic/SpawnCar.h"
@@ -66,15 +67,19 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId) {
     const float mid = kSegmentLength * 0.5f;
 
     parts::AddBox(t, "Surface", {kHalfWidth * 2, 0.1f, kSegmentLength}, {0, -0.05f, mid}, asphalt);
+    auto verges = std::make_shared<engine::Mesh>();
     for (float side : {-1.0f, 1.0f})
-        parts::AddBox(t, side < 0 ? "VergeLeft" : "VergeRight", {40, 0.1f, kSegmentLength},
-                      {side * (kHalfWidth + 20.0f), -0.08f, mid}, verge);
-    // Dashed lines between the lanes: 4 units of paint every 10.
+        parts::AppendBox(*verges, {40, 0.1f, kSegmentLength},
+                         {side * (kHalfWidth + 20.0f), -0.08f, mid});
+    parts::AddMesh(t, "Verges", verges, verge);
+    // Dashed lines between the lanes: 4 units of paint every 10, one mesh.
+    auto lines = std::make_shared<engine::Mesh>();
     for (int gap = 0; gap < 3; ++gap) {
         const float x = (kLanes[gap] + kLanes[gap + 1]) * 0.5f;
         for (float z = 3; z < kSegmentLength; z += 10)
-            parts::AddBox(t, "Line", {0.15f, 0.02f, 4}, {x, 0.01f, z}, line);
+            parts::AppendBox(*lines, {0.15f, 0.02f, 4}, {x, 0.01f, z});
     }
+    parts::AddMesh(t, "Lines", lines, line);
     // Barriers on both sides, tagged "Wall", solid.
     for (float side : {-1.0f, 1.0f}) {
         engine::GameObject* wall =
@@ -83,14 +88,19 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId) {
         wall->tag(std::string(Tag::Wall));
         parts::AddBoxCollider(*wall, {kWallThickness, kWallHeight, kSegmentLength},
                               {0, kWallHeight * 0.5f, 0}, false);
-        parts::AddBox(wall->transform(), "Rail", {kWallThickness, kWallHeight, kSegmentLength},
-                      {0, kWallHeight * 0.5f, 0}, barrier);
+        wall->AddComponent<engine::MeshRenderer>(
+            parts::BoxMesh({kWallThickness, kWallHeight, kSegmentLength},
+                           {0, kWallHeight * 0.5f, 0}),
+            barrier);
     }
     // The marker that moves this segment to the front once the player is half a segment past
-    // its end, so road always remains behind the car.
+    // its end, so road always remains behind the car. It spans far beyond the barriers (a car
+    // off the road still crosses it) but starts just above them, so it never overlaps a
+    // barrier and the physics world has no standing pair to report every step.
     engine::GameObject* marker =
         parts::AddChild(t, "NextRoadMarker", {0, 0, kSegmentLength + kMarkerAhead});
-    parts::AddBoxCollider(*marker, {60, 8, 1}, {0, 2, 0}, true);
+    parts::AddBoxCollider(*marker, {60, kMarkerHeight, 1},
+                          {0, kWallHeight + 0.05f + kMarkerHeight * 0.5f, 0}, true);
     marker->AddComponent<TriggerNextRoad>();
 }
 
@@ -135,7 +145,8 @@ RoadBuild BuildRoad(engine::Transform* sceneRoot, int mapId) {
                       {kLanes[lane] - start.x, 0, 0}, {kSpawnVolumeWidth, 3, kSpawnVolumeLength});
         point->AddComponent<SpawnCar>()->way = static_cast<Way>(lane);
     }
-    const Vector3 hideSize{kHalfWidth * 2 + 6, 6, 6};
+    // The hide triggers cover the asphalt up to the barriers, not the barriers themselves.
+    const Vector3 hideSize{kHalfWidth * 2, 6, 6};
     AddVolume(row->transform(), "HideBehind", {-start.x, 0, -kSpawnAhead - kHideBehind}, hideSize)
         ->AddComponent<TriggerHideCar>();
     AddVolume(row->transform(), "HideAhead", {-start.x, 0, kHideAhead - kSpawnAhead}, hideSize)

@@ -14,6 +14,7 @@ inline constexpr float kLanes[4] = {-5.25f, -1.75f, 1.75f, 5.25f};  // x of Way 
 inline constexpr float kHalfWidth = 7.0f;                           // asphalt edge
 inline constexpr float kWallThickness = 0.5f;
 inline constexpr float kWallHeight = 1.0f;
+inline constexpr float kMarkerHeight = 3.0f;  // above the barriers, across the car bodies
 
 // The spawn row rides kSpawnAhead in front of the player (GameMgr moves it).
 inline constexpr float kSpawnAhead = 100.0f;

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "traffic/CarAI.h"
 #include "traffic/Types.h"
 
@@ -79,35 +80,38 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     auto brake = parts::SharedMaterial("TrafficBrakeLight", {1, 0.1f, 0.1f}, {1, 0, 0});
     auto amber = parts::SharedMaterial("TrafficIndicator", {1, 0.6f, 0.1f}, {1, 0.55f, 0});
 
-    engine::GameObject* model = parts::AddChild(t, "Model");
-    engine::Transform& mt = model->transform();
+    // The model: one object per material (each object costs the engine on every pass).
     const float rearZ = -m.length * 0.5f;
     const float deckHeight = m.boxy ? m.height * 0.35f : m.height * 0.55f;
-    parts::AddBox(mt, "Chassis", {m.width, deckHeight, m.length}, {0, 0.25f + deckHeight * 0.5f, 0},
-                  paint);
     const float cabinLength = m.length * m.cabinLength;
     const float cabinZ = rearZ + m.length * m.cabinStart + cabinLength * 0.5f;
     const float cabinHeight = m.height - 0.25f - deckHeight;
-    parts::AddBox(mt, m.boxy ? "Cargo" : "Cabin",
-                  {m.width * (m.boxy ? 1.0f : 0.85f), cabinHeight, cabinLength},
-                  {0, 0.25f + deckHeight + cabinHeight * 0.5f, cabinZ}, m.boxy ? paint : glass);
+    const Vector3 cabinSize{m.width * (m.boxy ? 1.0f : 0.85f), cabinHeight, cabinLength};
+    const Vector3 cabinCenter{0, 0.25f + deckHeight + cabinHeight * 0.5f, cabinZ};
+    auto shell = parts::BoxMesh({m.width, deckHeight, m.length}, {0, 0.25f + deckHeight * 0.5f, 0});
+    if (m.boxy)
+        parts::AppendBox(*shell, cabinSize, cabinCenter);
+    engine::GameObject* model = parts::AddMesh(t, "Model", shell, paint);
+    engine::Transform& mt = model->transform();
+    if (!m.boxy)
+        parts::AddBox(mt, "Cabin", cabinSize, cabinCenter, glass);
+    auto wheels = std::make_shared<engine::Mesh>();
     const float wheelX = m.width * 0.5f - 0.15f;
     const float wheelZ = m.length * 0.5f - 0.9f;
-    int wheel = 0;
     for (float x : {-wheelX, wheelX})
         for (float z : {-wheelZ, wheelZ})
-            parts::AddBox(mt, "Wheel" + std::to_string(wheel++), {0.3f, kWheelSize, kWheelSize},
-                          {x, kWheelSize * 0.5f, z}, tyre);
+            parts::AppendBox(*wheels, {0.3f, kWheelSize, kWheelSize}, {x, kWheelSize * 0.5f, z});
+    parts::AddMesh(mt, "Wheels", wheels, tyre);
 
     // Brake lights and indicators start hidden; CarAI switches them.
-    engine::GameObject* red = parts::AddChild(t, "BrakeLight");
-    engine::GameObject* yellow = parts::AddChild(t, "Indicator");
+    auto redLamps = std::make_shared<engine::Mesh>();
+    auto amberLamps = std::make_shared<engine::Mesh>();
     for (float x : {-m.width * 0.35f, m.width * 0.35f}) {
-        parts::AddBox(red->transform(), "Lamp", {0.35f, 0.18f, 0.06f}, {x, 0.75f, rearZ - 0.03f},
-                      brake);
-        parts::AddBox(yellow->transform(), "Lamp", {0.2f, 0.15f, 0.06f},
-                      {x * 1.2f, 0.7f, -rearZ + 0.03f}, amber);
+        parts::AppendBox(*redLamps, {0.35f, 0.18f, 0.06f}, {x, 0.75f, rearZ - 0.03f});
+        parts::AppendBox(*amberLamps, {0.2f, 0.15f, 0.06f}, {x * 1.2f, 0.7f, -rearZ + 0.03f});
     }
+    engine::GameObject* red = parts::AddMesh(t, "BrakeLight", redLamps, brake);
+    engine::GameObject* yellow = parts::AddMesh(t, "Indicator", amberLamps, amber);
     red->SetActive(false);
     yellow->SetActive(false);
     car->lightRed = red;

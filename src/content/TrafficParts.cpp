@@ -12,6 +12,12 @@ namespace content::parts {
 engine::MeshPtr BoxMesh(engine::Vector3 size, engine::Vector3 center) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "Box";
+    AppendBox(*mesh, size, center);
+    return mesh;
+}
+
+void AppendBox(engine::Mesh& target, engine::Vector3 size, engine::Vector3 center) {
+    engine::Mesh* mesh = &target;
     const engine::Vector3 h = size * 0.5f;
     // Six faces, four corners each, so every face keeps its own flat normal.
     struct Face {
@@ -37,7 +43,7 @@ engine::MeshPtr BoxMesh(engine::Vector3 size, engine::Vector3 center) {
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
             mesh->indices.push_back(base + i);
     }
-    return mesh;
+    ++mesh->version;
 }
 
 engine::MaterialPtr SharedMaterial(const std::string& name, engine::Color color,
@@ -57,6 +63,13 @@ engine::GameObject* AddChild(engine::Transform& parent, const std::string& name,
                              engine::Vector3 localPosition) {
     engine::GameObject* go = engine::GameObject::Create(name, &parent);
     go->transform().localPosition(localPosition);
+    return go;
+}
+
+engine::GameObject* AddMesh(engine::Transform& parent, const std::string& name,
+                            engine::MeshPtr mesh, const engine::MaterialPtr& material) {
+    engine::GameObject* go = AddChild(parent, name);
+    go->AddComponent<engine::MeshRenderer>(std::move(mesh), material);
     return go;
 }
 

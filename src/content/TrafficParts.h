@@ -19,6 +19,9 @@ namespace content::parts {
 
 // An axis-aligned box of the given full size centred on `center` (object space).
 engine::MeshPtr BoxMesh(engine::Vector3 size, engine::Vector3 center = {});
+// Adds such a box to an existing mesh, so parts of one material share one mesh and one object
+// (every object costs the engine a little on every pass).
+void AppendBox(engine::Mesh& mesh, engine::Vector3 size, engine::Vector3 center);
 
 // The shared material of that name, made with `color` (and `emission`) the first time.
 engine::MaterialPtr SharedMaterial(const std::string& name, engine::Color color,
@@ -27,6 +30,10 @@ engine::MaterialPtr SharedMaterial(const std::string& name, engine::Color color,
 // A child object carrying one box mesh.
 engine::GameObject* AddBox(engine::Transform& parent, const std::string& name, engine::Vector3 size,
                            engine::Vector3 center, const engine::MaterialPtr& material);
+
+// A child object carrying a mesh built by the caller.
+engine::GameObject* AddMesh(engine::Transform& parent, const std::string& name,
+                            engine::MeshPtr mesh, const engine::MaterialPtr& material);
 
 // A child object at `localPosition` (untagged, layer 0).
 engine::GameObject* AddChild(engine::Transform& parent, const std::string& name,

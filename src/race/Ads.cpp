@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfigImp.h"
 #include "kit/config/SDKImp.h"
 #include "kit/config/SDKMgr.h"
+#include "kit/selfads/SelfAdsMgr.h"
+#include "platform/ui/Input.h"
 #include "race/GameInterface.h"
 
 engine::Ref<Ads> Ads::ads;
@@ -17,6 +20,19 @@ void Ads::Start() {
     // The kit ignores every start after the first one in the process.
     QorinSDK::SDKMgr::Instance().InitSDK(std::make_shared<SDKImp>(),
                                          std::make_shared<SDKConfigImp>());
+}
+
+void Ads::Update() {
+    using QorinSDK::Config::KitString;
+    static const std::string more = KitString("kit.debugKeys.moreGames", "8");
+    static const std::string full = KitString("kit.debugKeys.fullScreen", "9");
+    static const std::string centred = KitString("kit.debugKeys.centred", "0");
+    if (engine::Input::GetKeyDown(more))
+        QorinSDK::SelfAds::SelfAdsMgr::Instance().ShowMoreSelfAd(false, 10);
+    else if (engine::Input::GetKeyDown(full))
+        QorinSDK::SelfAds::SelfAdsMgr::Instance().ShowFullSelfAds({}, 10);
+    else if (engine::Input::GetKeyDown(centred))
+        QorinSDK::SelfAds::SelfAdsMgr::Instance().ShowFullCenterSelfAds({}, 10);
 }
 
 void Ads::ShowReward() {

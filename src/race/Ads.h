@@ -16,6 +16,9 @@ class Ads : public engine::Component {
     static bool LoadingAdsShowed;
 
     void Start() override;
+    // Debug keys (kit.debugKeys in the kit settings, "8", "9" and "0" by default) open the
+    // more-games, full-screen and centred cross-promotion panels.
+    void Update() override;
     void ShowReward();
     void showAdMobInterstitial(std::function<void()> action);
     void displayAdmob();

@@ -1,6 +1,8 @@
 #include "screens/GameInfoViewPresenter.h"
 
+#include <cmath>
 #include "platform/core/Format.h"
+
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -15,7 +17,12 @@ float GameInfoViewPresenter::NeedleAngle(float speed) {
 }
 
 void GameInfoViewPresenter::UpdateCurrentSpeed(float speed) {
-    SetText(txtCurrentSpeed, engine::Format::Custom(speed, "00"));
+    // The text changes only when the shown whole number does; formatting every step is waste.
+    const long long shown = std::llround(speed);
+    if (shown != shownSpeed_) {
+        shownSpeed_ = shown;
+        SetText(txtCurrentSpeed, engine::Format::Custom(speed, "00"));
+    }
     if (imgIndic)
         if (auto* rt = imgIndic->GetComponent<engine::RectTransform>())
             rt->rotation = NeedleAngle(speed);
@@ -31,6 +38,10 @@ void GameInfoViewPresenter::UpdateScore(int score) {
 }
 
 void GameInfoViewPresenter::UpdateHighSpeed(float f) {
+    const long long tenths = std::llround(static_cast<double>(f) * 10.0);
+    if (tenths == shownTenths_)
+        return;
+    shownTenths_ = tenths;
     SetText(txtHighSpeed, engine::Format::OneDecimal(f));
 }
 

@@ -29,4 +29,8 @@ class GameInfoViewPresenter : public PanelBase<GameInfoViewPresenter> {
 
     // The needle angle shown for a speed in km/h.
     static float NeedleAngle(float speed);
+
+  private:
+    long long shownSpeed_ = -1000000;
+    long long shownTenths_ = -1000000;
 };

@@ -1,16 +1,15 @@
 #include "XvfbServer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
-
-extern char** environ;
 
 namespace desktoptest {
 namespace {
@@ -52,15 +51,24 @@ bool XvfbServer::Start(std::string& error) {
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The server dies with the test (a crashed or killed test leaves no server behind)
+        // and holds none of the test runner's pipes, which would keep the runner waiting.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0), dup2(devnull, 1), dup2(devnull, 2);
+        for (int i = 3; i < 1024; ++i)
+            if (i != fds[1])
+                close(i);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
     close(fds[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         close(fds[0]);
         error = "cannot start Xvfb";
         return false;
@@ -92,9 +100,20 @@ bool XvfbServer::Start(std::string& error) {
 
 void XvfbServer::Stop() {
     if (pid_ > 0) {
+        // Xvfb can miss a SIGTERM that lands just before it waits for clients; it then
+        // sleeps on. Give it a moment to exit cleanly, then end it for sure.
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {
+            gone = waitpid(pid_, &status, WNOHANG) == pid_;
+            if (!gone)
+                usleep(10000);
+        }
+        if (!gone) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
         pid_ = -1;
         if (hadDisplay_)
             setenv("DISPLAY", previousDisplay_.c_str(), 1);

@@ -4,6 +4,8 @@
 
 #include "content/KitTemplates.h"
 #include "kit/KitFixture.h"
+#include "kit/analytics/Analytics.h"
+#include "kit/config/SDKMgr.h"
 #include "kit/selfads/AnchorPresets.h"
 #include "kit/selfads/FullCenterSelfAdsPanel.h"
 #include "kit/selfads/FullSelfAdsPanel.h"
@@ -16,8 +18,10 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIFactory.h"
+#include "race/Ads.h"
 
 namespace {
 
@@ -148,6 +152,24 @@ TEST_F(PanelsTest, PlainPanelCountsFiveSecondsAndShowsWholeSeconds) {
     ButtonAt(*panel, "BtnClose")->onClick.Invoke();
     EXPECT_EQ(states.back(), AdState::OnAdClosed);
     EXPECT_EQ(states[states.size() - 2], AdState::OnAdReward) << "a plain panel reports it too";
+}
+
+TEST_F(PanelsTest, TheAdFrontStartsTheKitOnceAndItsDebugKeyOpensTheMoreGamesPanel) {
+    engine::GameObject::Create("Ads")->AddComponent<Ads>();
+    engine::GameObject::Create("Ads2")->AddComponent<Ads>();
+    Frames(1);
+    EXPECT_TRUE(QorinSDK::SDKMgr::Instance().m_IsInitedSDK);
+    const auto lines = log->lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& l) { return l.text == "InitSDK"; }),
+              1)
+        << "the second ad front does not start the kit again";
+    engine::Input::SetKey(engine::KeyCode::Alpha8, true);
+    Frames(1);
+    engine::Input::SetKey(engine::KeyCode::Alpha8, false);
+    auto* panel = SelfAdsMgr::Instance().moreSelfAdsPanelH.get();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->gameObject().activeInHierarchy());
 }
 
 TEST(PanelCountDown, RewardLengthFollowsTheDraw) {

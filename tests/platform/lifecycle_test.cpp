@@ -329,3 +329,35 @@ TEST_F(Lifecycle, HooksThatToggleStateAgainNestCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, ObjectSwitchedOnInAPhysicsStepStartsBeforeTheNextStep) {
+    struct Police : Component {
+        std::vector<std::string>* log = nullptr;
+        void Start() override { log->push_back("police start"); }
+        void FixedUpdate() override { log->push_back("police step"); }
+    };
+    struct Race : Component {
+        std::vector<std::string>* log = nullptr;
+        GameObject* police = nullptr;
+        void FixedUpdate() override {
+            log->push_back("race step");
+            if (!police->activeSelf())
+                police->SetActive(true);
+        }
+    };
+    std::vector<std::string> log;
+    GameObject* police = GameObject::Create("Police");
+    police->SetActive(false);
+    police->AddComponent<Police>()->log = &log;
+    auto* race = GameObject::Create("Race")->AddComponent<Race>();
+    race->log = &log;
+    race->police = police;
+    Engine::Get().Tick(0.04);  // two steps in one frame
+    std::vector<std::string> expected = {"race step", "police start", "police step",
+                                         "race step"};
+    EXPECT_EQ(log, expected);
+}
+
+}  // namespace

@@ -229,3 +229,30 @@ TEST_F(Tasks, StoppingTheOuterTaskFreesTheSubTask) {
 }
 
 }  // namespace
+
+namespace {
+
+Task WaitOnShared(std::shared_ptr<bool> flag, bool* done) {
+    auto ready = [flag] { return *flag; };
+    co_await WaitUntil(ready);
+    *done = true;
+}
+
+TEST_F(Tasks, PredicateCapturesAreReleasedExactlyOnce) {
+    auto flag = std::make_shared<bool>(false);
+    bool done = false;
+    host->StartCoroutine(WaitOnShared(flag, &done));
+    Engine::Get().RunFrames(2, kFrame);
+    EXPECT_GT(flag.use_count(), 1);
+    *flag = true;
+    Engine::Get().Tick(kFrame);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(flag.use_count(), 1);  // the finished task let go of every copy
+
+    host->StartCoroutine(WaitOnShared(flag, &done));
+    *flag = false;
+    host->StopAllCoroutines();
+    EXPECT_EQ(flag.use_count(), 1);
+}
+
+}  // namespace

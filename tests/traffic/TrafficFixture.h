@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "content/RoadContent.h"
 #include "platform/core/Engine.h"
@@ -60,4 +61,21 @@ class TrafficScene : public ::testing::Test {
     std::unique_ptr<GameMgr> mgr;
 };
 
+}  // namespace traffic_test
+
+namespace traffic_test {
+// Test names for race-mode parameters ("One", "Two", "Timer", "No").
+inline std::string ModeName(const ::testing::TestParamInfo<Map::Type>& info) {
+    switch (info.param) {
+        case Map::Type::One:
+            return "One";
+        case Map::Type::Two:
+            return "Two";
+        case Map::Type::Timer:
+            return "Timer";
+        case Map::Type::No:
+            return "No";
+    }
+    return "Unknown";
+}
 }  // namespace traffic_test

@@ -199,3 +199,38 @@ TEST_F(TrafficScene, ARecycledCarStartsWithoutTheShoveOfItsLastRide) {
 
 }  // namespace
 }  // namespace traffic_test
+
+namespace traffic_test {
+namespace {
+
+struct HideCase {
+    float playerSpeed, carAhead, carSpeed;
+    float hiddenAt;  // where, relative to the player, the car goes back to the pool
+};
+
+class Hide : public TrafficScene, public ::testing::WithParamInterface<HideCase> {};
+
+// Overtaken traffic goes home 30 units behind the player, traffic that outran a slow player
+// 170 units ahead of it.
+TEST_P(Hide, TrafficThatLeftThePlayersSurroundingsGoesBackToThePool) {
+    const HideCase c = GetParam();
+    Build(Map::Type::One);
+    player->speed = c.playerSpeed;
+    CarAI* car = Spawn(Way::One, PlayerPosition().z + c.carAhead, c.carSpeed);
+    float lastLead = 0;
+    for (int step = 0; step < 3000 && car->gameObject().activeSelf(); ++step) {
+        lastLead = car->transform().position().z - PlayerPosition().z;
+        Step(1);
+    }
+    ASSERT_FALSE(car->gameObject().activeSelf());
+    EXPECT_NEAR(lastLead, c.hiddenAt, 3.0f + car->GetComponent<engine::BoxCollider>()->size.z);
+    EXPECT_EQ(std::count(road.pool->caraiNoActive.begin(), road.pool->caraiNoActive.end(), car), 1);
+    EXPECT_TRUE(road.pool->caraiActive.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, Hide,
+                         ::testing::Values(HideCase{30.0f, 40.0f, 5.0f, -30.0f},
+                                           HideCase{8.0f, 140.0f, 18.0f, 170.0f}));
+
+}  // namespace
+}  // namespace traffic_test

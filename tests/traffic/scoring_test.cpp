@@ -107,7 +107,7 @@ TEST_P(HeadOn, AnOncomingCarEndsTheRunOnATwoWayMapAndNeverOnAFreeMap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HeadOn, ::testing::Values(Map::Type::Two, Map::Type::No));
+INSTANTIATE_TEST_SUITE_P(Modes, HeadOn, ::testing::Values(Map::Type::Two, Map::Type::No), ModeName);
 
 TEST_F(TrafficScene, OnAFreeMapNoTrafficEverEndsTheRun) {
     Build(Map::Type::No);

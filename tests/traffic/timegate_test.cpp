@@ -50,7 +50,8 @@ TEST_P(Gates, OnlyTimedMapsPlaceTheirOneGateAheadOnALane) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, Gates,
                          ::testing::Values(Map::Type::One, Map::Type::Two, Map::Type::Timer,
-                                           Map::Type::No));
+                                           Map::Type::No),
+                         ModeName);
 
 TEST_F(TrafficScene, TheClockGainsOneSecondEveryFifthOfASecondInsideAGate) {
     Build(Map::Type::Timer);

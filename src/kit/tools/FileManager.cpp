@@ -38,7 +38,8 @@ void FileManager::SaveNativeFile(const std::vector<std::uint8_t>& bytes,
 engine::Task FileManager::DownloadFile(std::string url, std::string filePath,
                                        std::function<void(bool)> finished) const {
     auto request = engine::WebRequest::Get(url, Config::KitHttpOptions());
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    auto done = [request] { return request->isDone(); };  // named: see engine::WaitUntil
+    co_await engine::WaitUntil(done);
     bool written = false;
     if (request->ok()) {
         written = FileMgr().SaveFile(request->bytes(), filePath);

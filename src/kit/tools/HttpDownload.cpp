@@ -12,7 +12,8 @@ using QorinSDK::Analytics::Analytics;
 
 engine::Task HttpDownload::GetData(std::string uri, Callback getData) {
     auto request = engine::WebRequest::Get(uri, Config::KitHttpOptions());
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    auto done = [request] { return request->isDone(); };  // named: see engine::WaitUntil
+    co_await engine::WaitUntil(done);
     if (!request->ok()) {
         if (getData)
             getData(nullptr);

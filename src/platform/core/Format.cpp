@@ -1,5 +1,6 @@
 #include "platform/core/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,14 +25,16 @@ Digits ToDigits(double value, int significant) {
     if (value == 0.0)
         return d;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, value);
-    // buf: d.ddddde[+-]xx
-    std::string s(buf);
-    auto e = s.find('e');
-    int exponent = std::atoi(s.c_str() + e + 1);
-    for (std::size_t i = 0; i < e; ++i)
-        if (s[i] >= '0' && s[i] <= '9')
-            d.digits.push_back(s[i]);
+    // d.ddddde[+-]xx, correctly rounded to `significant` digits (to_chars is much cheaper
+    // than printf, and the HUD formats every step).
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific,
+                           significant - 1);
+    *r.ptr = '\0';
+    const char* e = std::find(buf, r.ptr, 'e');
+    int exponent = std::atoi(e + 1);
+    for (const char* c = buf; c < e; ++c)
+        if (*c >= '0' && *c <= '9')
+            d.digits.push_back(*c);
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     d.pointPos = exponent + 1;

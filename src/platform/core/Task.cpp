@@ -43,6 +43,7 @@ Task& Task::operator=(Task&& o) noexcept {
 Task::~Task() {
     if (handle_)
         handle_.destroy();
+    handle_ = nullptr;
 }
 
 namespace {
@@ -67,7 +68,7 @@ detail::WaitAwaitable WaitForSecondsRealtime(float seconds) {
 detail::WaitAwaitable WaitForEndOfFrame() {
     return Make(WaitState::Kind::EndOfFrame, 0);
 }
-detail::WaitAwaitable WaitUntil(std::function<bool()> predicate) {
+detail::WaitAwaitable MakeWaitUntil(std::function<bool()> predicate) {
     auto a = Make(WaitState::Kind::Until, 0);
     a.state.predicate = std::move(predicate);
     return a;

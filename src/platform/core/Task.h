@@ -9,13 +9,16 @@
 //       co_await engine::WaitForSeconds(1.0f);           // game time, frozen at time scale 0
 //       co_await engine::NextFrame();
 //       co_await engine::WaitForEndOfFrame();
-//       co_await engine::WaitUntil([&] { return request.isDone(); });
+//       auto done = [request] { return request->isDone(); };
+//       co_await engine::WaitUntil(done);                  // see WaitUntil on naming it
 //       co_await FadeOut();                                // a sub-task, run to its end
 //   }
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -65,6 +68,7 @@ class Task {
         ~SubTaskAwaiter() {
             if (sub)
                 sub.destroy();
+            sub = nullptr;
         }
         bool await_ready() const noexcept { return !sub; }
         std::coroutine_handle<> await_suspend(Handle outer) noexcept {
@@ -122,6 +126,24 @@ detail::WaitAwaitable WaitForSecondsRealtime(float seconds);
 // Resume at the end of the current frame, after rendering and the GUI pass.
 detail::WaitAwaitable WaitForEndOfFrame();
 // Resume on the first update pass at which `predicate` returns true.
-detail::WaitAwaitable WaitUntil(std::function<bool()> predicate);
+// The type-erased form behind WaitUntil.
+detail::WaitAwaitable MakeWaitUntil(std::function<bool()> predicate);
+
+// Resume on the first update pass at which `predicate` returns true.
+//
+// Name a predicate that owns anything before awaiting it:
+//     auto done = [request] { return request->isDone(); };
+//     co_await WaitUntil(done);
+// GCC 12 destroys a lambda written inside a co_await expression twice, which releases its
+// captures (a shared_ptr, a string) twice. Predicates whose captures need no destructor
+// (pointers, references, numbers) may be written in place.
+template <class F>
+detail::WaitAwaitable WaitUntil(F&& predicate) {
+    static_assert(
+        std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+        "name this predicate before co_await WaitUntil(...): GCC 12 destroys a "
+        "temporary lambda in a co_await expression twice");
+    return MakeWaitUntil(std::function<bool()>(std::forward<F>(predicate)));
+}
 
 }  // namespace engine

@@ -28,8 +28,13 @@ GLuint Compile(GLenum type, const char* source, const char* label) {
 }  // namespace
 
 GlProgram::~GlProgram() {
+    Release();
+}
+
+void GlProgram::Release() {
     if (id_)
         glDeleteProgram(id_);
+    id_ = 0;
 }
 
 bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, const char* label) {

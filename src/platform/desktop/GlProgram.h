@@ -14,6 +14,9 @@ class GlProgram {
 
     // Compiles and links; false with the driver's log line on failure.
     bool Build(const char* vertexSource, const char* fragmentSource, const char* label);
+    // Frees the program; must run while its GL context is current (the destructor does not
+    // touch GL once this ran).
+    void Release();
     void Use() const;
     int Uniform(const char* name) const;
     unsigned id() const { return id_; }

@@ -133,6 +133,8 @@ bool SceneRenderer::Init() {
 }
 
 void SceneRenderer::Shutdown() {
+    meshProgram_.Release();
+    skyProgram_.Release();
     for (auto& [key, gm] : meshes_) {
         glDeleteBuffers(1, &gm.vbo);
         glDeleteBuffers(1, &gm.ibo);

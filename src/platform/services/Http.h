@@ -4,7 +4,8 @@
 // "done" and runs their completion callbacks, so game code never sees a half-written result.
 //
 //   auto req = engine::WebRequest::Get("https://example.org/a.png");
-//   co_await engine::WaitUntil([req] { return req->isDone(); });
+//   auto done = [req] { return req->isDone(); };  // named: see engine::WaitUntil
+//   co_await engine::WaitUntil(done);
 //   if (req->ok()) use(req->bytes());
 //
 // Besides http(s) URLs a request may name a local file, either as a plain path or as a

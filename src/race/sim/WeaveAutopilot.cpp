@@ -20,8 +20,10 @@ constexpr float kKeepLane = 1.5f;     // stay while there is this much time to s
 constexpr float kBrakeBelow = 0.25f;  // brake with less time to spare than this
 constexpr float kZoneReach = 1.2f;    // the crash zone reaches a little past the bumper
 constexpr float kSideMargin = 0.35f;
-constexpr float kCrossing = 0.35f;    // time a lane must have to spare to move into it
-constexpr float kSafeClosing = 8.5f;  // slower than the 10 that makes a crash
+constexpr float kOncomingMargin = 1.2f;
+constexpr float kOncomingStay = 1.4f;  // below kKeepLane: the driver leaves such a lane
+constexpr float kCrossing = 0.35f;     // time a lane must have to spare to move into it
+constexpr float kSafeClosing = 8.5f;   // slower than the 10 that makes a crash
 
 struct Extent {
     float halfWidth = 1, halfLength = 2;
@@ -73,8 +75,9 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
         const float aiVz = ai->speed * t.forward().z;
         const float front = (q.z - other.halfLength) - (p.z + me.halfLength + kZoneReach);
         const float rear = (q.z + other.halfLength) - (p.z - me.halfLength - 1.0f);
-        // Seconds of braking it takes to make the touch harmless.
-        const float brakeTime = oncoming ? kInf : excess / brake;
+        // Seconds of braking it takes to make the touch harmless; braking does not help against
+        // an oncoming car, which has to be out of the lane a while before it arrives.
+        const float brakeTime = oncoming ? kOncomingMargin : excess / brake;
         for (Lane& lane : lanes_) {
             if (std::fabs(q.x - lane.x) > me.halfWidth + other.halfWidth + kSideMargin)
                 continue;
@@ -88,8 +91,15 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
             const float closing = forwardSpeed - aiVz;
             if (closing > 0.05f)
                 lane.timeToContact = std::min(lane.timeToContact, front / closing - brakeTime);
+            if (oncoming)
+                lane.oncomingSeen = true;
         }
     }
+    // A lane that carries oncoming traffic can bring a car at any moment: it is a way round,
+    // never a place to stay.
+    for (Lane& lane : lanes_)
+        if (lane.oncomingSeen)
+            lane.timeToContact = std::min(lane.timeToContact, kOncomingStay);
 }
 
 ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {

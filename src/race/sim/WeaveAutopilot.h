@@ -25,8 +25,9 @@ class WeaveAutopilot {
   private:
     struct Lane {
         float x = 0;
-        float timeToContact = 0;  // seconds until the car ahead in this lane is reached
-        bool besideFree = true;   // nothing alongside the player in this lane
+        float timeToContact = 0;    // seconds until the car ahead in this lane is reached
+        bool besideFree = true;     // nothing alongside the player in this lane
+        bool oncomingSeen = false;  // oncoming traffic has used this lane
     };
     void Survey(const LineCarControl& car, float forwardSpeed);
     int NearestLane(float x) const;

@@ -1,0 +1,186 @@
+// The interface painter, seen through pixels: canvases over the scene, fills, pictures, texts,
+// button states, open drop-down lists and the immediate-mode pass.
+
+#include <gtest/gtest.h>
+
+#include "DesktopFixture.h"
+#include "platform/core/Transform.h"
+#include "platform/desktop/UiPainter.h"
+#include "platform/ui/ImGuiPass.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/UIInput.h"
+
+namespace desktoptest {
+namespace {
+
+using namespace engine;
+
+class InterfaceTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        OpenFrontend(640, 360);  // half the 1280x720 reference: the canvas scale is 0.5
+        canvas_ = ui::CreateCanvas("HUD");
+    }
+    // Pixels that are (nearly) the given colour inside a box given in 0..1 of the window.
+    static int CountNear(const desktop::Pixels& p, Rgb want, float x0, float y0, float x1, float y1,
+                         int tolerance = 24) {
+        int n = 0;
+        for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+            for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x) {
+                Rgb c = At(p, (x + 0.5f) / p.width, (y + 0.5f) / p.height);
+                if (std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+                    std::abs(c.b - want.b) <= tolerance)
+                    ++n;
+            }
+        return n;
+    }
+    Canvas* canvas_ = nullptr;
+};
+
+TEST_F(InterfaceTest, HorizontalFillCoversItsShareOfTheImage) {
+    Image* bar = ui::CreateImage("Fuel", canvas_->transform(), ui::Placement::Stretch(), nullptr,
+                                 Color::red());
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0.5f;
+    desktop::Pixels p = DrawFrame();
+    EXPECT_TRUE(IsReddish(At(p, 0.25f, 0.5f)));
+    EXPECT_FALSE(IsReddish(At(p, 0.75f, 0.5f)));
+    bar->fillOrigin = 1;  // from the right
+    p = DrawFrame();
+    EXPECT_FALSE(IsReddish(At(p, 0.25f, 0.5f)));
+    EXPECT_TRUE(IsReddish(At(p, 0.75f, 0.5f)));
+}
+
+TEST_F(InterfaceTest, RadialFillSweepsClockwiseFromItsOrigin) {
+    Image* dial = ui::CreateImage("Dial", canvas_->transform(), ui::Placement::Stretch(), nullptr,
+                                  Color::green());
+    dial->type = Image::Type::Filled;
+    dial->fillMethod = Image::FillMethod::Radial360;
+    dial->fillAmount = 0.25f;  // bottom to the left side
+    desktop::Pixels p = DrawFrame();
+    EXPECT_TRUE(IsGreenish(At(p, 0.3f, 0.7f))) << "lower-left quarter";
+    EXPECT_FALSE(IsGreenish(At(p, 0.7f, 0.7f)));
+    EXPECT_FALSE(IsGreenish(At(p, 0.3f, 0.3f)));
+    dial->fillAmount = 0.75f;
+    p = DrawFrame();
+    EXPECT_TRUE(IsGreenish(At(p, 0.7f, 0.3f))) << "upper-right quarter by three quarters";
+    EXPECT_FALSE(IsGreenish(At(p, 0.7f, 0.7f))) << "the last quarter stays empty";
+}
+
+TEST_F(InterfaceTest, RadialFanTableOfOriginsAndDirections) {
+    struct Case {
+        int origin;
+        bool clockwise;
+        Vector2 start;    // first edge point
+        Vector2 quarter;  // edge point after a quarter turn
+    } cases[] = {
+        {0, true, {0.5f, 0}, {0, 0.5f}},  {0, false, {0.5f, 0}, {1, 0.5f}},
+        {1, true, {1, 0.5f}, {0.5f, 0}},  {2, true, {0.5f, 1}, {1, 0.5f}},
+        {3, false, {0, 0.5f}, {0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector2 pts[8];
+        int n = desktop::UiPainter::RadialFan(0.25f, c.origin, c.clockwise, pts);
+        ASSERT_GE(n, 3);
+        EXPECT_NEAR(pts[1].x, c.start.x, 1e-4f) << c.origin << c.clockwise;
+        EXPECT_NEAR(pts[1].y, c.start.y, 1e-4f) << c.origin << c.clockwise;
+        EXPECT_NEAR(pts[n - 1].x, c.quarter.x, 1e-4f) << c.origin << c.clockwise;
+        EXPECT_NEAR(pts[n - 1].y, c.quarter.y, 1e-4f) << c.origin << c.clockwise;
+    }
+}
+
+TEST_F(InterfaceTest, PicturesAreDrawnWithTheirPixels) {
+    auto pic = std::make_shared<Texture>(2, 1);
+    const std::uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};  // red | blue
+    std::copy(px, px + 8, pic->pixels.begin());
+    ui::CreateImage("Picture", canvas_->transform(), ui::Placement::Stretch(), pic);
+    desktop::Pixels p = DrawFrame();
+    EXPECT_TRUE(IsReddish(At(p, 0.1f, 0.5f)));
+    EXPECT_TRUE(IsBluish(At(p, 0.9f, 0.5f)));
+    pic->pixels[0] = 0, pic->pixels[1] = 255;  // left pixel now green
+    ++pic->version;
+    EXPECT_TRUE(IsGreenish(At(DrawFrame(), 0.1f, 0.5f))) << "an edited picture is uploaded again";
+}
+
+TEST_F(InterfaceTest, TextIsDrawnInsideItsRectangleAtItsAlignment) {
+    ui::CreateImage("Panel", canvas_->transform(), ui::Placement::Stretch(), nullptr,
+                    Color::white());
+    Text* t = ui::CreateText("Score", canvas_->transform(),
+                             ui::Placement::At({0.5f, 0.5f}, {0, 0}, {1200, 200}), "SCORE 88", 80);
+    t->color = Color::black();
+    t->alignment = Text::Align::MiddleLeft;
+    desktop::Pixels p = DrawFrame();
+    const Rgb ink{0, 0, 0};
+    int left = CountNear(p, ink, 0.03f, 0.36f, 0.5f, 0.64f);
+    int right = CountNear(p, ink, 0.5f, 0.36f, 0.97f, 0.64f);
+    EXPECT_GT(left, 200) << "glyphs on the left half";
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(CountNear(p, ink, 0, 0, 1, 0.3f), 0) << "nothing outside the text's band";
+
+    t->alignment = Text::Align::MiddleRight;
+    p = DrawFrame();
+    EXPECT_EQ(CountNear(p, ink, 0.03f, 0.36f, 0.5f, 0.64f), 0);
+    EXPECT_GT(CountNear(p, ink, 0.5f, 0.36f, 0.97f, 0.64f), 200);
+
+    t->fontSize = 40;  // half the size: fewer inked pixels
+    int small = CountNear(DrawFrame(), ink, 0.5f, 0.36f, 0.97f, 0.64f);
+    EXPECT_GT(small, 20);
+    EXPECT_LT(small, CountNear(p, ink, 0.5f, 0.36f, 0.97f, 0.64f) * 0.6);
+}
+
+TEST_F(InterfaceTest, ButtonsLookPressedWhileHeldAndDimmedWhenDisabled) {
+    Button* b = ui::CreateButton("Boost", canvas_->transform(), ui::Placement::Stretch());
+    b->GetComponent<Image>()->color = {1, 1, 1, 1};
+    Rgb normal = At(DrawFrame(), 0.5f, 0.5f);
+    EXPECT_GT(normal.r, 240);
+
+    UIInput::PointerDown({320, 180}, 0);
+    Rgb held = At(DrawFrame(), 0.5f, 0.5f);
+    EXPECT_NEAR(held.r, 199, 6) << "pressed tint 0.78";
+    UIInput::PointerUp({320, 180}, 0);
+    EXPECT_GT(At(DrawFrame(), 0.5f, 0.5f).r, 240);
+
+    b->interactable = false;
+    Rgb disabled = At(DrawFrame(), 0.5f, 0.5f);
+    EXPECT_LT(disabled.r, 240) << "half-transparent grey over the sky";
+    EXPECT_GT(disabled.r, 60);
+}
+
+TEST_F(InterfaceTest, OpenDropDownListShowsItsOptionsOverTheCanvas) {
+    Dropdown* d = ui::CreateDropdown("Controls", canvas_->transform(),
+                                     ui::Placement::At({0.5f, 0.8f}, {0, 0}, {600, 80}),
+                                     {"Tilt", "Buttons", "Wheel"});
+    Rgb closed = At(DrawFrame(), 0.5f, 0.45f);
+    EXPECT_LT(closed.r, 50) << "nothing below the closed drop-down";
+    UIInput::PointerDown({320, 288}, 0);
+    UIInput::PointerUp({320, 288}, 0);
+    ASSERT_TRUE(d->expanded);
+    desktop::Pixels open = DrawFrame();
+    ASSERT_NE(d->list(), nullptr);
+    // The list opens below the drop-down: light option rows where the background was.
+    EXPECT_GT(At(open, 0.5f, 0.45f).r, 200);
+}
+
+TEST_F(InterfaceTest, ImmediateModePassDrawsOnTop) {
+    struct Feed : Component {
+        void OnGUI() override {
+            GUI::color(Color::red());
+            GUI::DrawTexture(Rect(0, 0, 320, 360), picture);
+        }
+        TexturePtr picture;
+    };
+    auto white = std::make_shared<Texture>(1, 1);
+    std::fill(white->pixels.begin(), white->pixels.end(), 255);
+    ui::CreateImage("Under", canvas_->transform(), ui::Placement::Stretch(), nullptr,
+                    Color::green());
+    GameObject::Create("Feed")->AddComponent<Feed>()->picture = white;
+    desktop::Pixels p = DrawFrame();
+    EXPECT_TRUE(IsReddish(At(p, 0.25f, 0.5f))) << "GUI picture over the canvas";
+    EXPECT_TRUE(IsGreenish(At(p, 0.75f, 0.5f)));
+}
+
+}  // namespace
+}  // namespace desktoptest
