@@ -34,6 +34,6 @@ function(rl_add_test_dir DIR)
   target_compile_definitions(test_${name} PRIVATE
     REDLINE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     REDLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "REDLINE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -3,6 +3,7 @@
 #include "content/CarModels.h"
 #include "content/GarageParts.h"
 #include "content/GarageUi.h"
+#include "content/MapAtmosphere.h"
 #include "content/Shapes.h"
 #include "content/Turntable.h"
 #include "platform/core/Engine.h"
@@ -85,6 +86,7 @@ void BindSceneControls(engine::Transform& canvas, Sign* sign) {
 }  // namespace
 
 void BuildGarageScene() {
+    ApplyGarageAtmosphere();
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag("MainCamera");
     camera->transform().localPosition({0, 2.2f, -7});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/CarModels.h"
+#include "content/MapAtmosphere.h"
 #include "content/RaceHud.h"
 #include "content/RoadContent.h"
 #include "content/Sounds.h"
@@ -30,7 +31,7 @@ void BuildRaceScene(int mapId) {
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().localEulerAngles({50.0f, -30.0f, 0});
-    sun->AddComponent<engine::Light>();
+    ApplyMapAtmosphere(mapId, *sun->AddComponent<engine::Light>());
 
     RegisterPoliceCar();
     RoadBuild road = BuildRoad(nullptr, mapId);

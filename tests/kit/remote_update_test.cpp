@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "kit/KitFixture.h"
+#include "kit/analytics/Analytics.h"
 #include "kit/config/KitReset.h"
 #include "kit/config/SDKConfigImp.h"
 #include "kit/config/SDKImp.h"
@@ -258,6 +259,19 @@ TEST_F(RemoteUpdateTest, PictureNamesThatAreNotPlainFileNamesAreNeverFetched) {
     EXPECT_EQ(server.hits("/image.png"), 0);
     EXPECT_FALSE(std::filesystem::exists(dataDir.parent_path() / "escape.png"));
     EXPECT_FALSE(std::filesystem::exists(DataPath("settings.json")));
+}
+
+TEST_F(RemoteUpdateTest, UnavailableBackendStillReleasesHeldNamesButFetchesNothing) {
+    UseKitSettings("\"backend\": {\"enabled\": false, \"remoteConfigUrl\": \"" + server.url("/rc") +
+                   "\"}");
+    StartKit();
+    auto& mgr = QorinSDK::RemoteConfig::FireBaseMgr::Instance();
+    ASSERT_TRUE(RunUntil([&] { return mgr.FirebaseInitialized(); }));
+    Settle(5);
+    EXPECT_FALSE(mgr.FirebaseInitializedAvailable());
+    EXPECT_EQ(server.hits("/rc"), 0);
+    EXPECT_TRUE(QorinSDK::Analytics::Analytics::EventList.empty()) << "released to the adapter";
+    EXPECT_TRUE(LogHas("UnavailableDisabled"));
 }
 
 }  // namespace

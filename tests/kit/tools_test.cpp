@@ -7,6 +7,7 @@
 
 #include "kit/KitFixture.h"
 #include "kit/analytics/Analytics.h"
+#include "kit/tools/FileManager.h"
 #include "kit/tools/FileMgr.h"
 #include "kit/tools/HttpDownload.h"
 #include "kit/tools/SdkTools.h"
@@ -74,6 +75,22 @@ TEST_F(ToolsTest, LateAndFixedListsRunInTheirPasses) {
     EXPECT_EQ(late, 1);
     EXPECT_EQ(fixed, 1);
     EXPECT_THROW(UnityThread::executeInUpdate({}), std::invalid_argument);
+}
+
+engine::Task CountTwice(int& n) {
+    ++n;
+    co_await engine::NextFrame();
+    ++n;
+}
+
+TEST_F(ToolsTest, PostedTasksRunOnTheDispatcher) {
+    UnityThread::Instance();
+    int n = 0;
+    std::thread([&] { UnityThread::executeCoroutine([&] { return CountTwice(n); }); }).join();
+    Frames(1);
+    EXPECT_EQ(n, 1);
+    Frames(2);
+    EXPECT_EQ(n, 2);
 }
 
 TEST_F(ToolsTest, DispatcherIsOneKeptObject) {
@@ -161,6 +178,34 @@ TEST_F(ToolsTest, DownloadsCallBackBeforeTheirEvents) {
     EXPECT_TRUE(Held("HttpDownload_Failed_HTTP/1.1 404"));
     EXPECT_TRUE(LogHas("HttpDownload Error: HTTP/1.1 404"));
     EXPECT_LT(std::min(heldAtOk, heldAtBad), Analytics::EventList.size());
+}
+
+TEST_F(ToolsTest, OlderFileHelperWritesOnlySuccessfulDownloads) {
+    testsupport::LocalHttpServer server;
+    server.Route("/ok", testsupport::LocalHttpServer::Reply::Of(200, "feed"));
+    server.Route("/bad", testsupport::LocalHttpServer::Reply::Of(500, "err"));
+    WriteText(DataPath("kept.bin"), "old");
+    auto* host = engine::GameObject::Create("host")->AddComponent<DownloadHost>();
+    QorinSDK::Tools::FileManager files;
+    int done = 0;
+    bool okWritten = false, badWritten = true;
+    host->StartCoroutine(
+        files.DownloadFile(server.url("/ok"), DataPath("new.bin").string(), [&](bool w) {
+            okWritten = w;
+            ++done;
+        }));
+    host->StartCoroutine(
+        files.DownloadFile(server.url("/bad"), DataPath("kept.bin").string(), [&](bool w) {
+            badWritten = w;
+            ++done;
+        }));
+    ASSERT_TRUE(RunUntil([&] { return done == 2; }));
+    EXPECT_TRUE(okWritten);
+    EXPECT_FALSE(badWritten);
+    EXPECT_EQ(ReadText(DataPath("new.bin")), "feed");
+    EXPECT_EQ(ReadText(DataPath("kept.bin")), "old") << "a failed download leaves the old file";
+    EXPECT_EQ(QorinSDK::Tools::FileManager::PathForFile("x"), SdkTools::PathForFile("x"));
+    EXPECT_THROW(files.ReadFile(DataPath("missing").string()), std::runtime_error);
 }
 
 }  // namespace

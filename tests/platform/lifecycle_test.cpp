@@ -2,9 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "HookRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 using namespace engine;
@@ -355,9 +358,27 @@ TEST_F(Lifecycle, ObjectSwitchedOnInAPhysicsStepStartsBeforeTheNextStep) {
     race->log = &log;
     race->police = police;
     Engine::Get().Tick(0.04);  // two steps in one frame
-    std::vector<std::string> expected = {"race step", "police start", "police step",
-                                         "race step"};
+    std::vector<std::string> expected = {"race step", "police start", "police step", "race step"};
     EXPECT_EQ(log, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        void Awake() override { throw std::runtime_error("no wheels"); }
+        void Update() override { throw std::runtime_error("bad update"); }
+    };
+    Log::Capture capture;
+    GameObject::Create("Broken")->AddComponent<Faulty>();
+    auto* rec = GameObject::Create("Fine")->AddComponent<HookRecorder>(&journal, "fine");
+    Engine::Get().RunFrames(3, kFrame);
+    EXPECT_EQ(rec->updates, 3);
+    EXPECT_TRUE(capture.Contains("Awake of 'Broken' failed: no wheels", Log::Level::Error));
+    EXPECT_TRUE(capture.Contains("Update of 'Broken' failed: bad update", Log::Level::Error));
+    EXPECT_EQ(capture.Count(Log::Level::Error), 4u);  // Awake once, Update each frame
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // object lists, the hook synchroniser, the clock and the task scheduler.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,22 @@
 #include "platform/core/Task.h"
 
 namespace engine::detail {
+
+// Reports an exception that escaped a hook, a system or a scene builder; the frame goes on
+// with the next receiver, as one faulty component must not stop the game.
+void ReportFailure(const char* where, const std::string& who, const char* what);
+
+// Runs `call`; an exception is logged with `where` and the object's name and swallowed.
+template <class F>
+void Guarded(const char* where, const GameObject* owner, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ReportFailure(where, owner ? owner->name() : std::string(), e.what());
+    } catch (...) {
+        ReportFailure(where, owner ? owner->name() : std::string(), "unknown exception");
+    }
+}
 
 // The clock as the frame loop advances it (read by Time:: and the awaitables).
 struct TimeState {

@@ -16,6 +16,18 @@ namespace {
 // so frame times that add up to a whole number of steps give exactly that many steps.
 constexpr double kStepSlack = 1e-7;
 
+template <void (Component::*Hook)()>
+const char* HookName() {
+    if constexpr (Hook == &Component::FixedUpdate)
+        return "FixedUpdate";
+    else if constexpr (Hook == &Component::Update)
+        return "Update";
+    else if constexpr (Hook == &Component::LateUpdate)
+        return "LateUpdate";
+    else
+        return "OnGUI";
+}
+
 template <void (Component::*Hook)(), std::vector<Component*> Engine::Impl::*List>
 void Dispatch(Engine::Impl& w) {
     if (w.dispatchDirty)
@@ -28,7 +40,7 @@ void Dispatch(Engine::Impl& w) {
         Component* c = list[i];
         const auto& s = c->state();
         if (s.enabledCalled && s.started && !s.destroyRequested)
-            (c->*Hook)();
+            detail::Guarded(HookName<Hook>(), &c->gameObject(), [&] { (c->*Hook)(); });
     }
 }
 }  // namespace
@@ -77,7 +89,8 @@ void Engine::Tick(double realDt) {
         Dispatch<&Component::FixedUpdate, &Engine::Impl::dispatchFixed>(w);
         for (std::size_t i = 0; i < w.systems.size(); ++i)
             if (w.systems[i])
-                w.systems[i]->FixedStep(t.fixedDeltaTime);
+                detail::Guarded("FixedStep", nullptr,
+                                [&] { w.systems[i]->FixedStep(t.fixedDeltaTime); });
         t.inFixedTimeStep = false;
         if (t.timeScale == 0.0f) {
             // Pausing inside a step stops the remaining steps of this frame too.
@@ -92,7 +105,8 @@ void Engine::Tick(double realDt) {
     Dispatch<&Component::LateUpdate, &Engine::Impl::dispatchLate>(w);
     for (std::size_t i = 0; i < w.systems.size(); ++i)
         if (w.systems[i])
-            w.systems[i]->FrameUpdate(t.unscaledDeltaTime);
+            detail::Guarded("FrameUpdate", nullptr,
+                            [&] { w.systems[i]->FrameUpdate(t.unscaledDeltaTime); });
     Dispatch<&Component::OnGUI, &Engine::Impl::dispatchGUI>(w);
     w.tasks.ResumeEndOfFramePhase();
 
@@ -156,7 +170,7 @@ void Engine::Reset() {
     std::erase(w.systems, nullptr);
     w.systemsDirty = false;
     for (std::size_t i = 0; i < w.systems.size(); ++i)
-        w.systems[i]->OnReset();
+        detail::Guarded("OnReset", nullptr, [&] { w.systems[i]->OnReset(); });
 }
 
 void Engine::RegisterScene(int buildIndex, std::string name, std::function<void()> build) {
@@ -207,7 +221,7 @@ void Engine::LoadSceneNow(std::string_view name) {
     RunSaveHooks();
     for (std::size_t i = 0; i < w.systems.size(); ++i)
         if (w.systems[i])
-            w.systems[i]->OnSceneUnloading();
+            detail::Guarded("OnSceneUnloading", nullptr, [&] { w.systems[i]->OnSceneUnloading(); });
     std::vector<GameObject*> roots = w.roots;
     for (GameObject* go : roots)
         if (!go->state().keepOnLoad)
@@ -218,7 +232,7 @@ void Engine::LoadSceneNow(std::string_view name) {
     w.sceneHandle += 1;
     BuildBatch batch;
     if (scene.build)
-        scene.build();
+        detail::Guarded("Scene builder", nullptr, scene.build);
 }
 
 const SceneInfo& Engine::activeScene() const {
@@ -267,7 +281,7 @@ void Engine::RunSaveHooks() {
     auto hooks = impl_->saveHooks;
     for (auto& [id, hook] : hooks)
         if (hook)
-            hook();
+            detail::Guarded("Save hook", nullptr, hook);
 }
 
 Engine::BuildBatch::BuildBatch() {

@@ -7,6 +7,10 @@
 
 namespace engine::detail {
 
+void ReportFailure(const char* where, const std::string& who, const char* what) {
+    Log::Error(std::string(where) + " of '" + who + "' failed: " + what);
+}
+
 bool Core::isTransform(const Component& c) {
     return &c == &c.gameObject().transform();
 }
@@ -56,14 +60,16 @@ void Core::NotifyEnabled(Component& c) {
     auto& systems = world().systems;
     for (std::size_t i = 0; i < systems.size(); ++i)
         if (systems[i])
-            systems[i]->OnComponentEnabled(c);
+            Guarded("OnComponentEnabled", &c.gameObject(),
+                    [&] { systems[i]->OnComponentEnabled(c); });
 }
 
 void Core::NotifyDisabled(Component& c) {
     auto& systems = world().systems;
     for (std::size_t i = 0; i < systems.size(); ++i)
         if (systems[i])
-            systems[i]->OnComponentDisabled(c);
+            Guarded("OnComponentDisabled", &c.gameObject(),
+                    [&] { systems[i]->OnComponentDisabled(c); });
 }
 
 void Core::SyncComponent(Component& c) {
@@ -74,7 +80,7 @@ void Core::SyncComponent(Component& c) {
     auto live = [&] { return go.activeInHierarchy_ && !s.destroyRequested; };
     if (live() && !s.awoken) {
         s.awoken = true;
-        c.Awake();
+        Guarded("Awake", &go, [&] { c.Awake(); });
     }
     // Each transition flips the flag and tells the systems before the hook runs, so a hook
     // that toggles the component again nests cleanly.
@@ -85,12 +91,12 @@ void Core::SyncComponent(Component& c) {
             s.startQueued = true;
             world().pendingStart.push_back(&c);
         }
-        c.OnEnable();
+        Guarded("OnEnable", &go, [&] { c.OnEnable(); });
     }
     if (!(live() && c.enabled()) && s.enabledCalled) {
         s.enabledCalled = false;
         NotifyDisabled(c);
-        c.OnDisable();
+        Guarded("OnDisable", &go, [&] { c.OnDisable(); });
     }
     if (!live() && s.taskCount > 0)
         world().tasks.StopAll(c);
@@ -121,7 +127,7 @@ void Core::RunPendingStarts() {
         s.startQueued = false;
         if (s.enabledCalled && !s.started && !s.destroyRequested) {
             s.started = true;
-            c->Start();
+            Guarded("Start", &c->gameObject(), [&] { c->Start(); });
         }
     }
     pending.clear();
@@ -180,7 +186,7 @@ void DisableForDestroy(Component& c) {
     if (s.enabledCalled) {
         s.enabledCalled = false;
         Core::NotifyDisabled(c);
-        c.OnDisable();
+        Guarded("OnDisable", &c.gameObject(), [&] { c.OnDisable(); });
     }
 }
 
@@ -210,7 +216,7 @@ void DestroyHooksSubtree(GameObject& go) {
         Component& c = *comps[i];
         if (c.state().awoken) {
             c.state().awoken = false;  // OnDestroy once
-            c.OnDestroy();
+            Guarded("OnDestroy", &go, [&] { c.OnDestroy(); });
         }
     }
     const auto& children = go.transform().children();
@@ -222,7 +228,7 @@ void FinalizeComponent(Component& c) {
     DisableForDestroy(c);
     if (c.state().awoken) {
         c.state().awoken = false;
-        c.OnDestroy();
+        Guarded("OnDestroy", &c.gameObject(), [&] { c.OnDestroy(); });
     }
     ForgetComponent(c);
     c.MarkDestroyed();
