@@ -11,6 +11,7 @@
 #include "screens/GameViewPresenter.h"
 #include "screens/OverViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
+#include "screens/RaceKeys.h"
 #include "screens/UIGameStart.h"
 
 namespace content {
@@ -47,6 +48,9 @@ engine::Button* Held(const char* name, Transform& parent, const Placement& at, c
 void BuildControls(Transform& canvas, InputSystem& input) {
     Transform* panel = nullptr;
     auto* view = AddScreen<GameViewPresenter>("GameView", canvas, panel);
+    // Keyboard and controller drive through the same controls (on the canvas, which stays
+    // active while the pause screen is up, so Escape also resumes).
+    canvas.gameObject().AddComponent<RaceKeys>();
 
     // Wheel layout: the on-screen wheel on the left, pedals on the right.
     Transform& wheelGroup = Group("WheelControls", *panel);
