@@ -4,6 +4,7 @@
 #include "content/GarageScene.h"
 #include "content/KitTemplates.h"
 #include "content/RaceScene.h"
+#include "race/GameInterfaceImp.h"
 
 namespace content {
 
@@ -12,6 +13,8 @@ void RegisterAllContent() {
     RegisterGarageScene();
     RegisterKitContent();
     RegisterRaceScenes();
+    // Rewards granted by the kit reach the game through this interface in every scene.
+    GameInterfaceImp::Install();
 }
 
 }  // namespace content

@@ -1,14 +1,89 @@
 #include "content/GarageScene.h"
 
 #include "content/CarModels.h"
+#include "content/GarageParts.h"
+#include "content/GarageUi.h"
 #include "content/MapAtmosphere.h"
+#include "content/Shapes.h"
+#include "content/Turntable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UIFactory.h"
 #include "race/Ads.h"
 #include "race/GameContext.h"
+#include "rewards/Sign.h"
+#include "screens/CarsViewPresenter.h"
+#include "screens/LoadingView.h"
+#include "screens/MapViewPresenter.h"
+#include "screens/MenuViewPresenter.h"
+#include "screens/MessageWindow.h"
+#include "screens/PopularizeViewPresenter.h"
+#include "screens/SetViewPresenter.h"
+#include "screens/ShareViewPresenter.h"
 
 namespace content {
+
+namespace {
+
+engine::MaterialPtr FlatMaterial(const char* name, engine::Color color) {
+    return std::make_shared<engine::Material>(name, color);
+}
+
+// The showroom: floor, a round platform and the turning anchor the garage puts the car on.
+engine::Transform& BuildShowroom() {
+    engine::GameObject* container = engine::GameObject::Create("carContatiner");
+    engine::GameObject* floor = engine::GameObject::Create("Floor", &container->transform());
+    floor->transform().localPosition({0, -0.25f, 4});
+    floor->transform().localScale({40, 0.3f, 30});
+    floor->AddComponent<engine::MeshRenderer>(UnitBox(),
+                                              FlatMaterial("GarageFloor", {0.16f, 0.17f, 0.2f, 1}));
+    // A twelve-sided platform from three turned slabs.
+    static const engine::MaterialPtr platform =
+        FlatMaterial("GaragePlatform", {0.32f, 0.34f, 0.4f, 1});
+    const engine::Vector3 centre{-1.6f, 0, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* slab = engine::GameObject::Create("Platform", &container->transform());
+        slab->transform().localPosition({centre.x, -0.08f, centre.z});
+        slab->transform().localEulerAngles({0, 30.0f * i, 0});
+        slab->transform().localScale({5.4f, 0.16f, 5.4f});
+        slab->AddComponent<engine::MeshRenderer>(UnitBox(), platform);
+    }
+    engine::GameObject* carPos = engine::GameObject::Create("CarPos", &container->transform());
+    carPos->transform().localPosition(centre);
+    carPos->transform().localEulerAngles({0, 210, 0});
+    carPos->AddComponent<Turntable>();
+    carPos->SetActive(false);
+    return carPos->transform();
+}
+
+// Scene controls that open panels no screen opens in code.
+void BindSceneControls(engine::Transform& canvas, Sign* sign) {
+    auto bind = [&](const char* path, std::function<void()> action) {
+        if (engine::Transform* t = canvas.Find(path))
+            if (auto* button = t->gameObject().GetComponent<engine::Button>())
+                button->onClick.AddListener(std::move(action));
+    };
+    engine::Ref<Sign> signRef(sign);
+    bind("CarsViewPresenter/CarsPanel/btnDaily", [signRef] {
+        if (signRef)
+            signRef->ShowSign();
+    });
+    bind("MenuViewPresenter/MenuPanel/btnOurGames", [] {
+        if (ShareViewPresenter::Instance)
+            ShareViewPresenter::Instance->ShowPanelAndMore();
+    });
+    bind("MenuViewPresenter/MenuPanel/btnQuit", [] {
+        if (ShareViewPresenter::Instance)
+            ShareViewPresenter::Instance->ShowPanel();
+    });
+    bind("MenuViewPresenter/MenuPanel/btnFeatured", [] {
+        if (PopularizeViewPresenter::Instance)
+            PopularizeViewPresenter::Instance->ShowPanel();
+    });
+}
+
+}  // namespace
 
 void BuildGarageScene() {
     ApplyGarageAtmosphere();
@@ -16,7 +91,8 @@ void BuildGarageScene() {
     camera->tag("MainCamera");
     camera->transform().localPosition({0, 2.2f, -7});
     camera->transform().localEulerAngles({12, 0, 0});
-    camera->AddComponent<engine::Camera>();
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->backgroundColor = {0.09f, 0.1f, 0.13f, 1};
 
     engine::GameObject* light = engine::GameObject::Create("Directional Light");
     light->transform().localEulerAngles({50, -30, 0});
@@ -28,6 +104,29 @@ void BuildGarageScene() {
 
     // The ad front starts the kit (once per process) when the scene starts.
     engine::GameObject::Create("Ads")->AddComponent<Ads>();
+
+    engine::Transform& carPos = BuildShowroom();
+    engine::GameObject* carContatiner = &carPos.parent()->gameObject();
+
+    // Screens, dialogs, the toast and the loading cover, each layer on its own canvas.
+    engine::Canvas* screens = engine::ui::CreateCanvas("Canvas", 0);
+    engine::Canvas* dialogs = engine::ui::CreateCanvas("DialogCanvas", 10);
+    engine::Canvas* toasts = engine::ui::CreateCanvas("MessageCanvas", 40);
+    engine::Canvas* covers = engine::ui::CreateCanvas("LoadingCanvas", 60);
+
+    MessageWindow* messageWindow = garage::BuildMessageWindow(toasts->transform());
+    engine::GameObject* load = nullptr;
+    garage::BuildLoading(covers->transform(), &load);
+    garage::BuildMenu(screens->transform(), messageWindow);
+    garage::BuildCars(screens->transform(), carPos);
+    garage::BuildMap(screens->transform(), carContatiner, load);
+    garage::BuildSettings(dialogs->transform());
+    garage::BuildShare(dialogs->transform());
+    garage::BuildPopularize(dialogs->transform());
+    Sign* sign = garage::BuildSign(dialogs->transform());
+    BindSceneControls(screens->transform(), sign);
+    // Reads the sign-in progress and hides the panel: once per load of the menu scene.
+    sign->Init();
 }
 
 void RegisterGarageScene() {

@@ -25,10 +25,11 @@ void AddTime::OnTriggerEnter(engine::Collider& other) {
 }
 
 void AddTime::OnTriggerExit(engine::Collider& other) {
-    if (!Counts(other) || inside_ == 0)
+    if (!Counts(other))
         return;
-    if (--inside_ == 0)
-        SetFlag(false);
+    if (inside_ > 0)
+        --inside_;
+    SetFlag(false);
 }
 
 void AddTime::OnDisable() {

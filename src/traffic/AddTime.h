@@ -1,11 +1,11 @@
 #pragma once
-// The time gate of timed maps: while a car (the player's or traffic) is inside it the race
-// clock gains time. It removes itself once it is more than 50 units behind the player.
+// The time gate of timed maps: a car entering it (the player's or traffic, any of its
+// colliders) sets GameMgr::addTime and the race clock gains time; any of them leaving clears
+// it. The gate removes itself once it is more than 50 units behind the player.
 //
-// A car brings several colliders (body, crash zone, effect triggers, sensors); the gate counts
-// them and clears the flag when the last one has left, or when the gate itself is removed with
-// cars still inside. Static volumes that sweep over it (the spawn row, road markers) have no
-// rigid body and are not counted.
+// Volumes without a rigid body (the spawn row sweeping over the gate, road markers) are not
+// counted: static volumes never meet in the game's rules, only moving cars do. A gate removed
+// while something is still inside hears no exit, so it clears the flag itself.
 
 #include "platform/core/Component.h"
 
@@ -18,6 +18,7 @@ class AddTime : public engine::Component {
     void Update() override;
     void OnDisable() override;
 
+    // Colliders of moving bodies inside the gate now.
     int inside() const { return inside_; }
 
   private:

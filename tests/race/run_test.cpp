@@ -99,6 +99,41 @@ TEST_F(RunTest, NothingEndsTheRunOnAFreeMap) {
     EXPECT_FALSE(Mgr().over);
 }
 
+TEST_F(RunTest, AnEndCalledOnAFreeMapStoresNothingButStillOpensTheGameOverScreen) {
+    LoadRace(0, Map::Type::No);
+    NoTraffic();
+    Mgr().score = 50;
+    Mgr().coins = 70;
+    const int wallet = PlayerManager::Instance->Coins();
+    Mgr().over = true;
+    Mgr().CarCollisionOver(nullptr);
+    EXPECT_EQ(PlayerManager::Instance->Coins(), wallet);
+    EXPECT_EQ(PlayerManager::Instance->Score0() + PlayerManager::Instance->Score1() +
+                  PlayerManager::Instance->Score2(),
+              0);
+    EXPECT_TRUE(OverViewPresenter::Instance->UIGameObject->activeSelf());
+}
+
+TEST_F(RunTest, TheClockRunningOutDuringACrashDoesNotPayTheRunTwice) {
+    LoadRace(0, Map::Type::Timer);
+    NoTraffic();
+    if (auto* gates = engine::FindObjectOfType<SpawnTime>())
+        gates->enabled(false);
+    FinishCountDown();
+    CruiseAt(100.0f);
+    Mgr().coins = 42;
+    Mgr().time = 1;  // the last second of the clock
+    const int wallet = PlayerManager::Instance->Coins();
+    PlaceTraffic(Car()->transform().position().x, 8.0f, 0.0f);
+    Step(40);
+    ASSERT_TRUE(Mgr().over);
+    StepUntilFrozen();
+    EXPECT_LE(Mgr().time, 0) << "the clock ran out while the crash was being settled";
+    EXPECT_EQ(PlayerManager::Instance->Coins(), wallet + 42);
+    EXPECT_TRUE(OverViewPresenter::Instance->imgCrashed->gameObject().activeSelf())
+        << "the continue offer, not the time-out results";
+}
+
 TEST_F(RunTest, TheClockOfATimedMapShows59AfterOneSecondAndEndsTheRunAtSixty) {
     LoadRace(0, Map::Type::Timer);
     NoTraffic();

@@ -72,27 +72,43 @@ TEST_F(TrafficScene, TheClockGainsOneSecondEveryFifthOfASecondInsideAGate) {
     EXPECT_EQ(mgr->time, after - 2) << "counting down again";
 }
 
-// The player's car brings several colliders (body, crash zone, effect triggers); the gate keeps
-// adding time until the last of them has left.
-TEST_F(TrafficScene, DrivingThroughAGateAddsTimeForAsLongAsAnyPartOfTheCarIsInside) {
+// The clock gains while the car drives in: from the first of its colliders entering until the
+// first one leaves (its nose out of the far side).
+TEST_F(TrafficScene, DrivingThroughAGateAddsTimeFromTheFirstPartInUntilTheFirstPartOut) {
     Build(Map::Type::Timer);
     player->speed = 20.0f;
     engine::GameObject* gate = content::TimeGateTemplate()->Instantiate();
-    gate->transform().position({PlayerPosition().x, 0, PlayerPosition().z + 20});
+    const float gateZ = PlayerPosition().z + 20;
+    gate->transform().position({PlayerPosition().x, 0, gateZ});
     Step(1);
-    int inside = 0;
+    int on = 0;
+    float offAt = 0;
+    bool wasOn = false;
     for (int step = 0; step < 100; ++step) {
         Step(1);
-        const float dz = std::abs(PlayerPosition().z - gate->transform().position().z);
-        if (dz < 3.0f + kCarLength / 2 - 0.3f) {  // the body overlaps the gate's 6 units
-            ASSERT_TRUE(mgr->addTime) << "step " << step;
-            ++inside;
-        }
-        if (dz > 3.0f + kCarLength / 2 + 2.0f) {
-            ASSERT_FALSE(mgr->addTime) << "step " << step;
-        }
+        on += mgr->addTime ? 1 : 0;
+        if (wasOn && !mgr->addTime && offAt == 0)
+            offAt = PlayerPosition().z;
+        wasOn = mgr->addTime;
     }
-    EXPECT_GT(inside, 5);
+    EXPECT_GT(on, 5);
+    // The nose (front effect trigger, 0.4 deep, 0.2 past the bumper) leaves the gate's far end.
+    EXPECT_NEAR(offAt + kCarLength / 2 + 0.2f - 0.2f, gateZ + 3.0f, 0.5f);
+    EXPECT_FALSE(mgr->addTime);
+}
+
+// Static volumes sweeping over the gate (the spawn row rides over every gate it passes) add
+// nothing; only moving cars do.
+TEST_F(TrafficScene, TheSpawnRowSweepingOverAGateAddsNoTime) {
+    Build(Map::Type::Timer);
+    player->speed = 30.0f;
+    engine::GameObject* gate = content::TimeGateTemplate()->Instantiate();
+    gate->transform().position({road.roadSetting->roadWay[0], 0, PlayerPosition().z + 105});
+    for (int step = 0; step < 60; ++step) {
+        Step(1);
+        ASSERT_FALSE(mgr->addTime) << "step " << step;
+    }
+    EXPECT_EQ(gate->GetComponent<AddTime>()->inside(), 0);
 }
 
 TEST_F(TrafficScene, AGateRemovedWithACarInsideStopsAddingTime) {

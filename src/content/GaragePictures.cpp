@@ -1,0 +1,220 @@
+#include "content/GaragePictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace content::pictures {
+
+namespace {
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+// Paints a picture pixel by pixel from a shader over u, v in 0..1 (v down), blending each
+// result over what is there.
+engine::TexturePtr Paint(int w, int h, const std::function<Rgba(float u, float v)>& shader) {
+    auto tex = std::make_shared<engine::Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba c = shader((x + 0.5f) / w, (y + 0.5f) / h);
+            const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+            auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            tex->pixels[i] = byte(c.r);
+            tex->pixels[i + 1] = byte(c.g);
+            tex->pixels[i + 2] = byte(c.b);
+            tex->pixels[i + 3] = byte(c.a);
+        }
+    return tex;
+}
+
+Rgba Over(Rgba top, Rgba under) {
+    const float a = top.a + under.a * (1 - top.a);
+    if (a <= 0)
+        return {0, 0, 0, 0};
+    auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+}
+
+// Soft-edged coverage of a signed distance (negative inside), in picture units.
+float Cover(float distance, float edge = 0.02f) {
+    return std::clamp(0.5f - distance / edge, 0.0f, 1.0f);
+}
+
+float Circle(float u, float v, float cx, float cy, float r) {
+    return std::hypot(u - cx, v - cy) - r;
+}
+
+float Box(float u, float v, float cx, float cy, float hw, float hh) {
+    const float dx = std::abs(u - cx) - hw, dy = std::abs(v - cy) - hh;
+    return std::max(dx, dy);
+}
+
+float Star(float u, float v, float cx, float cy, float r) {
+    const float dx = u - cx, dy = v - cy;
+    const float angle = std::atan2(dy, dx);
+    const float wave = 0.5f + 0.5f * std::cos(5 * (angle + 1.5708f));
+    return std::hypot(dx, dy) - r * (0.5f + 0.5f * wave);
+}
+
+Rgba Shade(Rgba c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+Rgba WithAlpha(Rgba c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+
+const Rgba kGoldFace{1.0f, 0.8f, 0.2f, 1};
+const Rgba kClear{0, 0, 0, 0};
+
+Rgba CoinAt(float u, float v, float cx, float cy, float r, Rgba under) {
+    Rgba c = Over(WithAlpha(Shade(kGoldFace, 0.75f), Cover(Circle(u, v, cx, cy, r))), under);
+    c = Over(WithAlpha(kGoldFace, Cover(Circle(u, v, cx, cy, r * 0.8f))), c);
+    return Over(WithAlpha(Shade(kGoldFace, 0.8f), Cover(Box(u, v, cx, cy, r * 0.12f, r * 0.45f))),
+                c);
+}
+
+Rgba TicketAt(float u, float v, Rgba under) {
+    const Rgba face{0.95f, 0.3f, 0.45f, 1};
+    float d = Box(u, v, 0.5f, 0.5f, 0.42f, 0.26f);
+    d = std::max(d, -Circle(u, v, 0.08f, 0.5f, 0.09f));
+    d = std::max(d, -Circle(u, v, 0.92f, 0.5f, 0.09f));
+    Rgba c = Over(WithAlpha(face, Cover(d)), under);
+    const bool dash = std::fmod(v * 10, 1.0f) < 0.5f;
+    return Over(WithAlpha({1, 1, 1, 0.8f}, dash ? Cover(Box(u, v, 0.68f, 0.5f, 0.012f, 0.2f)) : 0),
+                c);
+}
+
+}  // namespace
+
+engine::TexturePtr Coin() {
+    static const auto tex =
+        Paint(64, 64, [](float u, float v) { return CoinAt(u, v, 0.5f, 0.5f, 0.46f, kClear); });
+    return tex;
+}
+
+engine::TexturePtr Ticket() {
+    static const auto tex = Paint(64, 64, [](float u, float v) { return TicketAt(u, v, kClear); });
+    return tex;
+}
+
+engine::TexturePtr Lock() {
+    static const auto tex = Paint(64, 64, [](float u, float v) {
+        const Rgba metal{0.85f, 0.87f, 0.9f, 1};
+        const float ring = std::abs(Circle(u, v, 0.5f, 0.38f, 0.2f)) - 0.05f;
+        Rgba c = Over(WithAlpha(metal, v < 0.45f ? Cover(ring) : 0), kClear);
+        c = Over(WithAlpha(Shade(metal, 0.9f), Cover(Box(u, v, 0.5f, 0.66f, 0.3f, 0.22f))), c);
+        return Over(WithAlpha({0.2f, 0.2f, 0.25f, 1}, Cover(Circle(u, v, 0.5f, 0.64f, 0.06f))), c);
+    });
+    return tex;
+}
+
+engine::TexturePtr Claimed() {
+    static const auto tex = Paint(64, 64, [](float u, float v) {
+        const Rgba green{0.2f, 0.72f, 0.35f, 1};
+        Rgba c = Over(WithAlpha(green, Cover(Circle(u, v, 0.5f, 0.5f, 0.46f))), kClear);
+        // A tick: two strokes.
+        auto stroke = [&](float ax, float ay, float bx, float by) {
+            const float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
+            const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            return std::hypot(px - dx * t, py - dy * t) - 0.06f;
+        };
+        const float tick =
+            std::min(stroke(0.27f, 0.52f, 0.44f, 0.7f), stroke(0.44f, 0.7f, 0.75f, 0.32f));
+        return Over(WithAlpha({1, 1, 1, 1}, Cover(tick)), c);
+    });
+    return tex;
+}
+
+engine::TexturePtr Prize(int i) {
+    static const std::array<engine::TexturePtr, kPrizes> prizes = [] {
+        std::array<engine::TexturePtr, kPrizes> out;
+        const std::array<Rgba, kPrizes> backgrounds = {{{0.16f, 0.3f, 0.55f, 1},
+                                                        {0.42f, 0.16f, 0.45f, 1},
+                                                        {0.14f, 0.45f, 0.3f, 1},
+                                                        {0.55f, 0.25f, 0.12f, 1},
+                                                        {0.2f, 0.22f, 0.3f, 1},
+                                                        {0.5f, 0.12f, 0.16f, 1}}};
+        for (int k = 0; k < kPrizes; ++k) {
+            const Rgba bg = backgrounds[static_cast<size_t>(k)];
+            out[static_cast<size_t>(k)] = Paint(128, 112, [k, bg](float u, float v) {
+                const float glow = 1.0f - 0.5f * std::hypot(u - 0.5f, v - 0.45f);
+                Rgba c = Shade(bg, 0.7f + 0.5f * glow);
+                switch (k) {
+                    case 0:  // a pile of coins
+                        c = CoinAt(u, v, 0.36f, 0.58f, 0.22f, c);
+                        c = CoinAt(u, v, 0.62f, 0.5f, 0.24f, c);
+                        return c;
+                    case 1:
+                        return TicketAt(u, v, c);
+                    case 2: {  // a gift box
+                        const Rgba box{0.95f, 0.3f, 0.3f, 1};
+                        c = Over(WithAlpha(box, Cover(Box(u, v, 0.5f, 0.6f, 0.28f, 0.22f))), c);
+                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.6f, 0.05f, 0.22f))),
+                                 c);
+                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.4f, 0.3f, 0.04f))),
+                                 c);
+                        return c;
+                    }
+                    case 3:
+                        return Over(WithAlpha(kGoldFace, Cover(Star(u, v, 0.5f, 0.52f, 0.36f))), c);
+                    case 4: {  // a trophy
+                        c = Over(WithAlpha(kGoldFace, Cover(Circle(u, v, 0.5f, 0.36f, 0.22f))), c);
+                        c = Over(WithAlpha(kGoldFace, Cover(Box(u, v, 0.5f, 0.6f, 0.05f, 0.12f))),
+                                 c);
+                        return Over(WithAlpha(Shade(kGoldFace, 0.8f),
+                                              Cover(Box(u, v, 0.5f, 0.76f, 0.18f, 0.05f))),
+                                    c);
+                    }
+                    default: {  // a fuel can (the boost tank)
+                        const Rgba can{0.2f, 0.75f, 0.95f, 1};
+                        c = Over(WithAlpha(can, Cover(Box(u, v, 0.5f, 0.58f, 0.22f, 0.26f))), c);
+                        return Over(
+                            WithAlpha({1, 1, 1, 0.9f}, Cover(Box(u, v, 0.5f, 0.58f, 0.1f, 0.03f))),
+                            c);
+                    }
+                }
+            });
+        }
+        return out;
+    }();
+    return prizes[static_cast<size_t>(std::clamp(i, 0, kPrizes - 1))];
+}
+
+engine::TexturePtr MapPreview(int id) {
+    static const std::array<engine::TexturePtr, 3> maps = [] {
+        std::array<engine::TexturePtr, 3> out;
+        const std::array<std::array<Rgba, 3>, 3> palettes = {{
+            {{{0.45f, 0.7f, 0.95f, 1}, {0.3f, 0.6f, 0.25f, 1}, {0.3f, 0.3f, 0.33f, 1}}},  // day
+            {{{0.98f, 0.6f, 0.35f, 1},
+              {0.8f, 0.62f, 0.35f, 1},
+              {0.36f, 0.3f, 0.28f, 1}}},  // desert
+            {{{0.06f, 0.08f, 0.2f, 1},
+              {0.1f, 0.14f, 0.18f, 1},
+              {0.18f, 0.18f, 0.22f, 1}}},  // night
+        }};
+        for (size_t m = 0; m < 3; ++m) {
+            const auto pal = palettes[m];
+            out[m] = Paint(160, 96, [pal](float u, float v) {
+                if (v < 0.45f)
+                    return Shade(pal[0], 1.1f - v);
+                const float depth = (v - 0.45f) / 0.55f;  // 0 at the horizon, 1 at the bottom
+                const float half = 0.04f + 0.42f * depth;
+                const float x = std::abs(u - 0.5f);
+                if (x > half)
+                    return pal[1];
+                const bool stripe = x < 0.01f + 0.01f * depth && std::fmod(depth * 8, 1.0f) < 0.5f;
+                return stripe ? Rgba{1, 1, 1, 1} : pal[2];
+            });
+        }
+        return out;
+    }();
+    return maps[static_cast<size_t>(std::clamp(id, 0, 2))];
+}
+
+}  // namespace content::pictures

@@ -1,0 +1,66 @@
+#include "content/GarageUi.h"
+
+#include "content/GaragePictures.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace content::garageui {
+
+engine::Text* Label(const std::string& name, engine::Transform& parent, const Placement& at,
+                    const std::string& text, int fontSize, Color color, bool bold) {
+    engine::Text* label = engine::ui::CreateText(name, parent, at, text, fontSize);
+    label->color = color;
+    label->bold = bold;
+    return label;
+}
+
+engine::Button* MakeButton(const std::string& name, engine::Transform& parent, const Placement& at,
+                           const std::string& caption, Color face, int fontSize) {
+    engine::Button* button = engine::ui::CreateButton(name, parent, at);
+    button->GetComponent<engine::Image>()->color = face;
+    button->colors.pressedColor = {0.7f, 0.7f, 0.7f, 1};
+    button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.45f};
+    if (!caption.empty()) {
+        engine::Text* text = Label("Text", button->transform(), Placement::Stretch(4), caption,
+                                   fontSize, kText, true);
+        text->raycastTarget = false;
+    }
+    return button;
+}
+
+engine::Image* Blocker(const std::string& name, engine::Transform& parent, Color color) {
+    return engine::ui::CreateImage(name, parent, Placement::Stretch(), nullptr, color);
+}
+
+engine::Image* Window(const std::string& name, engine::Transform& parent, const Placement& at,
+                      const std::string& title) {
+    engine::Image* window = engine::ui::CreateImage(name, parent, at, nullptr, kWindow);
+    engine::ui::CreateImage("Header", window->transform(), At({0.5f, 1}, {0, 0}, {at.size.x, 6}),
+                            nullptr, kAccent)
+        ->raycastTarget = false;
+    if (!title.empty())
+        Label("Title", window->transform(), At({0.5f, 1}, {0, -18}, {at.size.x - 40, 44}), title,
+              32, kText, true);
+    return window;
+}
+
+engine::GameObject* Group(const std::string& name, engine::Transform& parent, const Placement& at) {
+    return &engine::ui::CreateElement(name, parent, at)->gameObject();
+}
+
+engine::Text* Counter(const std::string& plateName, const std::string& textName,
+                      engine::Transform& parent, const Placement& at, bool tickets) {
+    engine::Image* plate =
+        engine::ui::CreateImage(plateName, parent, at, nullptr, {0, 0, 0, 0.55f});
+    const float icon = at.size.y - 16;
+    engine::ui::CreateImage("Icon", plate->transform(), At({0, 0.5f}, {8, 0}, {icon, icon}),
+                            tickets ? pictures::Ticket() : pictures::Coin())
+        ->raycastTarget = false;
+    engine::Text* number = Label(textName, plate->transform(),
+                                 At({1, 0.5f}, {-12, 0}, {at.size.x - icon - 32, at.size.y}), "0",
+                                 26, tickets ? kText : kGold, true);
+    number->alignment = engine::Text::Align::MiddleRight;
+    return number;
+}
+
+}  // namespace content::garageui

@@ -1,0 +1,81 @@
+#include "screens/SetViewPresenter.h"
+
+#include "kit/config/SDKMgr.h"
+#include "race/SoundManager.h"
+#include "savedstate/SetManager.h"
+#include "screens/CarsViewPresenter.h"
+#include "screens/ScreenSounds.h"
+
+void SetViewPresenter::Awake() {
+    PanelBase::Awake();
+    if (dropCamera) {
+        dropCamera->onValueChanged.RemoveAllListeners();
+        dropCamera->onValueChanged.AddListener([this](int i) { DropCameraChange(i); });
+    }
+    if (dropControl) {
+        dropControl->onValueChanged.RemoveAllListeners();
+        dropControl->onValueChanged.AddListener([this](int i) { DropControlChange(i); });
+    }
+    RegisterBtn(btnSound, RegisterNull([this] { OnBtnSoundClick(); }));
+    RegisterBtn(btnMirrors, RegisterNull([this] { OnBtnMirrorsClick(); }));
+    RegisterBtn(btnClose, RegisterNull([this] { HidePanel(); }));
+    RegisterBtn(btnPrivate, RegisterNull(&QorinSDK::SDKMgr::ShowPrivacy));
+}
+
+void SetViewPresenter::ShowSetWindow() {
+    Show();
+    if (imgSet)
+        imgSet->SetActive(true);
+}
+
+void SetViewPresenter::ShowSeting() {
+    ShowSetWindow();
+    SetManager& settings = *SetManager::Instance;
+    UpdateSound(settings.SoundMute());
+    UpdateMirrors(settings.UseMirrors());
+    if (dropCamera)
+        dropCamera->value(settings.CameraType());
+    if (dropControl)
+        dropControl->value(settings.ControlType());
+}
+
+void SetViewPresenter::OnBtnSoundClick() {
+    screens::PlayClick();
+    SetManager& settings = *SetManager::Instance;
+    settings.SoundMute(!settings.set.Mute());
+    UpdateSound(settings.SoundMute());
+    if (SoundManager::Instance)
+        SoundManager::Instance->PlayBGM();
+}
+
+void SetViewPresenter::OnBtnMirrorsClick() {
+    screens::PlayClick();
+    SetManager& settings = *SetManager::Instance;
+    settings.UseMirrors(!settings.UseMirrors());
+    UpdateMirrors(settings.UseMirrors());
+}
+
+void SetViewPresenter::UpdateSound(bool b) {
+    if (txtSound)
+        txtSound->text(b ? "OFF" : "ON");
+}
+
+void SetViewPresenter::UpdateMirrors(bool b) {
+    if (txtMirrors)
+        txtMirrors->text(b ? "ON" : "OFF");
+}
+
+void SetViewPresenter::DropControlChange(int i) {
+    SetManager::Instance->ControlType(i);
+}
+
+void SetViewPresenter::DropCameraChange(int i) {
+    SetManager::Instance->CameraType(i);
+}
+
+void SetViewPresenter::HidePanel() {
+    screens::PlayClick();
+    Hide();
+    if (CarsViewPresenter::Instance)
+        CarsViewPresenter::Instance->ShowPanel();
+}
