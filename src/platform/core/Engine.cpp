@@ -16,20 +16,8 @@ namespace {
 // so frame times that add up to a whole number of steps give exactly that many steps.
 constexpr double kStepSlack = 1e-7;
 
-template <void (Component::*Hook)()>
-const char* HookName() {
-    if constexpr (Hook == &Component::FixedUpdate)
-        return "FixedUpdate";
-    else if constexpr (Hook == &Component::Update)
-        return "Update";
-    else if constexpr (Hook == &Component::LateUpdate)
-        return "LateUpdate";
-    else
-        return "OnGUI";
-}
-
 template <void (Component::*Hook)(), std::vector<Component*> Engine::Impl::*List>
-void Dispatch(Engine::Impl& w) {
+void Dispatch(Engine::Impl& w, const char* hookName) {
     if (w.dispatchDirty)
         Core::RebuildDispatch();
     // The list is stable for the pass: objects created by a hook join at the next pass and,
@@ -40,7 +28,7 @@ void Dispatch(Engine::Impl& w) {
         Component* c = list[i];
         const auto& s = c->state();
         if (s.enabledCalled && s.started && !s.destroyRequested)
-            detail::Guarded(HookName<Hook>(), &c->gameObject(), [&] { (c->*Hook)(); });
+            detail::Guarded(hookName, &c->gameObject(), [&] { (c->*Hook)(); });
     }
 }
 }  // namespace
@@ -86,7 +74,7 @@ void Engine::Tick(double realDt) {
         t.fixedTime += step;
         Core::RunPendingStarts();
         t.inFixedTimeStep = true;
-        Dispatch<&Component::FixedUpdate, &Engine::Impl::dispatchFixed>(w);
+        Dispatch<&Component::FixedUpdate, &Engine::Impl::dispatchFixed>(w, "FixedUpdate");
         for (std::size_t i = 0; i < w.systems.size(); ++i)
             if (w.systems[i])
                 detail::Guarded("FixedStep", nullptr,
@@ -100,14 +88,14 @@ void Engine::Tick(double realDt) {
     }
 
     Core::RunPendingStarts();
-    Dispatch<&Component::Update, &Engine::Impl::dispatchUpdate>(w);
+    Dispatch<&Component::Update, &Engine::Impl::dispatchUpdate>(w, "Update");
     w.tasks.ResumeUpdatePhase();
-    Dispatch<&Component::LateUpdate, &Engine::Impl::dispatchLate>(w);
+    Dispatch<&Component::LateUpdate, &Engine::Impl::dispatchLate>(w, "LateUpdate");
     for (std::size_t i = 0; i < w.systems.size(); ++i)
         if (w.systems[i])
             detail::Guarded("FrameUpdate", nullptr,
                             [&] { w.systems[i]->FrameUpdate(t.unscaledDeltaTime); });
-    Dispatch<&Component::OnGUI, &Engine::Impl::dispatchGUI>(w);
+    Dispatch<&Component::OnGUI, &Engine::Impl::dispatchGUI>(w, "OnGUI");
     w.tasks.ResumeEndOfFramePhase();
 
     Core::ProcessDestroys();
