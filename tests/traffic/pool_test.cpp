@@ -53,6 +53,12 @@ TEST_F(TrafficScene, TheRoadNeverHoldsMoreThanFifteenCarsAndAWarmStepNeverAlloca
                 allocations += AllocationCount() - before;
             most = std::max(most, road.pool->caraiActive.size());
             ASSERT_LE(road.pool->caraiActive.size(), 15u);
+            // At the cap, free spawn points still take their turns (and take nothing).
+            for (SpawnCar* point : road.spawnParent->spawnCars) {
+                if (point->can) {
+                    ASSERT_LE(point->timer, 3.0f + kStep);
+                }
+            }
         }
         ExpectPoolInvariant(*road.pool);
     }

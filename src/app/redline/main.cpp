@@ -1,15 +1,18 @@
 // redline: the game. With --headless it runs the headless backends on the virtual clock at
 // 60 frames per second of game time, as fast as the machine allows.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "common/Options.h"
 #include "common/StartUp.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Http.h"
 #ifdef REDLINE_HAS_DESKTOP
+#include "RaceFlags.h"
 #include "platform/desktop/DesktopRun.h"
 #endif
 
@@ -35,6 +38,8 @@ void PrintUsage() {
                  "  --fullscreen           start full screen (F11 toggles)\n"
                  "  --no-vsync             do not wait for the display; --fps-cap N limits\n"
                  "  --scene NAME           start in that scene (\"Play0\", \"Play1\", ...)\n"
+                 "  --drive none|throttle|brake|boost|weave, --seed N, --car 0..10,\n"
+                 "  --mode One|Two|Timer|No  race situation in a race scene (as redline-sim)\n"
                  "  --screenshot F.png     save the frame shown after --after S seconds, exit\n"
                  "  --record-audio F.wav   record --after S seconds of the game's sound, exit\n"
                  "  --bench-frames N       draw N frames, print frame times as JSON, exit\n"
@@ -70,7 +75,9 @@ int main(int argc, char** argv) {
     }
 #ifdef REDLINE_HAS_DESKTOP
     engine::desktop::Options desktop;
-    if (!engine::desktop::ParseArgs(options.rest, desktop, error)) {
+    app::RaceFlags raceFlags;
+    if (!engine::desktop::ParseArgs(options.rest, desktop, error) ||
+        !app::ParseRaceFlags(options.rest, raceFlags, error)) {
         std::cerr << "redline: " << error << "\n";
         PrintUsage();
         return 2;
@@ -94,6 +101,19 @@ int main(int argc, char** argv) {
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {
         desktop.stopRequested = [] { return stopRequested != 0; };
+        // A scripted race: the same set-up and drivers as redline-sim, shown in the window.
+        std::unique_ptr<race::sim::HeadlessRace> scripted;
+        if (raceFlags.any || app::MapOfScene(desktop.scene) >= 0) {
+            raceFlags.options.map = std::max(0, app::MapOfScene(desktop.scene));
+            scripted = std::make_unique<race::sim::HeadlessRace>(raceFlags.options);
+            if (!scripted->Start(error)) {
+                std::cerr << "redline: " << error << "\n";
+                app::Shutdown();
+                return 2;
+            }
+            desktop.scene.clear();  // loaded by the race set-up
+            desktop.beforeFrame = [race = scripted.get()](float) { race->DriveFrame(); };
+        }
         int code = engine::desktop::Run(desktop);
         app::Shutdown();
         return code;

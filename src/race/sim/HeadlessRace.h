@@ -64,6 +64,9 @@ class HeadlessRace {
     bool Step();
     // Runs to the end.
     void Run();
+    // For a driver inside another frame loop (the windowed game): works the controls for the
+    // coming frame without advancing the engine.
+    void DriveFrame() { Drive(); }
     const RaceResult& Result();
     const RaceOptions& options() const { return options_; }
     // Game seconds since the count-down ended (negative before).
