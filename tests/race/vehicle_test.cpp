@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "race/RaceFixture.h"
+#include "screens/PauseViewPresenter.h"
 
 namespace racetest {
 namespace {
@@ -158,6 +159,28 @@ TEST_F(RaceTest, SteeringFullyLeftOnTheFirstMountMovesFasterThanFullyRight) {
         const float dz = Car()->transform().position().z - z0;
         EXPECT_NEAR(dz / (dt * Car()->speed), c.factor, 0.01f) << c.steer << " from " << v;
     }
+}
+
+TEST_F(RaceTest, ABarrierSlowsTheCarAndKeepsItOnTheRoad) {
+    LoadRace(0, Map::Type::No, 0);
+    NoTraffic();
+    FinishCountDown();
+    Press(Hud().btnThrottleA, true);
+    Step(400);
+    const float cruising = Car()->speed;
+    PauseViewPresenter::Instance->SetButtonController();
+    Press(Hud().btnSteerLeft, true);
+    float lowest = 0;
+    bool slowed = false;
+    for (int i = 0; i < 250; ++i) {
+        Step();
+        lowest = std::min(lowest, Car()->transform().position().x);
+        slowed = slowed || Car()->speed < cruising - 1.0f;
+    }
+    // The barrier's inner face is at x = -7; the car (1.8 wide) may touch it, never cross it.
+    EXPECT_GT(lowest, -7.0f - 0.5f);
+    EXPECT_LT(lowest, -6.0f) << "it did reach the barrier";
+    EXPECT_TRUE(slowed) << "scraping costs speed";
 }
 
 }  // namespace
