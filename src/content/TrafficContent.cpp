@@ -58,6 +58,7 @@ constexpr TrafficModel kModels[] = {
 constexpr float kSensorLength = 4.0f;      // front and speed-up sensors
 constexpr float kBrakeWatchLength = 8.0f;  // rear sensor that shows the brake light
 constexpr float kWheelSize = 0.7f;
+constexpr float kBelowRoad = 0.05f;
 
 void AddSensor(engine::Transform& root, const char* name, Vector3 size, Vector3 center) {
     engine::GameObject* go = parts::AddChild(root, name, center);
@@ -69,7 +70,11 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     root.layer(m.layer);
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->isKinematic(false);
-    parts::AddBoxCollider(root, {m.width, m.height, m.length}, {0, m.height * 0.5f, 0}, false);
+    // The body reaches a little below the road: the car's rays start at its origin (on the
+    // road), which must lie strictly inside its own box, or the rays would hit their own car at
+    // distance 0.
+    parts::AddBoxCollider(root, {m.width, m.height + 2 * kBelowRoad, m.length},
+                          {0, m.height * 0.5f - kBelowRoad, 0}, false);
     auto* car = root.AddComponent<CarAI>();
 
     engine::Transform& t = root.transform();

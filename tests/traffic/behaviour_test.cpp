@@ -88,7 +88,9 @@ TEST_F(TrafficScene, ALoneCarKeepsItsSpeedAndACarCloseBehindAnotherSlowsForGood)
     driver->move = false;
     CarAI* lone = Spawn(Way::One, 60.0f, 12.0f);
     RunSeconds(2.0f);
-    EXPECT_FLOAT_EQ(lone->speed, 12.0f) << "its own body is not in its rays' way";
+    EXPECT_FALSE(lone->minSpeed) << "its own body is not in its rays' way";
+    EXPECT_FALSE(lone->addSpeed);
+    EXPECT_FLOAT_EQ(lone->speed, 12.0f);
 
     // Two cars 8 units apart in lane Three, the rear one faster.
     CarAI* front = Spawn(Way::Three, 300.0f, 10.0f);
@@ -128,6 +130,26 @@ TEST_F(TrafficScene, TheIndicatorFlashesFourTimesThenGoesOut) {
     }
     EXPECT_NEAR(litSteps * kStep, 0.4f, 0.05f);
     EXPECT_FALSE(car->lightYellow->activeSelf());
+}
+
+}  // namespace
+}  // namespace traffic_test
+
+namespace traffic_test {
+namespace {
+
+// The rays follow the road axis, not the car: for an oncoming car "ahead" (+z) is behind it.
+TEST_F(TrafficScene, AnOncomingCarSlowsForACarBehindItAndSpeedsUpForOneInFront) {
+    Build(Map::Type::Two);
+    driver->move = false;
+    CarAI* oncoming = Spawn(Way::One, 200.0f, 0.0f);
+    ASSERT_NEAR(oncoming->transform().eulerAngles().y, 180.0f, 0.01f);
+    Spawn(Way::One, 208.0f, 0.0f);  // on its +z side: behind it as it drives
+    oncoming->t = 0.19f;            // the next step tests the rays
+    Step(2);
+    EXPECT_TRUE(oncoming->minSpeed);
+    EXPECT_FALSE(oncoming->addSpeed);
+    EXPECT_LT(oncoming->speed, 0.0f) << "it loses speed, here below zero";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/services/Host.h"
 #include "platform/ui/UI.h"
 
 namespace engine::desktop {
@@ -72,6 +73,10 @@ bool Window::Open(const WindowOptions& options) {
         return false;
     }
     PinGraphicsDrivers();
+    // With a window up, web pages and the clipboard go through SDL (the desktop's own handlers).
+    Host::SetUrlHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Host::SetClipboardHandler(
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     fullscreen_ = options.fullscreen;
     SetVsync(options.vsync);
     RefreshSize();
@@ -84,6 +89,8 @@ void Window::Close() {
         context_ = nullptr;
     }
     if (window_) {
+        Host::SetUrlHandler({});
+        Host::SetClipboardHandler({});
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }

@@ -55,6 +55,7 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
     const Extent me = ExtentOf(car.gameObject());
     for (Lane& lane : lanes_) {
         lane.timeToContact = kInf;
+        lane.arrival = kInf;
         lane.besideFree = true;
     }
     if (!PoolW::Instance)
@@ -84,13 +85,16 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
             if (front <= 0 && rear >= 0) {
                 lane.besideFree = false;
                 lane.timeToContact = -1;
+                lane.arrival = 0;
                 continue;
             }
             if (front <= 0)
                 continue;  // already behind
             const float closing = forwardSpeed - aiVz;
-            if (closing > 0.05f)
+            if (closing > 0.05f) {
                 lane.timeToContact = std::min(lane.timeToContact, front / closing - brakeTime);
+                lane.arrival = std::min(lane.arrival, front / closing);
+            }
             if (oncoming)
                 lane.oncomingSeen = true;
         }
@@ -146,7 +150,9 @@ ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {
                 spare = std::max(
                     spare,
                     std::min(spare + 1.0f, lanes_[static_cast<size_t>(beyond)].timeToContact));
-            if (l.besideFree && l.timeToContact > kCrossing && spare > bestSpare + 0.15f) {
+            // Crossing into a lane needs its next car to be far enough off in time, whatever
+            // braking would later be needed there.
+            if (l.besideFree && l.arrival > kCrossing && spare > bestSpare + 0.15f) {
                 best = next;
                 bestSpare = spare;
             }

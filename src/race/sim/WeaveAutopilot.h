@@ -25,7 +25,8 @@ class WeaveAutopilot {
   private:
     struct Lane {
         float x = 0;
-        float timeToContact = 0;    // seconds until the car ahead in this lane is reached
+        float timeToContact = 0;    // seconds to spare before the car ahead must be dealt with
+        float arrival = 0;          // seconds until the car ahead in this lane is reached
         bool besideFree = true;     // nothing alongside the player in this lane
         bool oncomingSeen = false;  // oncoming traffic has used this lane
     };
