@@ -30,7 +30,7 @@ StatRow BuildStatRow(Transform& window, int index, const std::string& caption,
                      const std::string& valueName, const std::string& barName,
                      const std::string& buttonName, const std::string& costName) {
     const float top = -78.0f - index * 88.0f;
-    Label("Caption", window, At({0, 1}, {24, top}, {180, 28}), caption, 20, kMuted)->alignment =
+    Label("Caption", window, At({0, 1}, {24, top}, {170, 28}), caption, 20, kMuted)->alignment =
         engine::Text::Align::MiddleLeft;
     engine::Text* value =
         Label(valueName, window, At({0, 1}, {200, top}, {72, 28}), "0", 22, kText, true);
@@ -133,7 +133,7 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
     garage.imgBonus = &page->gameObject();
     Transform& p = page->transform();
     Label("Title", p, At({0.5f, 1}, {0, -20}, {600, 48}), "BONUS GAME", 36, kText, true);
-    Label("Hint", p, At({0.5f, 1}, {0, -66}, {800, 30}),
+    Label("Hint", p, At({0.5f, 1}, {0, -74}, {800, 30}),
           "One ticket per spin. The marked prize wins.", 20, kMuted);
     engine::Image* board = engine::ui::CreateImage(
         "BonusBoard", p, At({0.5f, 0.5f}, {0, 10}, {1140, 230}), nullptr, kCard);

@@ -61,11 +61,11 @@ MenuViewPresenter* BuildMenu(Transform& canvas, MessageWindow* messageWindow) {
     engine::Image* panel = Blocker("MenuPanel", menu->transform(), kBackdrop);
     menu->UIGameObject = &panel->gameObject();
     Transform& p = panel->transform();
-    // The cross-promotion banner takes the top centre (150 x 125 units); the title sits below.
-    Label("Title", p, At({0.5f, 0.5f}, {0, 130}, {900, 96}), "REDLINE", 84, kText, true);
-    Label("Subtitle", p, At({0.5f, 0.5f}, {0, 60}, {900, 48}), "HIGHWAY", 40, kAccent, true);
+    // The cross-promotion banner takes the top 250 units of the middle; the title sits below.
+    Label("Title", p, At({0.5f, 0.5f}, {0, 56}, {900, 80}), "REDLINE", 76, kText, true);
+    Label("Subtitle", p, At({0.5f, 0.5f}, {0, -4}, {900, 40}), "HIGHWAY", 36, kAccent, true);
     menu->btnPlay =
-        MakeButton("btnPlay", p, At({0.5f, 0.5f}, {0, -60}, {340, 96}), "PLAY", kAccent, 44);
+        MakeButton("btnPlay", p, At({0.5f, 0.5f}, {0, -110}, {340, 96}), "PLAY", kAccent, 44);
     const float row = 220 + kGap;
     menu->btnMore =
         MakeButton("btnMore", p, At({0.5f, 0}, {-1.5f * row, 40}, {220, 64}), "MORE GAMES");

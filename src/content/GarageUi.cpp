@@ -39,7 +39,7 @@ engine::Image* Window(const std::string& name, engine::Transform& parent, const 
                             nullptr, kAccent)
         ->raycastTarget = false;
     if (!title.empty())
-        Label("Title", window->transform(), At({0.5f, 1}, {0, -18}, {at.size.x - 40, 44}), title,
+        Label("Title", window->transform(), At({0.5f, 1}, {0, -18}, {at.size.x - 150, 44}), title,
               32, kText, true);
     return window;
 }
