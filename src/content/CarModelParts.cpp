@@ -179,6 +179,8 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     mirrorCam->viewportW = 0.4f;
     mirrorCam->viewportH = 0.15f;
     mirrorCam->mirrorImage = true;
+    // The camera sits in the cabin; its near plane clips the car's own back half away.
+    mirrorCam->nearClip = 3.0f;
     mirrorCam->depth = 1;
     mirror.SetActive(false);
     car->backCamera = &mirror;

@@ -49,8 +49,13 @@ void LineCarControl::Awake() {
         }
         if (lineCarAudio) {
             lineCarAudio->enabled(true);
-            if (lineCarAudio->source)
+            if (lineCarAudio->source) {
                 lineCarAudio->source->enabled(true);
+                // The template's source was disabled when the engine sound set itself up, so
+                // its Play did nothing then; start the loop now that it can play.
+                if (!lineCarAudio->source->isClipPlaying())
+                    lineCarAudio->SetUpEngineAudioSource(lineCarAudio->m_AudioClip);
+            }
         }
     } else {
         if (cameraContnier)

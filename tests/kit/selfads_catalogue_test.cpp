@@ -214,6 +214,20 @@ TEST_F(CatalogueTest, OfferedCopiesReplaceOnlyWithAStrictlyHigherVersion) {
     EXPECT_EQ(mgr.RemoteSelfAdsList[0]->WeightStart(), 1);
 }
 
+TEST_F(CatalogueTest, ANewerCopyThatCannotBeReadNeverReplacesTheStoredOne) {
+    const std::string good = CatalogueXml({{"Good", "com.g.g", "1"}}, "2");
+    WriteText(DataPath("RemoteSelfAdsXMLData"), good);
+    auto& mgr = Start(CatalogueXml({{"A", "com.a.a", "1"}}));
+    mgr.HandleRemoteSelfGamesConfig(CatalogueXml({{"Bad", "com.b.b", "lots"}}, "9"));
+    mgr.HandleRemoteSelfGamesConfig("<GamesConfig><Version>9</Version></GamesConfig>");
+    EXPECT_EQ(ReadText(DataPath("RemoteSelfAdsXMLData")), good);
+    EXPECT_EQ(Names(mgr.RemoteSelfAdsList), (std::vector<std::string>{"Good"}));
+    EXPECT_FALSE(Held("SelfAds_UpdateRemoteSelfAdsXMLData_9"));
+    EXPECT_TRUE(Held("SelfAds_ParsingXMLData_Failed"));
+    mgr.HandleRemoteSelfGamesConfig(CatalogueXml({{"Fixed", "com.f.f", "1"}}, "9"));
+    EXPECT_EQ(Names(mgr.RemoteSelfAdsList), (std::vector<std::string>{"Fixed"}));
+}
+
 TEST_F(CatalogueTest, StoredCopyWithoutVersionYieldsToVersionZero) {
     WriteText(DataPath("RemoteSelfAdsXMLData"), CatalogueXml({{"Old", "com.o.o", "1"}}));
     auto& mgr = Start(CatalogueXml({{"A", "com.a.a", "1"}}));

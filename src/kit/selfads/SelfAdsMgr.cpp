@@ -236,6 +236,17 @@ void SelfAdsMgr::HandleRemoteSelfGamesConfig(const std::optional<std::string>& t
     engine::Log::Info("SelfAds: remoteSelfAdsXMLDataVersion: " + std::to_string(offered));
     if (offered <= current)
         return;
+    // A copy whose games cannot all be read is refused before it replaces the stored one:
+    // stored, its version would lock out every later fix of the same version.
+    try {
+        ParseCatalogueGames(*text, [](SelfAdPtr) {});
+    } catch (const CatalogueError& e) {
+        engine::Log::Error(std::string("SelfAds: ") + e.what());
+        Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::ParsingXMLData),
+                          Name(Result::Failed), e.fullType},
+                         {2});
+        return;
+    }
     Analytics::Event({Name(EventType::SelfAds), Name(SelfAdsEnum::UpdateRemoteSelfAdsXMLData),
                       std::to_string(offered)});
     SaveRemoteSelfAdsXMLData(*text);

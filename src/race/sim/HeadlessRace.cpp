@@ -39,14 +39,6 @@ void Hold(engine::Button* control, bool down, bool& held) {
     hud->BtnAlways(&control->gameObject(), down);
 }
 
-struct Held {
-    bool throttle = false, brake = false, left = false, right = false, boost = false;
-};
-Held& HeldState() {
-    static Held h;
-    return h;
-}
-
 }  // namespace
 
 bool ParseMode(const std::string& text, Map::Type& out) {
@@ -145,7 +137,7 @@ bool HeadlessRace::Start(std::string& error) {
     }
     if (options_.drive == Drive::Weave)
         weave_ = std::make_unique<WeaveAutopilot>();
-    HeldState() = Held{};
+    held_ = ControlState{};
 
     engine::Random::InitState(options_.seed);
     startWall_ = WallNow();
@@ -183,7 +175,7 @@ void HeadlessRace::Drive() {
             break;
         case Drive::Boost: {
             want.throttle = true;
-            Held& h = HeldState();
+            ControlState& h = held_;
             const bool full = stats && car->Fuel >= stats->Fuel() - 1e-3f;
             want.boost = h.boost ? (car->useFull || car->Fuel > 0) : full;
             break;
@@ -198,7 +190,7 @@ void HeadlessRace::Drive() {
             want = weave_->Decide(*car, engine::Time::fixedDeltaTime());
             break;
     }
-    Held& h = HeldState();
+    ControlState& h = held_;
     Hold(hud->btnThrottleA, want.throttle, h.throttle);
     Hold(hud->btnBrakeA, want.brake, h.brake);
     Hold(hud->btnSteerLeft, want.left, h.left);

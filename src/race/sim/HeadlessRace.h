@@ -81,6 +81,7 @@ class HeadlessRace {
     RaceOptions options_;
     RaceResult result_;
     std::unique_ptr<WeaveAutopilot> weave_;
+    ControlState held_;  // the HUD controls the driver holds down now
     std::ofstream trace_;
     double startWall_ = 0;
     double sceneStart_ = 0;

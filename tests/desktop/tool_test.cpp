@@ -1,0 +1,131 @@
+// The windowed game's tools, run as a player's machine would run them: the real executable
+// under a private X server with Mesa's software renderer, on a fresh profile.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "DesktopFixture.h"
+#include "RunTool.h"
+#include "WaveFile.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace desktoptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ToolTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("redline-tool-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        DesktopTest::TearDown();
+    }
+    // A race screenshot after `seconds` of game time; fails the test when the tool fails.
+    engine::desktop::Pixels Screenshot(const std::vector<std::string>& extra, double seconds) {
+        std::string png = (dir_ / "shot.png").string();
+        std::vector<std::string> args = {"--data-dir",   (dir_ / "data").string(),
+                                         "--screenshot", png,
+                                         "--after",      std::to_string(seconds)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ToolResult r = RunTool("redline", args);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        engine::desktop::Pixels p;
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
+        if (!data) {
+            ADD_FAILURE() << "no picture at " << png;
+            return p;
+        }
+        p.width = w, p.height = h;
+        p.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(data);
+        return p;
+    }
+    int Count(const engine::desktop::Pixels& p, float x0, float y0, float x1, float y1,
+              bool (*match)(Rgb)) {
+        int n = 0;
+        for (float y = y0; y < y1; y += 0.01f)
+            for (float x = x0; x < x1; x += 0.01f)
+                n += match(At(p, x, y)) ? 1 : 0;
+        return n;
+    }
+    static bool RoadGrey(Rgb c) {
+        return std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 16 && c.r > 45 && c.r < 140;
+    }
+    static bool CarRed(Rgb c) { return c.r > 110 && c.g < 60 && c.b < 60; }
+    fs::path dir_;
+};
+
+TEST_F(ToolTest, RaceScreenshotShowsTheRoadAndThePlayersCarWhereTheCameraLooks) {
+    engine::desktop::Pixels p = Screenshot({"--scene", "Play0", "--seed", "5"}, 4.0);
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    // The chase camera looks over the car's roof down the road: asphalt across the lower
+    // middle of the picture, the red car (model 0) in the bottom centre.
+    EXPECT_GT(Count(p, 0.3f, 0.56f, 0.7f, 0.66f, RoadGrey), 150) << "asphalt ahead of the car";
+    EXPECT_GT(Count(p, 0.4f, 0.78f, 0.6f, 0.9f, CarRed), 100) << "the player's car";
+    EXPECT_LT(Count(p, 0.0f, 0.0f, 1.0f, 0.3f, RoadGrey), 50) << "sky above, not road";
+}
+
+TEST_F(ToolTest, TheRearMirrorShowsOnlyWithTheMirrorSetting) {
+    // The mirror strip (the top 3 .. 18 % of the screen, x 30 .. 70 %) shows the road behind.
+    engine::desktop::Pixels off = Screenshot({"--scene", "Play0"}, 4.0);
+    EXPECT_LT(Count(off, 0.32f, 0.05f, 0.68f, 0.16f, RoadGrey), 20) << "sky without mirrors";
+
+    ToolResult set = RunTool("redline-prefs", {"--data-dir", (dir_ / "data").string(), "set",
+                                               "STR_MIRRORS", "string", "true"});
+    ASSERT_EQ(set.exitCode, 0) << set.out;
+    engine::desktop::Pixels on = Screenshot({"--scene", "Play0"}, 4.0);
+    EXPECT_GT(Count(on, 0.32f, 0.05f, 0.68f, 0.16f, RoadGrey), 80) << "road behind, in the mirror";
+}
+
+TEST_F(ToolTest, BenchFramesPrintsOneJsonLineOfFrameTimes) {
+    ToolResult r = RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play1",
+                                       "--drive", "throttle", "--bench-frames", "40"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::string line = r.out.substr(0, r.out.find('\n'));
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j["frames"], 40);
+    EXPECT_EQ(j["width"], 1280);
+    EXPECT_EQ(j["height"], 720);
+    EXPECT_GT(j["median_ms"].get<double>(), 0);
+    EXPECT_GE(j["p95_ms"].get<double>(), j["median_ms"].get<double>());
+    EXPECT_NEAR(j["fps"].get<double>(), 1000.0 / j["median_ms"].get<double>(),
+                0.7 * 1000.0 / j["median_ms"].get<double>());
+}
+
+TEST_F(ToolTest, RecordedRaceSoundsTheEngineRisingWithSpeed) {
+    std::string wav = (dir_ / "race.wav").string();
+    ToolResult r =
+        RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play0", "--drive",
+                            "throttle", "--record-audio", wav, "--after", "9"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    Wave w;
+    ASSERT_TRUE(ReadWave(wav, w));
+    ASSERT_GT(w.seconds(), 8.0);
+    // The count-down lasts about three seconds at rolling speed; then full throttle. The
+    // engine loop's pitch (and with it every partial) climbs with the revs.
+    double early = Frequency(w, 1.0, 2.5);
+    double late = Frequency(w, 6.5, 8.5);
+    EXPECT_GT(Rms(w, 1.0, 8.5), 0.01) << "the engine is heard";
+    EXPECT_GT(late, early * 1.15) << "early " << early << " Hz, late " << late << " Hz";
+}
+
+}  // namespace
+}  // namespace desktoptest
