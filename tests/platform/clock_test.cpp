@@ -44,7 +44,7 @@ TEST(DateTime, TextRoundTripAndRejectsNonsense) {
     EXPECT_EQ(d.ToString(), "2025-07-04 09:05:03");
     EXPECT_EQ(DateTime::Parse(d.ToString()), d);
     for (const char* bad : {"", "2025-02-30 00:00:00", "2025-07-04 24:00:00", "2025-07-04T09:05:03",
-                            "abcd-07-04 09:05:03"})
+                            "abcd-07-04 09:05:03", "2025-07-04 -0:05:03", "+025-07-04 09:05:03"})
         EXPECT_FALSE(DateTime::Parse(bad).has_value()) << bad;
 }
 

@@ -117,6 +117,9 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
         return std::nullopt;
     auto field = [&](std::size_t pos, std::size_t len, int& out) {
         auto part = text.substr(pos, len);
+        for (char c : part)
+            if (c < '0' || c > '9')
+                return false;  // from_chars would take a sign
         auto r = std::from_chars(part.data(), part.data() + part.size(), out);
         return r.ec == std::errc() && r.ptr == part.data() + part.size();
     };

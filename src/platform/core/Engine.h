@@ -11,6 +11,8 @@
 //   4. Update, then tasks waiting for a frame / seconds / a condition, then LateUpdate.
 //   5. Systems' FrameUpdate (audio, rendering), OnGUI, tasks waiting for the end of the frame.
 //   6. Deferred destroys; then a pending scene load (pending preferences are saved first).
+// An exception escaping a hook, a system, a scene builder or a save hook is logged with the
+// object's name and the frame goes on with the next receiver.
 
 #include <functional>
 #include <memory>
