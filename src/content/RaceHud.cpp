@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/LoadingCover.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIFactory.h"
@@ -240,6 +242,8 @@ void BuildRaceHud(Transform* sceneRoot, InputSystem& input) {
     BuildCountDown(root);
     BuildPause(root);
     BuildGameOver(root);
+    // The cover the pause screen shows before it leaves the race.
+    BuildLoadingCanvas(sceneRoot);
 }
 
 }  // namespace content
