@@ -1,5 +1,6 @@
 #include "content/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +20,18 @@ Vector3 Yawed(Vector3 v, float yawDegrees) {
 }
 }  // namespace
 
+bool MeshBuilder::Hidden(Vector3 n, Vector3 c) const {
+    if (!roadsideOnly_ || n.z < -0.02f)
+        return false;  // a face turned toward oncoming viewers is seen from far back
+    // Viewers drive between these lanes at these eye heights.
+    constexpr float kViewX = 6.5f, kViewLow = 0.5f, kViewHigh = 14.0f;
+    float best = -1e30f;
+    for (float px : {-kViewX, kViewX})
+        for (float py : {kViewLow, kViewHigh})
+            best = std::max(best, n.x * (px - c.x) + n.y * (py - c.y));
+    return best <= 0;
+}
+
 MeshBuilder::MeshBuilder(const char* name) : mesh_(std::make_shared<engine::Mesh>()) {
     mesh_->name = name;
 }
@@ -31,6 +44,8 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, 
     if (Vector3::Dot(n, mid - inside) < 0)
         n = -n;
     n = n.normalized();
+    if (Hidden(n, mid))
+        return;
     const auto base = static_cast<std::uint32_t>(mesh_->positions.size());
     for (const Vector3& p : {a, b, c, d}) {
         mesh_->positions.push_back(p);
@@ -47,6 +62,8 @@ void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color, Vector3
     if (Vector3::Dot(n, mid - inside) < 0)
         n = -n;
     n = n.normalized();
+    if (Hidden(n, mid))
+        return;
     const auto base = static_cast<std::uint32_t>(mesh_->positions.size());
     for (const Vector3& p : {a, b, c}) {
         mesh_->positions.push_back(p);
@@ -139,6 +156,15 @@ void MeshBuilder::Gable(Vector3 base, float halfX, float halfZ, float height, Co
              inside);
     Triangle(base + Vector3(-halfX, 0, halfZ), base + Vector3(halfX, 0, halfZ), ridgeFront, color,
              inside);
+}
+
+void MeshBuilder::Append(const engine::Mesh& other) {
+    const auto base = static_cast<std::uint32_t>(mesh_->positions.size());
+    mesh_->positions.insert(mesh_->positions.end(), other.positions.begin(), other.positions.end());
+    mesh_->normals.insert(mesh_->normals.end(), other.normals.begin(), other.normals.end());
+    mesh_->colors.insert(mesh_->colors.end(), other.colors.begin(), other.colors.end());
+    for (std::uint32_t i : other.indices)
+        mesh_->indices.push_back(base + i);
 }
 
 engine::MeshPtr MeshBuilder::Finish() {

@@ -12,6 +12,12 @@ class MeshBuilder {
   public:
     explicit MeshBuilder(const char* name);
 
+    // Scenery beside the road is only ever seen from the road, from behind (lower z) and
+    // from a few units up. With this set, faces no viewer there can see (backs, bottoms, the
+    // sides turned away from the road, roofs above eye height) are left out: the renderer
+    // does not cull back faces and a software rasteriser pays for every triangle it sets up.
+    void OnlyFacesSeenFromTheRoad(bool on) { roadsideOnly_ = on; }
+
     // A flat four-cornered face; its normal points away from `inside`.
     void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
               engine::Color color, engine::Vector3 inside);
@@ -36,11 +42,17 @@ class MeshBuilder {
     // A roof ridge along z: a triangular prism on top of a box of half-width `halfX`.
     void Gable(engine::Vector3 base, float halfX, float halfZ, float height, engine::Color color);
 
+    // Appends another mesh's faces after this one's.
+    void Append(const engine::Mesh& other);
+
     bool empty() const { return mesh_->positions.empty(); }
     engine::MeshPtr Finish();
 
   private:
+    bool Hidden(engine::Vector3 normal, engine::Vector3 center) const;
+
     engine::MeshPtr mesh_;
+    bool roadsideOnly_ = false;
 };
 
 }  // namespace content

@@ -70,8 +70,8 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId, i
     parts::AddBox(t, "Surface", {kHalfWidth * 2, 0.1f, kSegmentLength}, {0, -0.05f, mid}, asphalt);
     auto verges = std::make_shared<engine::Mesh>();
     for (float side : {-1.0f, 1.0f})
-        parts::AppendBox(*verges, {40, 0.1f, kSegmentLength},
-                         {side * (kHalfWidth + 20.0f), -0.08f, mid});
+        parts::AppendBox(*verges, {5, 0.1f, kSegmentLength},
+                         {side * (kHalfWidth + 2.5f), -0.08f, mid});
     parts::AddMesh(t, "Verges", verges, verge);
     // Dashed lines between the lanes: 4 units of paint every 10, one mesh.
     auto lines = std::make_shared<engine::Mesh>();

@@ -21,7 +21,8 @@ using engine::Vector3;
 using namespace content::road;
 
 constexpr int kVariants = 3;
-constexpr float kVergeOuter = kHalfWidth + 40.0f;  // the road's own verges end here
+constexpr float kVergeOuter = kHalfWidth + 5.0f;  // the road's own verges end here
+constexpr float kFieldsOuter = 47.0f;
 constexpr float kGroundOuter = 260.0f;
 
 // The scenery's own random sequence: the race's random state must not see the scenery.
@@ -50,11 +51,14 @@ struct SceneryMeshes {
     engine::MeshPtr neon;    // signs on the night map (may be null)
 };
 
-void Ground(MeshBuilder& b, Color color) {
+// Flat ground from `inner` to the horizon on both sides, over z0 .. z1. Nothing else lies under
+// it: with a software renderer every covered pixel drawn twice costs.
+void Ground(MeshBuilder& b, Color color, float inner, float z0 = 0, float z1 = kSegmentLength,
+            float outer = kGroundOuter) {
     for (float side : {-1.0f, 1.0f}) {
-        const float x0 = side * kVergeOuter, x1 = side * kGroundOuter;
-        b.Quad({x0, -0.03f, 0}, {x1, -0.03f, 0}, {x1, -0.03f, kSegmentLength},
-               {x0, -0.03f, kSegmentLength}, color, {0, -10, 50});
+        const float x0 = side * inner, x1 = side * outer;
+        b.Quad({x0, -0.03f, z0}, {x1, -0.03f, z0}, {x1, -0.03f, z1}, {x0, -0.03f, z1}, color,
+               {0, -10, 50});
     }
 }
 
@@ -69,21 +73,25 @@ void Tree(MeshBuilder& b, Dice& d, Vector3 at) {
         b.Cone(at + Vector3(0, 3.2f * s, 0), 1.5f * s, 0, 3.0f * s, 6, Shade(c, 1.1f));
     } else {  // a broadleaf crown
         const Color c = Shade({0.24f, 0.50f, 0.18f}, d.Range(0.85f, 1.15f));
-        b.Cone(at + Vector3(0, 1.8f * s, 0), 1.3f * s, 2.4f * s, 1.6f * s, 7, c);
-        b.Cone(at + Vector3(0, 3.4f * s, 0), 2.4f * s, 0.9f * s, 2.0f * s, 7, Shade(c, 1.12f));
+        b.Cone(at + Vector3(0, 1.8f * s, 0), 1.3f * s, 2.4f * s, 1.6f * s, 6, c);
+        b.Cone(at + Vector3(0, 3.4f * s, 0), 2.4f * s, 0, 2.4f * s, 6, Shade(c, 1.12f));
     }
 }
 
 void Field(MeshBuilder& b, Dice& d, float side, float z0, float z1) {
     const Color kinds[] = {
         {0.86f, 0.74f, 0.32f}, {0.42f, 0.64f, 0.24f}, {0.50f, 0.38f, 0.22f}, {0.62f, 0.74f, 0.30f}};
-    const Color c = kinds[static_cast<int>(d.Range(0, 3.99f))];
-    const float x0 = side * 11.0f, x1 = side * (kVergeOuter - 1.0f);
-    b.Box({std::abs(x1 - x0), 0.06f, z1 - z0}, {(x0 + x1) * 0.5f, -0.01f, (z0 + z1) * 0.5f}, c);
-    // Crop rows along the road: low ridges a shade darker.
-    for (float x = 12.5f; x < kVergeOuter - 2.0f; x += 2.2f)
-        b.Tapered({side * x, 0.02f, (z0 + z1) * 0.5f}, {0.45f, (z1 - z0) * 0.5f - 0.5f},
-                  {0.12f, (z1 - z0) * 0.5f - 0.5f}, 0.28f, Shade(c, 0.82f));
+    const Color kind = kinds[static_cast<int>(d.Range(0, 3.99f))];
+    const float x0 = side * kVergeOuter, x1 = side * kFieldsOuter;
+    // Crop rows along the road as flat stripes of two shades: nothing drawn over anything.
+    const float zm = (z0 + z1) * 0.5f, hz = (z1 - z0) * 0.5f;
+    int row = 0;
+    for (float x = std::abs(x0); x < std::abs(x1) - 0.01f; x += 1.4f, ++row) {
+        const float e = std::min(x + 1.4f, std::abs(x1));
+        const float a = side * x, c = side * e;
+        b.Quad({a, -0.03f, zm - hz}, {c, -0.03f, zm - hz}, {c, -0.03f, zm + hz},
+               {a, -0.03f, zm + hz}, row % 2 ? Shade(kind, 0.84f) : kind, {0, -10, zm});
+    }
 }
 
 void Fence(MeshBuilder& b, float x, float z0, float z1) {
@@ -99,7 +107,7 @@ void Barn(MeshBuilder& b, Vector3 at) {
     b.Box({9, 5.5f, 14}, at + Vector3(0, 2.75f, 0), red);
     b.Gable(at + Vector3(0, 5.5f, 0), 5.0f, 7.4f, 3.5f, roof);
     b.Box({0.1f, 3.6f, 4.0f}, at + Vector3(-4.52f * (at.x > 0 ? 1 : -1), 1.8f, 0), white);
-    b.Cone(at + Vector3(0, 0, 11), 2.2f, 2.2f, 11, 10, {0.80f, 0.82f, 0.86f});
+    b.Cone(at + Vector3(0, 0, 11), 2.2f, 2.2f, 11, 10, {0.72f, 0.80f, 0.88f});
     b.Cone(at + Vector3(0, 11, 11), 2.3f, 0, 1.8f, 10, {0.55f, 0.20f, 0.16f});
 }
 
@@ -124,23 +132,33 @@ void Hill(MeshBuilder& b, Dice& d, float side, Color green) {
 
 SceneryMeshes Countryside(int variant) {
     Dice d(100 + variant);
-    MeshBuilder b("CountrysideScenery");
-    Ground(b, {0.30f, 0.52f, 0.24f});
+    // Near things first, far ones last: the depth test then rejects most hidden pixels early.
+    MeshBuilder b("CountrysideScenery"), far("CountrysideFar");
+    b.OnlyFacesSeenFromTheRoad(true);
+    far.OnlyFacesSeenFromTheRoad(true);
+    const Color grass{0.30f, 0.52f, 0.24f};
     for (float side : {-1.0f, 1.0f}) {
         Fence(b, side * 10.5f, 2.0f, 97.0f);
         const float split = d.Range(35, 65);
-        Field(b, d, side, 1.0f, split - 1.5f);
-        Field(b, d, side, split + 1.5f, 99.0f);
-        // A hedge of trees between the two fields, and a few along the fence.
-        for (float x = 13.0f; x < 44.0f; x += d.Range(4.0f, 7.0f))
-            Tree(b, d, {side * x, 0, split + d.Range(-0.6f, 0.6f)});
         for (float z = d.Range(4, 20); z < 96; z += d.Range(18, 35))
             Tree(b, d, {side * d.Range(8.8f, 9.6f), 0, z});
-        for (int i = 0; i < 2; ++i)
-            Hill(b, d, side, {0.28f, 0.50f, 0.22f});
-        // A wood line at the far edge of the fields.
-        for (float z = d.Range(1, 5); z < 98; z += d.Range(5, 9))
-            Tree(b, d, {side * d.Range(48, 58), 0, z});
+        // A hedge of trees between the two fields.
+        for (float x = 13.0f; x < 44.0f; x += d.Range(4.0f, 7.0f))
+            Tree(b, d, {side * x, 0, split + d.Range(-0.6f, 0.6f)});
+        Field(far, d, side, 1.0f, split - 1.5f);
+        Field(far, d, side, split + 1.5f, 99.0f);
+        // Grass between the fields and at the segment ends (one side at a time).
+        for (auto [z0, z1] : {std::pair{0.0f, 1.0f}, std::pair{split - 1.5f, split + 1.5f},
+                              std::pair{99.0f, kSegmentLength}}) {
+            const float x0 = side * kVergeOuter, x1 = side * kFieldsOuter;
+            far.Quad({x0, -0.03f, z0}, {x1, -0.03f, z0}, {x1, -0.03f, z1}, {x0, -0.03f, z1}, grass,
+                     {0, -10, 50});
+        }
+        // A wood line at the far edge of the fields: distant trees need no trunks.
+        for (float z = d.Range(1, 5); z < 98; z += d.Range(6, 10))
+            far.Cone({side * d.Range(48, 58), 0, z}, d.Range(2.2f, 3.0f), 0, d.Range(6, 9), 5,
+                     Shade({0.16f, 0.38f, 0.17f}, d.Range(0.85f, 1.1f)));
+        Hill(far, d, side, {0.28f, 0.50f, 0.22f});
     }
     if (variant == 1)
         Barn(b, {-30, 0, 40});
@@ -148,6 +166,8 @@ SceneryMeshes Countryside(int variant) {
         FarmHouse(b, {28, 0, 65});
     if (variant == 0)
         Barn(b, {33, 0, 20});
+    Ground(far, grass, kFieldsOuter);
+    b.Append(*far.Finish());
     return {b.Finish(), nullptr, nullptr};
 }
 
@@ -189,7 +209,7 @@ void Mesa(MeshBuilder& b, Dice& d, float side) {
 SceneryMeshes Desert(int variant) {
     Dice d(200 + variant);
     MeshBuilder b("DesertScenery");
-    Ground(b, {0.84f, 0.66f, 0.42f});
+    b.OnlyFacesSeenFromTheRoad(true);
     for (float side : {-1.0f, 1.0f}) {
         for (float z = d.Range(2, 10); z < 97; z += d.Range(9, 20))
             Cactus(b, d, {side * d.Range(10, 40), 0, z});
@@ -209,6 +229,7 @@ SceneryMeshes Desert(int variant) {
         b.Box({0.25f, 7.5f, 0.25f}, {12.0f, 3.75f, z}, {0.35f, 0.25f, 0.17f});
         b.Box({2.2f, 0.18f, 0.18f}, {12.0f, 7.0f, z}, {0.35f, 0.25f, 0.17f});
     }
+    Ground(b, {0.84f, 0.66f, 0.42f}, kVergeOuter);
     return {b.Finish(), nullptr, nullptr};
 }
 
@@ -222,10 +243,31 @@ void StreetLamp(MeshBuilder& b, MeshBuilder& lights, float side, float z) {
     lights.Box({1.0f, 0.16f, 0.45f}, {x - side * 2.3f, 7.88f, z}, {1.0f, 0.85f, 0.6f});
 }
 
+// Splits a row of windows (2.6 apart, 1.6 wide) from `from` to `to` into runs of windows in the
+// same state and calls emit(start, end, lit, tint) once per run.
+template <typename Emit>
+void Runs(Dice& d, float from, float to, float litChance, Emit emit) {
+    float runStart = from;
+    bool runOn = d.Chance(litChance);
+    Color tint = Shade({1, 0.92f, 0.75f}, d.Range(0.6f, 1.0f));
+    for (float z = from + 2.6f;; z += 2.6f) {
+        const bool end = z >= to;
+        const bool on = end ? !runOn : d.Chance(litChance);
+        if (on != runOn) {
+            emit(runStart, z - 1.0f, runOn, tint);
+            if (end)
+                return;
+            runStart = z;
+            runOn = on;
+            tint = Shade({1, 0.92f, 0.75f}, d.Range(0.6f, 1.0f));
+        }
+    }
+}
+
 void Building(MeshBuilder& b, MeshBuilder& lights, MeshBuilder& neon, Dice& d, float side, float z0,
-              float z1, float xNear, bool sign) {
+              float z1, float xNear, bool sign, bool skyline) {
     const float depth = d.Range(10, 22);
-    const float h = d.Range(10, 48);
+    const float h = skyline ? d.Range(30, 55) : d.Range(9, 30);
     const float xFar = xNear + depth;
     const Color wall = Shade({0.16f, 0.17f, 0.22f}, d.Range(0.7f, 1.4f));
     const Vector3 center{side * (xNear + xFar) * 0.5f, h * 0.5f, (z0 + z1) * 0.5f};
@@ -233,26 +275,27 @@ void Building(MeshBuilder& b, MeshBuilder& lights, MeshBuilder& neon, Dice& d, f
     if (d.Chance(0.5f))  // a rooftop block
         b.Box({depth * 0.4f, 3, (z1 - z0) * 0.35f}, center + Vector3(0, h * 0.5f + 1.5f, 0),
               Shade(wall, 0.8f));
-    // Windows on the face toward the road and the face toward oncoming drivers.
+    // Windows on the face toward the road and the face toward oncoming drivers. Neighbouring
+    // windows in the same state share one quad: the software renderer pays per vertex.
     const float lit = d.Range(0.35f, 0.7f);
     const Color dark{0.05f, 0.06f, 0.09f};
     const float faceX = side * xNear - side * 0.04f;
-    for (float y = 2.0f; y < h - 1.5f; y += 3.2f) {
-        for (float z = z0 + 1.5f; z < z1 - 1.5f; z += 2.6f) {
-            const Color tint = Shade({1, 0.92f, 0.75f}, d.Range(0.6f, 1.0f));
-            const bool on = d.Chance(lit);
-            MeshBuilder& target = on ? lights : b;
-            target.Quad({faceX, y, z}, {faceX, y, z + 1.6f}, {faceX, y + 1.8f, z + 1.6f},
-                        {faceX, y + 1.8f, z}, on ? tint : dark, center);
-        }
-        for (float x = xNear + 1.5f; x < xFar - 1.5f; x += 2.6f) {
-            const bool on = d.Chance(lit * 0.8f);
-            MeshBuilder& target = on ? lights : b;
-            const float zf = z0 - 0.04f;
-            target.Quad({side * x, y, zf}, {side * (x + 1.6f), y, zf},
-                        {side * (x + 1.6f), y + 1.8f, zf}, {side * x, y + 1.8f, zf},
-                        on ? Color{0.95f, 0.85f, 0.65f} : dark, center);
-        }
+    const float zf = z0 - 0.04f;
+    const float floorStep = skyline ? 4.8f : 3.2f;
+    for (float y = 2.0f; y < h - 1.5f; y += floorStep) {
+        Runs(d, z0 + 1.5f, z1 - 1.5f, lit, [&](float a, float e, bool on, Color tint) {
+            if (!on && skyline)
+                return;
+            (on ? lights : b)
+                .Quad({faceX, y, a}, {faceX, y, e}, {faceX, y + 1.8f, e}, {faceX, y + 1.8f, a},
+                      on ? tint : dark, center);
+        });
+        Runs(d, xNear + 1.5f, xFar - 1.5f, lit * 0.8f, [&](float a, float e, bool on, Color tint) {
+            if (!on)
+                return;
+            lights.Quad({side * a, y, zf}, {side * e, y, zf}, {side * e, y + 1.8f, zf},
+                        {side * a, y + 1.8f, zf}, tint, center);
+        });
     }
     if (sign) {  // a neon sign over the ground floor
         const float sz = (z0 + z1) * 0.5f;
@@ -265,7 +308,8 @@ void Building(MeshBuilder& b, MeshBuilder& lights, MeshBuilder& neon, Dice& d, f
 SceneryMeshes NightCity(int variant) {
     Dice d(300 + variant);
     MeshBuilder b("CityScenery"), lights("CityLights"), neon("CityNeon");
-    Ground(b, {0.06f, 0.06f, 0.08f});
+    for (MeshBuilder* m : {&b, &lights, &neon})
+        m->OnlyFacesSeenFromTheRoad(true);
     for (float side : {-1.0f, 1.0f}) {
         // Pavement between the barrier and the buildings.
         b.Box({5.0f, 0.2f, kSegmentLength}, {side * (kHalfWidth + 3.0f), 0.0f, 50.0f},
@@ -275,13 +319,15 @@ SceneryMeshes NightCity(int variant) {
         float z = d.Range(0, 3);
         while (z < kSegmentLength - 8) {
             const float len = std::min(d.Range(12, 30), kSegmentLength - 1 - z);
-            Building(b, lights, neon, d, side, z, z + len, d.Range(11, 14), d.Chance(0.35f));
+            Building(b, lights, neon, d, side, z, z + len, d.Range(11, 14), d.Chance(0.35f), false);
             z += len + d.Range(2, 6);
         }
         // A taller skyline behind the street.
-        for (float zz = d.Range(0, 10); zz < kSegmentLength - 15; zz += d.Range(20, 35))
-            Building(b, lights, neon, d, side, zz, zz + d.Range(12, 18), d.Range(45, 70), false);
+        for (float zz = d.Range(0, 30); zz < kSegmentLength - 15; zz += d.Range(50, 70))
+            Building(b, lights, neon, d, side, zz, zz + d.Range(12, 18), d.Range(45, 70), false,
+                     true);
     }
+    Ground(b, {0.06f, 0.06f, 0.08f}, kVergeOuter);
     return {b.Finish(), lights.Finish(), neon.Finish()};
 }
 
