@@ -169,6 +169,11 @@ int Run(const Options& options) {
             failed |= !SavePng(frontend.Capture(), options.screenshotPath);
             screenshotDone = true;
         }
+        if (options.takeScreenshot) {
+            const std::string path = options.takeScreenshot();
+            if (!path.empty())
+                failed |= !SavePng(frontend.Capture(), path);
+        }
         frontend.Present();
         ++frame;
 

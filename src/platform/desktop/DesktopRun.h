@@ -24,6 +24,8 @@ struct Options {
 
     // Called before each engine frame with its step (the sim's autopilot drives through it).
     std::function<void(float dt)> beforeFrame;
+    // Polled after each frame is drawn: a non-empty path saves that frame there (scripts).
+    std::function<std::string()> takeScreenshot;
     // Polled once per frame; true ends the loop cleanly (the game's signal handler sets it).
     std::function<bool()> stopRequested;
 };
