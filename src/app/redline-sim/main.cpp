@@ -10,6 +10,11 @@
 
 #include "common/Options.h"
 #include "common/StartUp.h"
+#include "content/CarModels.h"
+#include "content/Content.h"
+#include "platform/services/DataDir.h"
+#include "platform/services/Settings.h"
+#include "race/GameContext.h"
 #include "race/sim/HeadlessRace.h"
 
 namespace {
@@ -150,7 +155,12 @@ int main(int argc, char** argv) {
         std::cerr << "redline-sim: " << error << "\n";
         return 1;
     }
-    app::StartGame(options);
+    // The race scene is entered directly, as the map screen would leave the menu: the managers
+    // the menu scene's bootstrap would have made are made here, and the menu scene (with its
+    // advertising and network start-up) is skipped.
+    engine::Settings::LoadGame(app::AssetsDir(), engine::DataDir::Path());
+    content::RegisterAllContent();
+    GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::HeadlessRace run(race);
     if (!run.Start(error)) {
         std::cerr << "redline-sim: " << error << "\n";
