@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/Frontend.h"
+#include "platform/desktop/SceneRenderer.h"
 
 namespace engine::desktop {
 namespace {
@@ -205,10 +206,11 @@ int Run(const Options& options) {
     }
 
     if (options.benchFrames > 0) {
-        std::printf("%s\n", stats
-                                .Json(frontend.window().drawableWidth(),
-                                      frontend.window().drawableHeight(), firstFrameMs, PeakRssMb())
-                                .c_str());
+        std::printf("%s\n",
+                    stats
+                        .Json(frontend.window().drawableWidth(), frontend.window().drawableHeight(),
+                              firstFrameMs, PeakRssMb(), frontend.renderer().stats().drawCalls)
+                        .c_str());
         std::fflush(stdout);
     }
     // Pending preferences are saved on a clean exit, before anything is torn down.
