@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
@@ -123,6 +124,8 @@ void ScriptRunner::BeforeFrame() {
         if (finished_)
             return;
         ++next_;
+        if (std::exchange(yieldFrame_, false))
+            return;
     }
     if (!finished_ && next_ >= lines_.size())
         finished_ = true;
@@ -199,6 +202,7 @@ bool ScriptRunner::Run(const Line& line) {
         std::string error = "screenshots need the window (run without --headless)";
         if (!screenshot || !screenshot(line.argument, error))
             Fail(2, line, error);
+        yieldFrame_ = true;  // the picture is of this frame: later lines wait for the next
         return true;
     }
     return true;

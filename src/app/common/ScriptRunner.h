@@ -59,6 +59,7 @@ class ScriptRunner {
     std::optional<double> waitUntilGame_, waitUntilReal_;
     std::map<std::string, int> pressed_;  // element name -> pointer id holding it
     int nextPointer_ = 0;
+    bool yieldFrame_ = false;
 };
 
 }  // namespace app
