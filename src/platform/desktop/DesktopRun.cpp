@@ -201,10 +201,16 @@ int Run(const Options& options) {
                     toolStart + std::chrono::duration_cast<Clock::duration>(
                                     std::chrono::duration<double>(frame * kToolStep)));
             }
-        } else if (options.frameCap > 0 && !frontend.window().vsync()) {
-            std::this_thread::sleep_until(
-                frameStart + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(1.0 / options.frameCap)));
+        } else if (options.frameCap > 0) {
+            // Without vsync the cap paces the loop. With vsync it stays a ceiling just above
+            // the display's rate: some drivers accept a swap interval and never wait (virtual
+            // displays have no vertical blank), and the game must not spin a core then.
+            int cap = options.frameCap;
+            if (frontend.window().vsync())
+                cap = std::max(cap, frontend.window().refreshRate() + 10);
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(1.0 / cap)));
         }
     }
 
