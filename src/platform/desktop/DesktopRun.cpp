@@ -188,7 +188,10 @@ int Run(const Options& options) {
 
         if (tool) {
             bool screenshotPending = !options.screenshotPath.empty() && !screenshotDone;
-            bool recordPending = !options.recordAudioPath.empty() && !reached;
+            // Sound goes on in real time (a frozen game still plays): a recording lasts
+            // `after` seconds of frames, whatever the time scale did.
+            bool recordPending = !options.recordAudioPath.empty() &&
+                                 static_cast<double>(frame) * kToolStep + 1e-9 < options.after;
             bool benchPending = options.benchFrames > 0 && stats.count() < options.benchFrames;
             if ((!screenshotPending && !recordPending && !benchPending) || frame >= maxToolFrames)
                 break;
