@@ -100,7 +100,7 @@ Vector3 Transform::InverseTransformDirection(Vector3 world) const {
 }
 
 void Transform::DetachFromParent() {
-    Touch();
+    TouchHierarchy();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -138,7 +138,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = Vector3::Scale(worldScale, InverseScale(parentScale));
     }
-    Touch();
+    TouchHierarchy();
     detail::Core::MarkDirty();
     detail::Core::RefreshActive(gameObject());
     if (!detail::Core::inBatch())

@@ -84,10 +84,18 @@ class Transform : public Component {
     // still exact while no transform on the object's parent chain has a stamp above S.
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t changeClock() { return s_changeClock; }
+    // Counts re-parentings anywhere (objects joining or leaving a parent): a cache of what a
+    // parent chain holds stays valid while it does not move.
+    static std::uint64_t hierarchyClock() { return s_hierarchyClock; }
 
   private:
     void Touch() { changeStamp_ = ++s_changeClock; }
+    void TouchHierarchy() {
+        Touch();
+        ++s_hierarchyClock;
+    }
     inline static std::uint64_t s_changeClock = 0;
+    inline static std::uint64_t s_hierarchyClock = 0;
     std::uint64_t changeStamp_ = ++s_changeClock;
     Vector3 localPosition_;
     Quaternion localRotation_;

@@ -41,7 +41,8 @@ void ForEachReceiver(GameObject& go, Fn&& fn) {
     const auto& components = go.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!c || !c->enabled() || !c->state().enabledCalled || c->state().destroyRequested)
+        if (!c || !c->hearsPhysicsMessages() || !c->enabled() || !c->state().enabledCalled ||
+            c->state().destroyRequested)
             continue;
         fn(*c);
         if (!go.activeInHierarchy())
@@ -252,16 +253,24 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
         e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
         return;
     }
-    // The walk also finds the nearest body, on the object or the closest parent.
-    Rigidbody* body = nullptr;
-    Pose pose = PoseOf<Pose>(*e.object, [&](const GameObject& go) {
-        if (!body && !bodyIndexDirty_)
-            body = BodyOn(&go);
-    });
-    e.body = body;
+    // The walk also finds the nearest body, on the object or the closest parent, unless
+    // neither the bodies nor the hierarchy changed since the last lookup.
+    Pose pose;
+    if (generation != 0 && e.bodyGeneration == generation &&
+        e.bodyHierarchy == Transform::hierarchyClock()) {
+        pose = PoseOf<Pose>(*e.object, [](const GameObject&) {});
+    } else {
+        Rigidbody* body = nullptr;
+        pose = PoseOf<Pose>(*e.object, [&](const GameObject& go) {
+            if (!body && !bodyIndexDirty_)
+                body = BodyOn(&go);
+        });
+        e.body = body;
+        e.bodyGeneration = generation;
+        e.bodyHierarchy = Transform::hierarchyClock();
+    }
     e.pose = pose;
     e.poseStamp = e.boxStamp = Transform::changeClock();
-    e.bodyGeneration = generation;
     e.hasShape = hasShape;
     e.localCenter = center;
     e.localSize = size;
@@ -345,20 +354,25 @@ void PhysicsWorld::FindPairs() {
                 break;
             if (!eb.usable || ea.object == eb.object || (ea.body && ea.body == eb.body))
                 continue;
-            if (!ea.bounds.Overlaps(eb.bounds) || !Overlaps(ea.box, eb.box))
+            if (!ea.bounds.Overlaps(eb.bounds))
                 continue;
             std::uint64_t key = KeyOf(ea.id, eb.id);
             Kind kind = Kind::Trigger;
             if (!ea.collider->isTrigger() && !eb.collider->isTrigger()) {
+                // Decided before the box test: two barriers resting on each other never make
+                // a contact, so their boxes need no test.
                 auto drives = [](const Entry& e) {
                     return e.body && (!e.body->isKinematic() || e.moved);
                 };
-                const Pair* before = FindActive(key);
-                bool ongoing = before && before->kind == Kind::Contact;
-                if (!ongoing && !drives(ea) && !drives(eb))
-                    continue;
+                if (!drives(ea) && !drives(eb)) {
+                    const Pair* before = FindActive(key);
+                    if (!before || before->kind != Kind::Contact)
+                        continue;
+                }
                 kind = Kind::Contact;
             }
+            if (!Overlaps(ea.box, eb.box))
+                continue;
             const Entry& lo = ea.id < eb.id ? ea : eb;
             const Entry& hi = ea.id < eb.id ? eb : ea;
             Pair p;

@@ -101,8 +101,9 @@ class PhysicsWorld final : public System {
         // (Transform::changeClock() when filled; 0 = never filled).
         Pose pose;
         std::uint64_t poseStamp = 0;
-        std::uint64_t boxStamp = 0;  // box, bounds and body were built from that pose
-        std::uint64_t bodyGeneration = 0;
+        std::uint64_t boxStamp = 0;        // box, bounds and body were built from that pose
+        std::uint64_t bodyGeneration = 0;  // body index the body was looked up in (0: none)
+        std::uint64_t bodyHierarchy = 0;   // Transform::hierarchyClock() at that lookup
         Vector3 localCenter, localSize;
         bool hasShape = false;
     };
