@@ -13,11 +13,13 @@
 #include <new>
 #include <string>
 
+#include "content/CarModels.h"
 #include "content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/PreferenceStore.h"
+#include "race/GameContext.h"
 #include "race/GameMgr.h"
 #include "race/GamePlay.h"
 #include "race/sim/HeadlessRace.h"
@@ -86,7 +88,7 @@ std::unique_ptr<race::sim::HeadlessRace> WarmRace(race::sim::Drive drive) {
     engine::Engine::Reset();
     engine::PlayerPrefs::UseInMemory();
     content::RegisterAllContent();
-    engine::Engine::Get().LoadSceneNow("Garage");
+    GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::RaceOptions o;
     o.map = 0;
     o.mode = Map::Type::No;

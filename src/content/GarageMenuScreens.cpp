@@ -5,6 +5,7 @@
 #include "content/GarageParts.h"
 #include "content/GaragePictures.h"
 #include "content/GarageUi.h"
+#include "content/LoadingCover.h"
 #include "content/SelfAdsPictures.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -219,6 +220,7 @@ SetViewPresenter* BuildSettings(Transform& canvas) {
         drop->GetComponent<engine::Image>()->color = kCard;
         drop->captionText->color = kText;
         drop->captionText->fontSize = 24;
+        Label("Arrow", drop->transform(), At({1, 0.5f}, {-12, 0}, {32, 40}), "\u25BC", 20, kMuted);
     }
     set->btnPrivate = MakeButton("btnPrivate", w, At({0.5f, 0}, {-150, 28}, {260, 60}),
                                  "PRIVACY POLICY", kSecondary, 20);
@@ -282,18 +284,26 @@ MessageWindow* BuildMessageWindow(Transform& canvas) {
     return window;
 }
 
-LoadingView* BuildLoading(Transform& canvas, engine::GameObject** load) {
-    auto* view = Holder<LoadingView>("LoadingView", canvas);
-    auto cover = [&](const std::string& name) {
-        engine::Image* c = Blocker(name, view->transform(), kBackdrop);
-        Label("Text", c->transform(), At({0.5f, 0.5f}, {0, 0}, {600, 60}), "LOADING...", 40, kText,
-              true);
-        c->gameObject().SetActive(false);
-        return &c->gameObject();
-    };
-    view->LoadingViewObj = cover("LoadingViewObj");
-    *load = cover("load");
+}  // namespace content::garage
+
+namespace content {
+
+engine::GameObject* BuildCoverObject(const std::string& name, engine::Transform& parent) {
+    engine::Image* c = garageui::Blocker(name, parent, garageui::kBackdrop);
+    garageui::Label("Text", c->transform(), garageui::At({0.5f, 0.5f}, {0, 0}, {600, 60}),
+                    "LOADING...", 40, garageui::kText, true);
+    c->gameObject().SetActive(false);
+    return &c->gameObject();
+}
+
+LoadingView* BuildLoadingCanvas(engine::Transform* sceneRoot) {
+    engine::Canvas* canvas = engine::ui::CreateCanvas("LoadingCanvas", 60);
+    if (sceneRoot)
+        canvas->transform().SetParent(sceneRoot, false);
+    auto* view = garageui::Group("LoadingView", canvas->transform(), garageui::Placement::Stretch())
+                     ->AddComponent<LoadingView>();
+    view->LoadingViewObj = BuildCoverObject("LoadingViewObj", view->transform());
     return view;
 }
 
-}  // namespace content::garage
+}  // namespace content

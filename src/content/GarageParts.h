@@ -34,7 +34,5 @@ ShareViewPresenter* BuildShare(engine::Transform& canvas);
 PopularizeViewPresenter* BuildPopularize(engine::Transform& canvas);
 Sign* BuildSign(engine::Transform& canvas);
 MessageWindow* BuildMessageWindow(engine::Transform& canvas);
-// The loading cover (LoadingViewObj) and the map screen's `load` object, both hidden.
-LoadingView* BuildLoading(engine::Transform& canvas, engine::GameObject** load);
 
 }  // namespace content::garage

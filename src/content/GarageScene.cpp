@@ -3,8 +3,10 @@
 #include "content/CarModels.h"
 #include "content/GarageParts.h"
 #include "content/GarageUi.h"
+#include "content/LoadingCover.h"
 #include "content/MapAtmosphere.h"
 #include "content/Shapes.h"
+#include "content/Sounds.h"
 #include "content/Turntable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/UIFactory.h"
 #include "race/Ads.h"
 #include "race/GameContext.h"
+#include "race/SoundManager.h"
 #include "rewards/Sign.h"
 #include "screens/CarsViewPresenter.h"
 #include "screens/LoadingView.h"
@@ -102,6 +105,9 @@ void BuildGarageScene() {
     auto* context = bootstrap->AddComponent<GameContext>();
     context->prefabs = CarModels();
 
+    // Music and the interface sounds of the menu.
+    engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>()->ResDir = kSoundDir;
+
     // The ad front starts the kit (once per process) when the scene starts.
     engine::GameObject::Create("Ads")->AddComponent<Ads>();
 
@@ -112,11 +118,11 @@ void BuildGarageScene() {
     engine::Canvas* screens = engine::ui::CreateCanvas("Canvas", 0);
     engine::Canvas* dialogs = engine::ui::CreateCanvas("DialogCanvas", 10);
     engine::Canvas* toasts = engine::ui::CreateCanvas("MessageCanvas", 40);
-    engine::Canvas* covers = engine::ui::CreateCanvas("LoadingCanvas", 60);
 
     MessageWindow* messageWindow = garage::BuildMessageWindow(toasts->transform());
-    engine::GameObject* load = nullptr;
-    garage::BuildLoading(covers->transform(), &load);
+    LoadingView* loading = BuildLoadingCanvas();
+    // The map screen's own cover, shown just before the race scene loads.
+    engine::GameObject* load = BuildCoverObject("load", loading->transform());
     garage::BuildMenu(screens->transform(), messageWindow);
     garage::BuildCars(screens->transform(), carPos);
     garage::BuildMap(screens->transform(), carContatiner, load);

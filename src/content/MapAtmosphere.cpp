@@ -23,7 +23,7 @@ void ApplyMapAtmosphere(int mapId, engine::Light& sun) {
             rs.fogColor = {0.93f, 0.63f, 0.45f};
             rs.fogStart = 50.0f;
             rs.fogEnd = 300.0f;
-            sun.transform().localEulerAngles({14.0f, -40.0f, 0});
+            sun.transform().localEulerAngles({12.0f, 150.0f, 0});  // low, ahead
             sun.color = {1.0f, 0.70f, 0.45f};
             sun.intensity = 1.0f;
             break;

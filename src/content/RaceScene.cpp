@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "race/Ads.h"
 #include "race/GameContext.h"
 #include "race/GamePlay.h"
 #include "race/InputSystem.h"
@@ -53,6 +54,9 @@ void BuildRaceScene(int mapId) {
     play->CameraFollow3 = &high->transform();
 
     BuildRaceHud(nullptr, *input);
+
+    // The ad front: rewarded and interstitial requests of this scene go through it.
+    GameObject::Create("Ads")->AddComponent<Ads>();
 }
 
 void RegisterRaceScenes() {

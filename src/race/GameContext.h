@@ -30,6 +30,7 @@ class GameContext : public engine::Component {
 
     void Awake() override;
 
-  private:
+    // Creates, in the bootstrap's order, each process-wide manager that does not exist yet.
+    // Tools that race without passing through the menu scene call it before the race scene.
     static void CreateManagers(int carModels);
 };

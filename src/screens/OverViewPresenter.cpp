@@ -1,8 +1,11 @@
 #include "screens/OverViewPresenter.h"
 
+#include "kit/config/SDKMgr.h"
+#include "kit/selfads/SelfAdsMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/Time.h"
+#include "race/GameManager.h"
 #include "race/RaceMode.h"
 #include "savedstate/PlayerManager.h"
 #include "screens/GameInfoViewPresenter.h"
@@ -24,6 +27,17 @@ void OverViewPresenter::Awake() {
     RegisterBtn(btnCancel, RegisterNull([this] { btnCancelActive(); }));
     RegisterBtn(btnMenu, RegisterNull([] { engine::Engine::Get().LoadScene(0); }));
     RegisterBtn(btnRestart, RegisterNull([] { engine::Engine::Get().LoadScene(0); }));
+    RegisterBtn(btnFree, RegisterNull(&GameManager::GetFreeCoint));
+    RegisterBtn(btnRank,
+                RegisterNull([this] { GameManager::ShowLeaderboardsRequested(Score(), 1); }));
+    RegisterBtn(btnLevel,
+                RegisterNull([this] { GameManager::ShowAchievementsRequested(Score()); }));
+    RegisterBtn(btnRate, RegisterNull(&GameManager::RateGame));
+    RegisterBtn(btnShare, RegisterNull(&GameManager::ShareOther));
+}
+
+void OverViewPresenter::OnBtnGameClick(int id) {
+    GameManager::OpenSiblingGame(id);
 }
 
 void OverViewPresenter::ShowPanel() {
@@ -33,9 +47,21 @@ void OverViewPresenter::ShowPanel() {
 
 engine::Task OverViewPresenter::ShowDelay() {
     co_await engine::WaitForSecondsRealtime(1.5f);
-    // The interstitial step: with no advertisement front in this build the follow-up runs at
-    // once, as the kit does when it has no ad manager.
-    Show();
+    // The kit runs the follow-up when the advertisement closes, or at once when none shows.
+    engine::Ref<OverViewPresenter> self(this);
+    QorinSDK::SDKMgr::Instance().ShowInterstitial(
+        "",
+        [self] {
+            if (self)
+                self->Show();
+        },
+        true, 5);
+    if (!bShowedSelfAdIcon) {
+        bShowedSelfAdIcon = true;
+        QorinSDK::SelfAds::SelfAdsMgr::Instance().ShowSelfAdIcon(
+            QorinSDK::SelfAds::AnchorPresets::BottomLeft, {100, 225},
+            UIGameObject ? &UIGameObject->transform() : nullptr, {1, 1, 1}, 10);
+    }
 }
 
 void OverViewPresenter::Show() {

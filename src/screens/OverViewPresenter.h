@@ -42,6 +42,8 @@ class OverViewPresenter : public PanelBase<OverViewPresenter> {
                         float highSpeed);
     // Best score of the current map's mode, or -1 for a mode that keeps none.
     int Score() const;
+    // Opens the store page of sibling game 1 or 2 (bound by scene buttons with their id).
+    void OnBtnGameClick(int id);
 
   private:
     engine::Task ShowDelay();

@@ -1,14 +1,19 @@
 #include "screens/PauseViewPresenter.h"
 
+#include "kit/config/SDKMgr.h"
+#include "kit/selfads/SelfAdsMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/Time.h"
+#include "race/GameManager.h"
 #include "race/GameMgr.h"
 #include "race/InputSystem.h"
 #include "race/LineCarControl.h"
 #include "race/SoundManager.h"
 #include "savedstate/SetManager.h"
 #include "screens/GameViewPresenter.h"
+#include "screens/LoadingView.h"
+#include "screens/OverViewPresenter.h"
 
 namespace {
 void Click() {
@@ -45,6 +50,13 @@ void PauseViewPresenter::Awake() {
     RegisterBtn(btnMirrors, RegisterNull([this] { OnBtnMirrorsClick(); }));
     RegisterBtn(btnSound, RegisterNull([this] { OnBtnSoundClick(); }));
     RegisterBtn(btnCloseSet, RegisterNull([this] { OnBtnCloseSetClick(); }));
+    // The best score of the current map's mode, by the game-over screen's rule.
+    auto best = [] {
+        return OverViewPresenter::Instance ? OverViewPresenter::Instance->Score() : -1;
+    };
+    RegisterBtn(btnRank,
+                RegisterNull([best] { GameManager::ShowLeaderboardsRequested(best(), 1); }));
+    RegisterBtn(btnLevel, RegisterNull([best] { GameManager::ShowAchievementsRequested(best()); }));
 }
 
 void PauseViewPresenter::ShowPanel() {
@@ -65,6 +77,13 @@ void PauseViewPresenter::ShowPanel() {
     audios = engine::FindObjectsOfType<engine::AudioSource>();
     for (engine::AudioSource* s : audios)
         s->enabled(false);
+    if (!bShowedSelfAdIcon) {
+        bShowedSelfAdIcon = true;
+        engine::Transform* parent = UIGameObject ? UIGameObject->transform().Find("Ads") : nullptr;
+        QorinSDK::SelfAds::SelfAdsMgr::Instance().ShowSelfAdBanner(
+            {}, parent, QorinSDK::SelfAds::SdkSelfAds::BannerPosition::TOP,
+            QorinSDK::SelfAds::SdkSelfAds::BannerSize::MediumRectangle, {0.5f, 0.5f, 0.5f}, 10);
+    }
 }
 
 void PauseViewPresenter::HidePanel() {
@@ -105,8 +124,16 @@ void PauseViewPresenter::LoadScene(bool toMenu) {
         engine::Engine::Get().LoadScene(engine::Engine::Get().activeScene().name);
         return;
     }
-    // No advertisement front exists in this build yet; the interstitial step completes at once.
-    StartCoroutine(LeaveToMenu());
+    if (LoadingView::Instance)
+        LoadingView::Instance->Show();
+    engine::Ref<PauseViewPresenter> self(this);
+    QorinSDK::SDKMgr::Instance().ShowInterstitial(
+        "",
+        [self] {
+            if (self)
+                self->StartCoroutine(self->LeaveToMenu());
+        },
+        true, 5);
 }
 
 engine::Task PauseViewPresenter::LeaveToMenu() {

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "content/CarModels.h"
 #include "content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/services/PreferenceStore.h"
+#include "race/GameContext.h"
 #include "race/GameMgr.h"
 #include "race/GamePlay.h"
 #include "race/InputSystem.h"
@@ -36,7 +38,7 @@ class RaceTest : public ::testing::Test {
         engine::PlayerPrefs::UseInMemory();
         test::DestroyManagers();
         content::RegisterAllContent();
-        engine::Engine::Get().LoadSceneNow("Garage");
+        GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     }
     void TearDown() override {
         engine::Engine::Reset();

@@ -18,7 +18,7 @@ std::string RunOnce(const race::sim::RaceOptions& o) {
     engine::PlayerPrefs::UseInMemory();
     test::DestroyManagers();
     content::RegisterAllContent();
-    engine::Engine::Get().LoadSceneNow("Garage");
+    GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::HeadlessRace run(o);
     std::string error;
     EXPECT_TRUE(run.Start(error)) << error;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "race/RaceFixture.h"
+#include "savedstate/SetManager.h"
 #include "screens/PauseViewPresenter.h"
 
 namespace racetest {
@@ -159,6 +160,19 @@ TEST_F(RaceTest, SteeringFullyLeftOnTheFirstMountMovesFasterThanFullyRight) {
         const float dz = Car()->transform().position().z - z0;
         EXPECT_NEAR(dz / (dt * Car()->speed), c.factor, 0.01f) << c.steer << " from " << v;
     }
+}
+
+TEST_F(RaceTest, TheMotorbikeAlwaysStartsOnTheFirstMountAndLeansHarder) {
+    SetManager::Instance->CameraType(2);
+    LoadRace(0, Map::Type::One, 10);
+    ASSERT_TRUE(Car()->isMoto);
+    EXPECT_EQ(Mgr().currentCameraParentIndex, 0);
+    EXPECT_FLOAT_EQ(Car()->bodyRotationZ, -15.0f);
+    EXPECT_EQ(Car()->Xspeed, 40);
+    EXPECT_EQ(Car()->wheelMesh.size(), 2u);
+    LoadRace(0, Map::Type::One, 4);
+    EXPECT_FALSE(Car()->isMoto);
+    EXPECT_EQ(Mgr().currentCameraParentIndex, 2) << "a car starts on the saved mount";
 }
 
 TEST_F(RaceTest, ABarrierSlowsTheCarAndKeepsItOnTheRoad) {

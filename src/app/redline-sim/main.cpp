@@ -10,6 +10,11 @@
 
 #include "common/Options.h"
 #include "common/StartUp.h"
+#include "content/CarModels.h"
+#include "content/Content.h"
+#include "platform/services/DataDir.h"
+#include "platform/services/Settings.h"
+#include "race/GameContext.h"
 #include "race/sim/HeadlessRace.h"
 
 namespace {
@@ -41,6 +46,19 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
     }
 }
 
+bool ParseSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        const double v = std::stod(s, &used);
+        if (used != s.size() || !(v > 0) || v > 1e6)
+            return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool ParseLevels(const std::string& s, std::array<int, 4>& out) {
     std::stringstream in(s);
     std::string part;
@@ -59,61 +77,48 @@ bool ParseSimOptions(const std::vector<std::string>& args, race::sim::RaceOption
                      std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        long long n = 0;
         if (a == "--continue") {
             o.grantContinue = true;
-        } else if (a == "--map") {
-            if (!value(v) || !ParseInt(v, 0, 2, n))
-                return error = error.empty() ? "--map must be 0, 1 or 2" : error, false;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"";
+            return false;
+        }
+        const std::string& v = args[++i];
+        long long n = 0;
+        // Each option names what it accepts when the value does not fit.
+        auto fail = [&](const char* expected) {
+            error = a + " must be " + expected;
+            return false;
+        };
+        if (a == "--map") {
+            if (!ParseInt(v, 0, 2, n))
+                return fail("0, 1 or 2");
             o.map = static_cast<int>(n);
         } else if (a == "--mode") {
-            if (!value(v) || !race::sim::ParseMode(v, o.mode))
-                return error = error.empty() ? "--mode must be One, Two, Timer or No" : error,
-                       false;
+            if (!race::sim::ParseMode(v, o.mode))
+                return fail("One, Two, Timer or No");
         } else if (a == "--car") {
-            if (!value(v) || !ParseInt(v, 0, 10, n))
-                return error = error.empty() ? "--car must be 0..10" : error, false;
+            if (!ParseInt(v, 0, 10, n))
+                return fail("0..10");
             o.car = static_cast<int>(n);
         } else if (a == "--levels") {
             std::array<int, 4> levels{};
-            if (!value(v) || !ParseLevels(v, levels))
-                return error = error.empty() ? "--levels must be S,B,F,A with each 0..3" : error,
-                       false;
+            if (!ParseLevels(v, levels))
+                return fail("S,B,F,A with each level 0..3");
             o.levels = levels;
         } else if (a == "--seconds") {
-            if (!value(v))
-                return false;
-            try {
-                size_t used = 0;
-                o.seconds = std::stod(v, &used);
-                if (used != v.size() || !(o.seconds > 0) || o.seconds > 1e6)
-                    throw 0;
-            } catch (...) {
-                error = "--seconds must be a positive number of seconds";
-                return false;
-            }
+            if (!ParseSeconds(v, o.seconds))
+                return fail("a positive number of seconds");
         } else if (a == "--seed") {
-            if (!value(v) || !ParseInt(v, 0, 4294967295LL, n))
-                return error = error.empty() ? "--seed must be 0..4294967295" : error, false;
+            if (!ParseInt(v, 0, 4294967295LL, n))
+                return fail("0..4294967295");
             o.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--drive") {
-            if (!value(v) || !race::sim::ParseDrive(v, o.drive))
-                return error = error.empty()
-                                   ? "--drive must be none, throttle, brake, boost or weave"
-                                   : error,
-                       false;
+            if (!race::sim::ParseDrive(v, o.drive))
+                return fail("none, throttle, brake, boost or weave");
         } else if (a == "--trace") {
-            if (!value(v))
-                return false;
             o.tracePath = v;
         } else {
             error = "unknown argument \"" + a + "\"";
@@ -150,7 +155,12 @@ int main(int argc, char** argv) {
         std::cerr << "redline-sim: " << error << "\n";
         return 1;
     }
-    app::StartGame(options);
+    // The race scene is entered directly, as the map screen would leave the menu: the managers
+    // the menu scene's bootstrap would have made are made here, and the menu scene (with its
+    // advertising and network start-up) is skipped.
+    engine::Settings::LoadGame(app::AssetsDir(), engine::DataDir::Path());
+    content::RegisterAllContent();
+    GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::HeadlessRace run(race);
     if (!run.Start(error)) {
         std::cerr << "redline-sim: " << error << "\n";

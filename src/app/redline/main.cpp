@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "common/Options.h"
+#include "common/ScriptRunner.h"
 #include "common/StartUp.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Http.h"
@@ -32,6 +34,9 @@ void PrintUsage() {
                  "  --frames N      end cleanly after N frames\n"
                  "  --data-dir DIR  keep the saved game in DIR instead of\n"
                  "                  $XDG_DATA_HOME/redline-highway\n"
+                 "  --script FILE   walk through the game by the script's lines (wait, waitreal,\n"
+                 "                  click, press, release, key, expect-text, dump, screenshot);\n"
+                 "                  exit status 1 on a failed expectation, 2 on a missing element\n"
 #ifdef REDLINE_HAS_DESKTOP
                  "windowed game:\n"
                  "  --width W --height H   window size (default 1280x720)\n"
@@ -47,16 +52,39 @@ void PrintUsage() {
         ;
 }
 
-// Runs frames until --frames is reached, the game quits, or SIGINT/SIGTERM arrives.
-void RunHeadless(const app::Options& options) {
+// Runs frames until --frames is reached, the game quits, the script ends, or SIGINT/SIGTERM
+// arrives.
+void RunHeadless(const app::Options& options, app::ScriptRunner* script) {
     engine::Engine& engine = engine::Engine::Get();
     // Give the network a little real time per virtual frame, so fetches finish in the run.
     engine::Http::SetFrameWaitMs(10);
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (script) {
+            script->BeforeFrame();
+            if (script->finished())
+                break;
+        }
         if (stopRequested || engine.quitRequested())
             break;
         engine.Tick(kFrameTime);
     }
+}
+
+// Takes "--script FILE" out of the arguments left for the executable.
+bool TakeScript(std::vector<std::string>& rest, std::string& path, std::string& error) {
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != "--script")
+            continue;
+        if (i + 1 >= rest.size()) {
+            error = "--script needs a file";
+            return false;
+        }
+        path = rest[i + 1];
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i),
+                   rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -72,6 +100,20 @@ int main(int argc, char** argv) {
     if (options.help) {
         PrintUsage();
         return 0;
+    }
+    std::string scriptPath;
+    std::unique_ptr<app::ScriptRunner> script;
+    if (!TakeScript(options.rest, scriptPath, error)) {
+        std::cerr << "redline: " << error << "\n";
+        PrintUsage();
+        return 2;
+    }
+    if (!scriptPath.empty()) {
+        script = std::make_unique<app::ScriptRunner>();
+        if (!script->LoadFile(scriptPath, error)) {
+            std::cerr << "redline: " << error << "\n";
+            return 2;
+        }
     }
 #ifdef REDLINE_HAS_DESKTOP
     engine::desktop::Options desktop;
@@ -114,12 +156,29 @@ int main(int argc, char** argv) {
             desktop.scene.clear();  // loaded by the race set-up
             desktop.beforeFrame = [race = scripted.get()](float) { race->DriveFrame(); };
         }
+        std::string shotRequest;
+        if (script) {
+            auto before = desktop.beforeFrame;
+            desktop.beforeFrame = [before, runner = script.get()](float dt) {
+                if (before)
+                    before(dt);
+                runner->BeforeFrame();
+            };
+            desktop.stopRequested = [runner = script.get()] {
+                return stopRequested != 0 || runner->finished();
+            };
+            script->screenshot = [&shotRequest](const std::string& path, std::string&) {
+                shotRequest = path;
+                return true;
+            };
+            desktop.takeScreenshot = [&shotRequest] { return std::exchange(shotRequest, {}); };
+        }
         int code = engine::desktop::Run(desktop);
         app::Shutdown();
-        return code;
+        return script && script->exitCode() != 0 ? script->exitCode() : code;
     }
 #endif
-    RunHeadless(options);
+    RunHeadless(options, script.get());
     app::Shutdown();
-    return 0;
+    return script ? script->exitCode() : 0;
 }

@@ -13,7 +13,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    int frameCap = 120;  // frames per second when vsync is off or unavailable; 0 = none
+    int frameCap = 60;  // frames per second when vsync is off or unavailable; 0 = none
     std::string scene;   // loaded before the first frame when set and registered
 
     // Tools: each runs on a fixed 1/60 s frame step and then ends the program.
@@ -24,6 +24,8 @@ struct Options {
 
     // Called before each engine frame with its step (the sim's autopilot drives through it).
     std::function<void(float dt)> beforeFrame;
+    // Polled after each frame is drawn: a non-empty path saves that frame there (scripts).
+    std::function<std::string()> takeScreenshot;
     // Polled once per frame; true ends the loop cleanly (the game's signal handler sets it).
     std::function<bool()> stopRequested;
 };

@@ -91,7 +91,7 @@ HeadlessRace::~HeadlessRace() = default;
 bool HeadlessRace::Start(std::string& error) {
     if (!CarManager::Instance || !MapManager::Instance || !GameMgr::Instance ||
         !PlayerManager::Instance) {
-        error = "the game's managers do not exist (load the menu scene first)";
+        error = "the game's managers do not exist (no bootstrap has run)";
         return false;
     }
     auto& cars = CarManager::Instance->cars;

@@ -57,7 +57,7 @@ class HeadlessRace {
     explicit HeadlessRace(RaceOptions options);
     ~HeadlessRace();
 
-    // Needs the managers (the menu scene loaded once). Applies car, levels, map and mode,
+    // Needs the managers (made by a bootstrap, or GameContext::CreateManagers). Applies car, levels, map and mode,
     // seeds the random numbers and loads the race scene. False with `error` on bad options.
     bool Start(std::string& error);
     // Advances one physics step (one frame of one step). False once the run has ended.
