@@ -132,11 +132,11 @@ TEST_F(ToolTest, RecordedRaceHearsTheCrashAndThenTheEngineStops) {
     std::string wav = (dir_ / "crash.wav").string();
     ToolResult r =
         RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play0", "--drive",
-                            "throttle", "--seed", "3", "--record-audio", wav, "--after", "16"});
+                            "throttle", "--seed", "3", "--record-audio", wav, "--after", "20"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     Wave w;
     ASSERT_TRUE(ReadWave(wav, w));
-    ASSERT_GT(w.seconds(), 15.0) << "a frozen game still records for the whole time";
+    ASSERT_GT(w.seconds(), 19.0) << "a frozen game still records for the whole time";
     const double window = 0.25;
     double engine = Rms(w, 4.0, 6.0);
     ASSERT_GT(engine, 0.01);
