@@ -14,7 +14,7 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;
     int frameCap = 60;  // frames per second when vsync is off or unavailable; 0 = none
-    std::string scene;   // loaded before the first frame when set and registered
+    std::string scene;  // loaded before the first frame when set and registered
 
     // Tools: each runs on a fixed 1/60 s frame step and then ends the program.
     std::string screenshotPath;   // --screenshot FILE.png: the frame shown after `after` s
