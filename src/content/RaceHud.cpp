@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/GarageUi.h"
 #include "content/LoadingCover.h"
 
 #include "platform/core/GameObject.h"
@@ -246,6 +247,8 @@ void BuildRaceHud(Transform* sceneRoot, InputSystem& input) {
     BuildGameOver(root);
     // The cover the pause screen shows before it leaves the race.
     BuildLoadingCanvas(sceneRoot);
+    // The menu's button look for every plain button of the race panels.
+    garageui::StyleButtons(root);
 }
 
 }  // namespace content
