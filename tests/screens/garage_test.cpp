@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/services/PreferenceStore.h"
+#include "race/GameR.h"
 #include "race/PlayShare.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/GameData.h"
@@ -181,6 +182,11 @@ TEST_F(GarageTest, BackLeavesToTheMenuAndTakesTheCarAway) {
     EXPECT_EQ(Active("CarsPanel"), nullptr);
     EXPECT_FALSE(Garage().CurrCarObj);
     EXPECT_EQ(Active("CarPos"), nullptr);
+}
+
+TEST_F(GarageTest, TheMenuRecordsThePackageAndTheMenuStateForThePartnerFeed) {
+    EXPECT_EQ(GameR::packageName, "com.example.test");
+    EXPECT_EQ(GameR::gameState, GameStateWLT::MENU);
 }
 
 TEST_F(GarageTest, FreeCoinsArriveAtOnceWithoutAnAdService) {
