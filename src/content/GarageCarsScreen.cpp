@@ -129,7 +129,7 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
     Placement below = Placement::Stretch();
     below.size = {0, -88};
     below.anchoredPosition = {0, -44};
-    engine::Image* page = engine::ui::CreateImage("imgBonus", panel, below, nullptr, kWindow);
+    engine::Image* page = engine::ui::CreateImage("imgBonus", panel, below, nullptr, kBackdrop);
     garage.imgBonus = &page->gameObject();
     Transform& p = page->transform();
     Label("Title", p, At({0.5f, 1}, {0, -20}, {600, 48}), "BONUS GAME", 36, kText, true);
@@ -214,7 +214,7 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
         column[i] =
             MakeButton(shortcuts[i].first, p,
                        At({0, 0.5f}, {kMargin, 114.0f - 76.0f * static_cast<float>(i)}, {84, 60}),
-                       shortcuts[i].second, kSecondary, 18);
+                       shortcuts[i].second, kSecondary, 16);
     garage->btnRate = column[0];
     garage->btnShare = column[1];
     garage->btnRank = column[2];

@@ -63,4 +63,20 @@ engine::Text* Counter(const std::string& plateName, const std::string& textName,
     return number;
 }
 
+void StyleButtons(engine::Transform& root) {
+    for (engine::Button* button : root.gameObject().GetComponentsInChildren<engine::Button>(true)) {
+        auto* face = button->GetComponent<engine::Image>();
+        if (!face || face->sprite || !(face->color == Color::white()))
+            continue;
+        face->color = kSecondary;
+        button->colors.pressedColor = {0.7f, 0.7f, 0.7f, 1};
+        button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.45f};
+        if (engine::Transform* caption = button->transform().Find("Text"))
+            if (auto* text = caption->gameObject().GetComponent<engine::Text>()) {
+                text->color = kText;
+                text->bold = true;
+            }
+    }
+}
+
 }  // namespace content::garageui

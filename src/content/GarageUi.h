@@ -50,4 +50,8 @@ engine::GameObject* Group(const std::string& name, engine::Transform& parent, co
 engine::Text* Counter(const std::string& plateName, const std::string& textName,
                       engine::Transform& parent, const Placement& at, bool tickets);
 
+// Gives every button below `root` that still has the toolkit's plain white face the game's
+// button look (the race scenes' panels, built with the toolkit's defaults).
+void StyleButtons(engine::Transform& root);
+
 }  // namespace content::garageui

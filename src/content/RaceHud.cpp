@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/GarageUi.h"
 #include "content/LoadingCover.h"
 
 #include "platform/core/GameObject.h"
@@ -185,7 +186,9 @@ void BuildPause(Transform& canvas) {
     pause->btnCloseSet =
         ui::CreateButton("btnCloseSet", set, At({1, 1}, {-20, -20}, {70, 70}), "X");
     pause->imgSet->gameObject().SetActive(false);
-    ui::CreateElement("Ads", *panel, At({0.5f, 1}, {0, 0}, {600, 100}));
+    // The cross-promotion banner (300 x 250 units, hung from the top of "Ads") goes left of
+    // the pause window, so it never covers the run's figures.
+    ui::CreateElement("Ads", *panel, At({0, 1}, {10, -60}, {320, 260}));
     panel->gameObject().SetActive(false);
 }
 
@@ -244,6 +247,8 @@ void BuildRaceHud(Transform* sceneRoot, InputSystem& input) {
     BuildGameOver(root);
     // The cover the pause screen shows before it leaves the race.
     BuildLoadingCanvas(sceneRoot);
+    // The menu's button look for every plain button of the race panels.
+    garageui::StyleButtons(root);
 }
 
 }  // namespace content

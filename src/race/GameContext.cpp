@@ -5,6 +5,7 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/UI.h"
 #include "race/GameMgr.h"
+#include "race/GameR.h"
 #include "race/ResManager.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
@@ -25,6 +26,8 @@ void GameContext::Awake() {
     gameContext = this;
 
     packageIdentifier = engine::Settings::Game().GetString("packageIdentifier");
+    // The legacy partner feed reads the identifier from GameR.
+    GameR::packageName = packageIdentifier;
     if (installGameInterface)
         installGameInterface();
 

@@ -140,6 +140,10 @@ void MapViewPresenter::ShowScene() {
 
 void MapViewPresenter::ShowType() {
     UpdateTextScore();
+    // The frame starts on the mode the current map already has.
+    if (MapManager::Instance && MapManager::Instance->currentMap)
+        MoveFrameTo(imgMapbg2,
+                    TypeButton(static_cast<int>(MapManager::Instance->currentMap->type)));
     SetActive(imgType, true);
     SetActive(imgScene, false);
 }

@@ -1,7 +1,11 @@
 #include "screens/RaceKeys.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/Vector.h"
 #include "platform/ui/Input.h"
+#include "race/InputSystem.h"
+#include "race/SteeringWheel.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
 
@@ -33,6 +37,27 @@ void RaceKeys::Hold(const char* control, bool down) {
             hud->BtnAlways(&b->gameObject(), down);
             return;
         }
+}
+
+// Keys turn the wheel at full lock in half a second; the wheel's own release spin brings it
+// back once they are let go.
+void RaceKeys::TurnWheel(bool left, bool right) {
+    InputSystem* input = InputSystem::Instance;
+    SteeringWheel* wheel = input ? input->steeringWheel : nullptr;
+    if (!wheel || !input->sWheelControl)
+        return;
+    if (left == right) {
+        if (turningWheel_)
+            wheel->wheelBeingHeld = false;
+        turningWheel_ = false;
+        return;
+    }
+    turningWheel_ = true;
+    wheel->wheelBeingHeld = true;
+    float rate = 2.0f * wheel->maximumSteeringAngle * engine::Time::unscaledDeltaTime();
+    wheel->wheelAngle =
+        engine::Mathf::Clamp(wheel->wheelAngle + (right ? rate : -rate),
+                             -wheel->maximumSteeringAngle, wheel->maximumSteeringAngle);
 }
 
 void RaceKeys::Update() {
@@ -73,6 +98,7 @@ void RaceKeys::Update() {
     follow(left, leftHeld_, "btnSteerLeft");
     follow(right, rightHeld_, "btnSteerRight");
     follow(boost, boostHeld_, "btnFull");
+    TurnWheel(left, right);
 
     if (Input::GetKeyDown(KeyCode::H) || Input::GetButtonDown(GamepadButton::North))
         hud->OnBtnHornClick();
@@ -81,6 +107,7 @@ void RaceKeys::Update() {
 }
 
 void RaceKeys::OnDisable() {
+    TurnWheel(false, false);
     auto release = [this](bool& held, const char* control) {
         if (held) {
             held = false;

@@ -127,5 +127,27 @@ TEST_F(ToolTest, RecordedRaceSoundsTheEngineRisingWithSpeed) {
     EXPECT_GT(late, early * 1.15) << "early " << early << " Hz, late " << late << " Hz";
 }
 
+TEST_F(ToolTest, RecordedRaceHearsTheCrashAndThenTheEngineStops) {
+    // Full throttle in the police mode: the car runs into slower traffic within seconds.
+    std::string wav = (dir_ / "crash.wav").string();
+    ToolResult r =
+        RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play0", "--drive",
+                            "throttle", "--seed", "3", "--record-audio", wav, "--after", "20"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    Wave w;
+    ASSERT_TRUE(ReadWave(wav, w));
+    ASSERT_GT(w.seconds(), 19.0) << "a frozen game still records for the whole time";
+    const double window = 0.25;
+    double engine = Rms(w, 4.0, 6.0);
+    ASSERT_GT(engine, 0.01);
+    double crashAt = -1;
+    for (double t = 6.0; t + window < w.seconds() && crashAt < 0; t += window)
+        if (Rms(w, t, t + window) > engine * 1.25)
+            crashAt = t;
+    ASSERT_GE(crashAt, 0) << "no crash heard over the engine";
+    EXPECT_LT(Rms(w, crashAt + 1.5, crashAt + 3.5), engine * 0.6)
+        << "the engine falls silent after the crash";
+}
+
 }  // namespace
 }  // namespace desktoptest

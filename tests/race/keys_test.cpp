@@ -2,6 +2,7 @@
 
 #include "platform/ui/Input.h"
 #include "race/RaceFixture.h"
+#include "race/SteeringWheel.h"
 #include "screens/PauseViewPresenter.h"
 
 namespace racetest {
@@ -78,6 +79,24 @@ TEST_F(RaceTest, EscapePausesAndResumes) {
     Keys::SetKey(KeyCode::Escape, false);
     Step();
     EXPECT_GT(engine::Time::timeScale(), 0.0f) << "resumed";
+}
+
+TEST_F(RaceTest, WithTheWheelSchemeArrowKeysTurnTheWheelAndLetItSpinBack) {
+    LoadRace();
+    FinishCountDown();
+    Input().SwitchController(2);
+    SteeringWheel& wheel = *Input().steeringWheel;
+    Keys::SetKey(KeyCode::Right, true);
+    Step(20);
+    EXPECT_GT(wheel.GetAngle(), 100.0f) << "held right turns the wheel right";
+    EXPECT_GT(Input().steerInput, 0.4f);
+    Keys::SetKey(KeyCode::Right, false);
+    Step(60);
+    EXPECT_NEAR(wheel.GetAngle(), 0.0f, 1e-3f) << "let go, the wheel spins back";
+    Keys::SetKey(KeyCode::A, true);
+    Step(20);
+    EXPECT_LT(wheel.GetAngle(), -100.0f);
+    Keys::SetKey(KeyCode::A, false);
 }
 
 }  // namespace

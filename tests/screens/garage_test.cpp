@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/services/PreferenceStore.h"
+#include "race/GameR.h"
 #include "race/PlayShare.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/GameData.h"
@@ -96,6 +97,17 @@ TEST_F(GarageTest, ThreeUpgradesThenTheTopLevelIsRefused) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("INT_SPEEDLEVEL0"), 3);
 }
 
+TEST_F(GarageTest, ADamagedLevelAboveTheTopIsRefusedLikeTheTop) {
+    Current().SpeedLevel(7);  // as a hand-edited profile could hold
+    SetCoins(10000);
+    CarsViewPresenter::Instance->UpdateInfo(&Current());
+    EXPECT_EQ(TextOf("txtSpeedUpCoins"), "Max");
+    Click("btnUpSpeed");
+    EXPECT_EQ(Message(), "Highest Level");
+    EXPECT_EQ(Player().Coins(), 10000);
+    EXPECT_EQ(Current().SpeedLevel(), 7);
+}
+
 TEST_F(GarageTest, AnUpgradeShortOfCoinsChangesNothing) {
     SetCoins(GameData::brake[0] - 1);
     Click("btnUpBrake");
@@ -181,6 +193,11 @@ TEST_F(GarageTest, BackLeavesToTheMenuAndTakesTheCarAway) {
     EXPECT_EQ(Active("CarsPanel"), nullptr);
     EXPECT_FALSE(Garage().CurrCarObj);
     EXPECT_EQ(Active("CarPos"), nullptr);
+}
+
+TEST_F(GarageTest, TheMenuRecordsThePackageAndTheMenuStateForThePartnerFeed) {
+    EXPECT_EQ(GameR::packageName, "com.example.test");
+    EXPECT_EQ(GameR::gameState, GameStateWLT::MENU);
 }
 
 TEST_F(GarageTest, FreeCoinsArriveAtOnceWithoutAnAdService) {

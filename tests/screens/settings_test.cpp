@@ -7,7 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/PreferenceStore.h"
 #include "race/InputSystem.h"
+#include "race/PlayShare.h"
 #include "savedstate/SetManager.h"
+#include "screens/CarsViewPresenter.h"
 #include "screens/SetViewPresenter.h"
 #include "support/MenuScene.h"
 
@@ -74,13 +76,21 @@ TEST_F(SettingsTest, SoundAndMirrorTogglesWriteCapitalWords) {
 
 TEST_F(SettingsTest, OpeningFromPaintModeKeepsThePreview) {
     Click("btnClose");
+    auto paint = [] {
+        return CarsViewPresenter::Instance->playShare->bodyMaterial->GetColor("_DiffuseColor");
+    };
+    const engine::Color saved = paint();
     Click("btnColor");
     Click("btnColors3");
+    const engine::Color preview = paint();
+    ASSERT_NE(preview, saved);
     Click("btnSet");
     EXPECT_EQ(Active("imgColor"), nullptr);
+    EXPECT_EQ(paint(), preview);  // the preview stays on the turntable meanwhile
     Click("btnClose");
-    // Showing the garage again repaints the saved colour.
+    // Showing the garage again puts the saved colour back.
     EXPECT_NE(Active("imgData"), nullptr);
+    EXPECT_EQ(paint(), saved);
 }
 
 }  // namespace

@@ -91,11 +91,16 @@ class Component : public Object {
     };
     unsigned hookMask() const { return hookMask_; }
     void hookMask(unsigned mask) { hookMask_ = mask; }
+    // Whether the concrete type overrides a trigger or collision message; the physics world
+    // skips the others when it delivers.
+    bool hearsPhysicsMessages() const { return hearsPhysicsMessages_; }
+    void hearsPhysicsMessages(bool value) { hearsPhysicsMessages_ = value; }
 
   private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    unsigned hookMask_ = kAllHooks;  // unknown types are assumed to use every hook
+    bool hearsPhysicsMessages_ = true;  // unknown types are assumed to listen
+    unsigned hookMask_ = kAllHooks;     // unknown types are assumed to use every hook
     State state_;
 };
 
@@ -140,6 +145,29 @@ constexpr unsigned HookMaskOf() {
         mask |= Component::kOnGUI;
     }
     return mask;
+}
+// Same rule for the six physics messages: true unless T plainly inherits every empty one.
+template <class T>
+constexpr bool OverridesPhysicsMessages() {
+    using TriggerHook = void (Component::*)(Collider&);
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (requires {
+                      &T::OnTriggerEnter;
+                      &T::OnTriggerStay;
+                      &T::OnTriggerExit;
+                      &T::OnCollisionEnter;
+                      &T::OnCollisionStay;
+                      &T::OnCollisionExit;
+                  }) {
+        return !(std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> &&
+                 std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> &&
+                 std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> &&
+                 std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> &&
+                 std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> &&
+                 std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>);
+    } else {
+        return true;
+    }
 }
 }  // namespace detail
 

@@ -22,6 +22,9 @@ struct Core;
 // Which per-frame hooks a component type overrides (see Component.h).
 template <class T>
 constexpr unsigned HookMaskOf();
+// Whether a component type overrides a trigger or collision message (see Component.h).
+template <class T>
+constexpr bool OverridesPhysicsMessages();
 }  // namespace detail
 
 class GameObject final : public Object {
@@ -57,6 +60,7 @@ class GameObject final : public Object {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         owned->hookMask(detail::HookMaskOf<T>());
+        owned->hearsPhysicsMessages(detail::OverridesPhysicsMessages<T>());
         AddComponentImpl(std::move(owned));
         return raw;
     }

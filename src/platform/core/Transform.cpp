@@ -25,6 +25,7 @@ Vector3 Transform::position() const {
 
 void Transform::position(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -37,6 +38,7 @@ Quaternion Transform::rotation() const {
 void Transform::rotation(Quaternion world) {
     localRotation_ =
         parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -59,17 +61,19 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulerDegrees);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
-    else
+        Touch();
+    } else
         rotation((r * rotation()).normalized());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
     Quaternion r = Quaternion::AngleAxis(degrees, axis);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
-    else
+        Touch();
+    } else
         rotation((r * rotation()).normalized());
 }
 
@@ -96,6 +100,7 @@ Vector3 Transform::InverseTransformDirection(Vector3 world) const {
 }
 
 void Transform::DetachFromParent() {
+    TouchHierarchy();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -133,6 +138,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = Vector3::Scale(worldScale, InverseScale(parentScale));
     }
+    TouchHierarchy();
     detail::Core::MarkDirty();
     detail::Core::RefreshActive(gameObject());
     if (!detail::Core::inBatch())

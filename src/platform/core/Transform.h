@@ -2,6 +2,7 @@
 // Placement and hierarchy of a scene object. Local position, rotation (quaternion) and scale;
 // world values are derived through the parents on demand.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,13 +19,25 @@ class Transform : public Component {
     ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
-    void localPosition(Vector3 v) { localPosition_ = v; }
+    void localPosition(Vector3 v) {
+        localPosition_ = v;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void localRotation(Quaternion q) { localRotation_ = q; }
+    void localRotation(Quaternion q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void localScale(Vector3 v) { localScale_ = v; }
+    void localScale(Vector3 v) {
+        localScale_ = v;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void localEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touch();
+    }
 
     Vector3 position() const;
     void position(Vector3 world);
@@ -66,7 +79,24 @@ class Transform : public Component {
     void SetAsLastSibling();
     bool IsChildOf(const Transform* other) const;
 
+    // Change stamps: every change of the local placement or of the parent takes a fresh value
+    // of one process-wide counter. A cache of world placement filled at changeClock() == S is
+    // still exact while no transform on the object's parent chain has a stamp above S.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t changeClock() { return s_changeClock; }
+    // Counts re-parentings anywhere (objects joining or leaving a parent): a cache of what a
+    // parent chain holds stays valid while it does not move.
+    static std::uint64_t hierarchyClock() { return s_hierarchyClock; }
+
   private:
+    void Touch() { changeStamp_ = ++s_changeClock; }
+    void TouchHierarchy() {
+        Touch();
+        ++s_hierarchyClock;
+    }
+    inline static std::uint64_t s_changeClock = 0;
+    inline static std::uint64_t s_hierarchyClock = 0;
+    std::uint64_t changeStamp_ = ++s_changeClock;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

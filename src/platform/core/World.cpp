@@ -23,6 +23,7 @@ void Core::RegisterObject(GameObject& go, Transform* parent) {
         go.state_.sceneHandle = p.state_.sceneHandle;
         go.state_.destroyRequested = p.state_.destroyRequested;
         go.transform_->parent_ = parent;
+        go.transform_->TouchHierarchy();
         parent->children_.push_back(go.transform_);
     } else {
         go.state_.sceneHandle = w.sceneHandle;

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/Frontend.h"
+#include "platform/desktop/SceneRenderer.h"
 
 namespace engine::desktop {
 namespace {
@@ -156,8 +157,14 @@ int Run(const Options& options) {
         const auto frameStart = Clock::now();
         if (!frontend.PumpEvents() || (options.stopRequested && options.stopRequested()))
             break;
-        double dt = tool ? kToolStep
-                         : std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1);
+        // The wave writer mixes in real time, so a recording runs the game on real frame
+        // times, as a player's session would (a slow frame is caught up by physics steps
+        // rather than stretching the game against its sound). Other tools use the fixed step.
+        const bool realTime = !tool || (!options.recordAudioPath.empty() &&
+                                        options.screenshotPath.empty() && options.benchFrames == 0);
+        double dt = realTime && frame > 0
+                        ? std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1)
+                        : kToolStep;
         last = frameStart;
         if (options.beforeFrame)
             options.beforeFrame(static_cast<float>(dt));
@@ -187,28 +194,38 @@ int Run(const Options& options) {
 
         if (tool) {
             bool screenshotPending = !options.screenshotPath.empty() && !screenshotDone;
-            bool recordPending = !options.recordAudioPath.empty() && !reached;
+            // Sound goes on in real time (a frozen game still plays): a recording lasts
+            // `after` seconds of frames, whatever the time scale did.
+            bool recordPending =
+                !options.recordAudioPath.empty() &&
+                std::chrono::duration<double>(Clock::now() - toolStart).count() < options.after;
             bool benchPending = options.benchFrames > 0 && stats.count() < options.benchFrames;
             if ((!screenshotPending && !recordPending && !benchPending) || frame >= maxToolFrames)
                 break;
-            if (!options.recordAudioPath.empty()) {
-                // The wave writer mixes in real time: keep game time in step with it.
-                std::this_thread::sleep_until(
-                    toolStart + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(frame * kToolStep)));
+            if (realTime) {  // a steady 60 frames per second while recording
+                std::this_thread::sleep_until(frameStart +
+                                              std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(kToolStep)));
             }
-        } else if (options.frameCap > 0 && !frontend.window().vsync()) {
-            std::this_thread::sleep_until(
-                frameStart + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(1.0 / options.frameCap)));
+        } else if (options.frameCap > 0) {
+            // Without vsync the cap paces the loop. With vsync it stays a ceiling just above
+            // the display's rate: some drivers accept a swap interval and never wait (virtual
+            // displays have no vertical blank), and the game must not spin a core then.
+            int cap = options.frameCap;
+            if (frontend.window().vsync())
+                cap = std::max(cap, frontend.window().refreshRate() + 10);
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(1.0 / cap)));
         }
     }
 
     if (options.benchFrames > 0) {
-        std::printf("%s\n", stats
-                                .Json(frontend.window().drawableWidth(),
-                                      frontend.window().drawableHeight(), firstFrameMs, PeakRssMb())
-                                .c_str());
+        std::printf("%s\n",
+                    stats
+                        .Json(frontend.window().drawableWidth(), frontend.window().drawableHeight(),
+                              firstFrameMs, PeakRssMb(), frontend.renderer().stats().drawCalls)
+                        .c_str());
         std::fflush(stdout);
     }
     // Pending preferences are saved on a clean exit, before anything is torn down.

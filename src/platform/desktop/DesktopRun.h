@@ -13,8 +13,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    int frameCap = 120;  // frames per second when vsync is off or unavailable; 0 = none
-    std::string scene;   // loaded before the first frame when set and registered
+    int frameCap = 60;  // frames per second when vsync is off or unavailable; 0 = none
+    std::string scene;  // loaded before the first frame when set and registered
 
     // Tools: each runs on a fixed 1/60 s frame step and then ends the program.
     std::string screenshotPath;   // --screenshot FILE.png: the frame shown after `after` s

@@ -22,14 +22,15 @@ double FrameStats::Fps() const {
     return total > 0 ? 1000.0 * static_cast<double>(samples_.size()) / total : 0;
 }
 
-std::string FrameStats::Json(int width, int height, double firstFrameMs, double peakRssMb) const {
+std::string FrameStats::Json(int width, int height, double firstFrameMs, double peakRssMb,
+                             int drawCalls) const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\": %d, \"width\": %d, \"height\": %d, \"median_ms\": %.3f, "
                   "\"p95_ms\": %.3f, \"fps\": %.1f, \"first_frame_ms\": %.0f, "
-                  "\"peak_rss_mb\": %.1f}",
+                  "\"peak_rss_mb\": %.1f, \"draw_calls\": %d}",
                   count(), width, height, Percentile(0.5), Percentile(0.95), Fps(), firstFrameMs,
-                  peakRssMb);
+                  peakRssMb, drawCalls);
     return buf;
 }
 

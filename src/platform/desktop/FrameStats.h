@@ -13,8 +13,9 @@ class FrameStats {
     double Percentile(double p) const;  // p in 0..1, nearest-rank; 0 with no samples
     double Fps() const;                 // frames per second over the summed frame times
     // {"frames": N, "width": W, "height": H, "median_ms": .., "p95_ms": .., "fps": ..,
-    //  "first_frame_ms": .., "peak_rss_mb": ..}
-    std::string Json(int width, int height, double firstFrameMs, double peakRssMb) const;
+    //  "first_frame_ms": .., "peak_rss_mb": .., "draw_calls": ..}
+    std::string Json(int width, int height, double firstFrameMs, double peakRssMb,
+                     int drawCalls) const;
 
   private:
     std::vector<double> samples_;

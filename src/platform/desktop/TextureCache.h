@@ -15,7 +15,8 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The GL name of the picture (0 for an empty or null one).
+    // The GL name of the picture (0 for an empty or null one). A 1x1 picture is sampled
+    // without filtering (plain colour); larger ones bilinearly.
     unsigned Get(const TexturePtr& texture);
     // Frees textures whose pictures are gone.
     void Sweep();

@@ -31,6 +31,15 @@ Vector2 EdgePoint(Vector2 d) {
 
 }  // namespace
 
+const TexturePtr& UiPainter::WhitePixel() {
+    if (!white_) {
+        white_ = std::make_shared<Texture>(1, 1);
+        std::fill(white_->pixels.begin(), white_->pixels.end(), std::uint8_t{255});
+        white_->name = "white";
+    }
+    return white_;
+}
+
 int UiPainter::RadialFan(float fill, int origin, bool clockwise, Vector2 out[8]) {
     fill = Mathf::Clamp01(fill);
     const Vector2 starts[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
@@ -80,9 +89,12 @@ void UiPainter::FillFan(const Vector2* unit, int count, const Vector2 corners[4]
     if (count < 3 || color.a <= 0.0f)
         return;
     ImGuiIO& io = ImGui::GetIO();
-    ImTextureID tex = texture ? reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture))
-                              : io.Fonts->TexID;
-    ImVec2 white = io.Fonts->TexUvWhitePixel;
+    // Plain colour comes from a 1x1 white picture sampled without filtering: far cheaper per
+    // pixel for a software rasteriser than the filtered font atlas (panels fill the screen).
+    unsigned solid = texture ? texture : textures_.Get(WhitePixel());
+    ImTextureID tex =
+        solid ? reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(solid)) : io.Fonts->TexID;
+    ImVec2 white = solid ? ImVec2{0.5f, 0.5f} : io.Fonts->TexUvWhitePixel;
     ImU32 col = ToImColor(color);
     Vector2 c0 = corners[0], up = corners[1] - corners[0], right = corners[3] - corners[0];
     list_->PushTextureID(tex);

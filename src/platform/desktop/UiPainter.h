@@ -41,8 +41,11 @@ class UiPainter {
     void TextInBox(const char* s, const char* end, float left, float top, float width, float height,
                    float px, bool bold, int align, Color color);
 
+    const TexturePtr& WhitePixel();
+
     ImGuiLayer& layer_;
     TextureCache textures_;
+    TexturePtr white_;
     ImDrawList* list_ = nullptr;
     float screenH_ = 0, toPoint_ = 1;
     std::vector<UIDrawItem> items_;

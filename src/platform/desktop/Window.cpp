@@ -118,6 +118,14 @@ bool Window::SetVsync(bool on) {
     return ok;
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void Window::RefreshSize() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     if (drawableW_ > 0 && drawableH_ > 0)

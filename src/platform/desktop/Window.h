@@ -34,6 +34,8 @@ class Window {
     // Swap interval; false when the driver cannot honour it.
     bool SetVsync(bool on);
     bool vsync() const { return vsync_; }
+    // The display's refresh rate in Hz (60 when it does not say).
+    int refreshRate() const;
 
     // Drawable size in pixels (differs from window size on high-DPI screens).
     int drawableWidth() const { return drawableW_; }

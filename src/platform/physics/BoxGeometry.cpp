@@ -36,7 +36,8 @@ Bounds BoundsOf(const OrientedBox& box) {
 }
 
 bool Overlaps(const OrientedBox& a, const OrientedBox& b) {
-    // Separating-axis test over the 15 candidate axes, in a's frame.
+    // Separating-axis test over the 15 candidate axes, in a's frame. Written out axis by axis
+    // (the broad phase calls it for every candidate pair); each sum keeps its term order.
     float R[3][3], AbsR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -49,30 +50,27 @@ bool Overlaps(const OrientedBox& a, const OrientedBox& b) {
     const float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
     const float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
 
-    for (int i = 0; i < 3; ++i) {
+    auto faceA = [&](int i) {
         float rb = eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2];
-        if (std::fabs(t[i]) > ea[i] + rb)
-            return false;
-    }
-    for (int j = 0; j < 3; ++j) {
+        return std::fabs(t[i]) > ea[i] + rb;
+    };
+    auto faceB = [&](int j) {
         float ra = ea[0] * AbsR[0][j] + ea[1] * AbsR[1][j] + ea[2] * AbsR[2][j];
         float proj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
-        if (std::fabs(proj) > ra + eb[j])
-            return false;
-    }
-    // Cross products a_i x b_j.
-    for (int i = 0; i < 3; ++i) {
-        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
-            float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
-            float proj = t[i2] * R[i1][j] - t[i1] * R[i2][j];
-            if (std::fabs(proj) > ra + rb)
-                return false;
-        }
-    }
-    return true;
+        return std::fabs(proj) > ra + eb[j];
+    };
+    // Cross product a_i x b_j; i1, i2 and j1, j2 are the next two indices after i and j.
+    auto edge = [&](int i, int i1, int i2, int j, int j1, int j2) {
+        float ra = ea[i1] * AbsR[i2][j] + ea[i2] * AbsR[i1][j];
+        float rb = eb[j1] * AbsR[i][j2] + eb[j2] * AbsR[i][j1];
+        float proj = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+        return std::fabs(proj) > ra + rb;
+    };
+    if (faceA(0) || faceA(1) || faceA(2) || faceB(0) || faceB(1) || faceB(2))
+        return false;
+    return !(edge(0, 1, 2, 0, 1, 2) || edge(0, 1, 2, 1, 2, 0) || edge(0, 1, 2, 2, 0, 1) ||
+             edge(1, 2, 0, 0, 1, 2) || edge(1, 2, 0, 1, 2, 0) || edge(1, 2, 0, 2, 0, 1) ||
+             edge(2, 0, 1, 0, 1, 2) || edge(2, 0, 1, 1, 2, 0) || edge(2, 0, 1, 2, 0, 1));
 }
 
 bool RayHitsBox(Vector3 origin, Vector3 dir, float maxDistance, const OrientedBox& box,

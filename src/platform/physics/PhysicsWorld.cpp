@@ -41,7 +41,8 @@ void ForEachReceiver(GameObject& go, Fn&& fn) {
     const auto& components = go.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!c || !c->enabled() || !c->state().enabledCalled || c->state().destroyRequested)
+        if (!c || !c->hearsPhysicsMessages() || !c->enabled() || !c->state().enabledCalled ||
+            c->state().destroyRequested)
             continue;
         fn(*c);
         if (!go.activeInHierarchy())
@@ -191,6 +192,7 @@ void PhysicsWorld::RebuildBodyIndex() {
         bodyIndex_[j] = v;
     }
     bodyIndexDirty_ = false;
+    ++bodyGeneration_;
 }
 
 Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
@@ -203,16 +205,9 @@ Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
 // ---------------------------------------------------------------- geometry
 
 namespace {
-struct Pose {
-    Vector3 position;
-    Quaternion rotation;  // not yet normalised
-    Vector3 scale;
-    bool doomed = false;  // the object or a parent is marked for destruction
-};
-
 // One walk up the hierarchy, composed the way Transform composes it (parent rotation times
 // parent scale times the child's local position); `visit` sees each object on the way.
-template <class Visit>
+template <class Pose, class Visit>
 Pose PoseOf(const GameObject& go, Visit&& visit) {
     const Transform* t = &go.transform();
     Pose pose{t->localPosition(), t->localRotation(), t->localScale(), go.state().destroyRequested};
@@ -228,18 +223,57 @@ Pose PoseOf(const GameObject& go, Visit&& visit) {
     }
     return pose;
 }
+
+// Whether a transform on the object's parent chain changed after `stamp`; also reports
+// whether anything on the chain is marked for destruction (that is not a transform change).
+bool ChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed) {
+    bool changed = stamp == 0;
+    doomed = false;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        changed = changed || t->changeStamp() > stamp;
+        doomed = doomed || t->gameObject().state().destroyRequested;
+    }
+    return changed;
+}
+
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 }  // namespace
 
 void PhysicsWorld::RefreshEntry(Entry& e) const {
-    // The walk also finds the nearest body, on the object or the closest parent.
-    Rigidbody* body = nullptr;
-    Pose pose = PoseOf(*e.object, [&](const GameObject& go) {
-        if (!body && !bodyIndexDirty_)
-            body = BodyOn(&go);
-    });
-    e.body = body;
     Vector3 center, size;
     bool hasShape = e.collider->LocalBox(center, size);
+    bool doomed = false;
+    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
+    // Nothing the box depends on changed: composing it again would give the same bits.
+    if (!ChainChangedSince(*e.object, e.boxStamp, doomed) && e.bodyGeneration == generation &&
+        generation != 0 && hasShape == e.hasShape && Same(center, e.localCenter) &&
+        Same(size, e.localSize)) {
+        e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+        return;
+    }
+    // The walk also finds the nearest body, on the object or the closest parent, unless
+    // neither the bodies nor the hierarchy changed since the last lookup.
+    Pose pose;
+    if (generation != 0 && e.bodyGeneration == generation &&
+        e.bodyHierarchy == Transform::hierarchyClock()) {
+        pose = PoseOf<Pose>(*e.object, [](const GameObject&) {});
+    } else {
+        Rigidbody* body = nullptr;
+        pose = PoseOf<Pose>(*e.object, [&](const GameObject& go) {
+            if (!body && !bodyIndexDirty_)
+                body = BodyOn(&go);
+        });
+        e.body = body;
+        e.bodyGeneration = generation;
+        e.bodyHierarchy = Transform::hierarchyClock();
+    }
+    e.pose = pose;
+    e.poseStamp = e.boxStamp = Transform::changeClock();
+    e.hasShape = hasShape;
+    e.localCenter = center;
+    e.localSize = size;
     e.usable = hasShape && !pose.doomed && !e.collider->state().destroyRequested;
     e.box =
         OrientedBox::FromPose(pose.position, pose.rotation.normalized(), pose.scale, center, size);
@@ -320,20 +354,25 @@ void PhysicsWorld::FindPairs() {
                 break;
             if (!eb.usable || ea.object == eb.object || (ea.body && ea.body == eb.body))
                 continue;
-            if (!ea.bounds.Overlaps(eb.bounds) || !Overlaps(ea.box, eb.box))
+            if (!ea.bounds.Overlaps(eb.bounds))
                 continue;
             std::uint64_t key = KeyOf(ea.id, eb.id);
             Kind kind = Kind::Trigger;
             if (!ea.collider->isTrigger() && !eb.collider->isTrigger()) {
+                // Decided before the box test: two barriers resting on each other never make
+                // a contact, so their boxes need no test.
                 auto drives = [](const Entry& e) {
                     return e.body && (!e.body->isKinematic() || e.moved);
                 };
-                const Pair* before = FindActive(key);
-                bool ongoing = before && before->kind == Kind::Contact;
-                if (!ongoing && !drives(ea) && !drives(eb))
-                    continue;
+                if (!drives(ea) && !drives(eb)) {
+                    const Pair* before = FindActive(key);
+                    if (!before || before->kind != Kind::Contact)
+                        continue;
+                }
                 kind = Kind::Contact;
             }
+            if (!Overlaps(ea.box, eb.box))
+                continue;
             const Entry& lo = ea.id < eb.id ? ea : eb;
             const Entry& hi = ea.id < eb.id ? eb : ea;
             Pair p;
@@ -486,7 +525,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const auto mask = static_cast<std::uint32_t>(layerMask);
     bool found = false;
     float best = maxDistance;
-    for (const Entry& e : entries_) {
+    for (Entry& e : entries_) {
         int layer = e.object->layer();
         if (layer < 0 || layer > 31 || !(mask & (1u << layer)))
             continue;
@@ -497,9 +536,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
             continue;
         // Objects move between steps (FixedUpdate runs before the step), so rays read the
         // current placement, not the last step's cache.
-        Pose pose = PoseOf(*e.object, [](const GameObject&) {});
-        if (pose.doomed)
+        bool doomed = false;
+        if (ChainChangedSince(*e.object, e.poseStamp, doomed)) {
+            e.pose = PoseOf<Pose>(*e.object, [](const GameObject&) {});
+            e.poseStamp = Transform::changeClock();
+        }
+        if (doomed)
             continue;
+        const Pose& pose = e.pose;
         // Cheap reject against the box's bounding sphere before the full box is built.
         Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
         float radius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;

@@ -77,6 +77,14 @@ class PhysicsWorld final : public System {
 
     enum class Kind : std::uint8_t { Trigger, Contact };
 
+    // World placement of a collider's object, composed up its parent chain.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;  // not yet normalised
+        Vector3 scale;
+        bool doomed = false;  // the object or a parent is marked for destruction
+    };
+
     struct Entry {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
@@ -89,6 +97,15 @@ class PhysicsWorld final : public System {
         Vector3 velocity;
         bool moved = false;
         bool usable = false;  // has a shape and is not marked for destruction
+        // Caches, valid while no transform on the parent chain changed since their stamp
+        // (Transform::changeClock() when filled; 0 = never filled).
+        Pose pose;
+        std::uint64_t poseStamp = 0;
+        std::uint64_t boxStamp = 0;        // box, bounds and body were built from that pose
+        std::uint64_t bodyGeneration = 0;  // body index the body was looked up in (0: none)
+        std::uint64_t bodyHierarchy = 0;   // Transform::hierarchyClock() at that lookup
+        Vector3 localCenter, localSize;
+        bool hasShape = false;
     };
 
     struct Pair {
@@ -125,12 +142,13 @@ class PhysicsWorld final : public System {
     std::vector<Rigidbody*> bodies_;
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object
     bool bodyIndexDirty_ = true;
-    std::vector<int> order_;     // entry indices by bounds.min.z, kept in step with entries_
-    std::vector<Pair> active_;   // sorted by key
-    std::vector<Pair> current_;  // scratch: this step's overlaps
-    std::vector<Pair> ended_;    // scratch: this step's exits
-    std::vector<Pair> leaving_;  // exits of removed colliders, waiting for delivery
-    int telling_ = 0;            // depth of notifications being delivered
+    std::uint64_t bodyGeneration_ = 1;  // bumped by each rebuild of the body index
+    std::vector<int> order_;            // entry indices by bounds.min.z, kept in step with entries_
+    std::vector<Pair> active_;          // sorted by key
+    std::vector<Pair> current_;         // scratch: this step's overlaps
+    std::vector<Pair> ended_;           // scratch: this step's exits
+    std::vector<Pair> leaving_;         // exits of removed colliders, waiting for delivery
+    int telling_ = 0;                   // depth of notifications being delivered
     bool flushing_ = false;
     std::size_t deadPairs_ = 0;
     std::uint32_t nextId_ = 1;
