@@ -108,4 +108,19 @@ TEST_F(ScriptTest, PressAndReleaseHoldAControlAndKeysAreAccepted) {
     EXPECT_NE(r.err.find("line 14"), std::string::npos) << r.err;
 }
 
+TEST_F(ScriptTest, PauseSettingsSwitchTheControlLayoutAtOnce) {
+    const std::string race =
+        "wait 0.1\nclick btnPlay\nclick btnNext\nwait 0.1\nclick btnNext\nclick btnPlay\n"
+        "wait 3.5\n";
+    // Tilt is the first layout: the on-screen-button pedals are not there to press.
+    Result r = Run(race + "press btnThrottleA\n");
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    r = Run(race +
+            "click btnPause\nclick btnShowSet\nclick dropControl\nclick Item 1: Buttons\n"
+            "click btnCloseSet\nclick btnResume\nwait 0.1\npress btnThrottleA\nwait 0.5\n"
+            "release btnThrottleA\ndump\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"GameViewPresenter\""), std::string::npos) << r.out;
+}
+
 }  // namespace

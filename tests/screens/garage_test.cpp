@@ -97,6 +97,17 @@ TEST_F(GarageTest, ThreeUpgradesThenTheTopLevelIsRefused) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("INT_SPEEDLEVEL0"), 3);
 }
 
+TEST_F(GarageTest, ADamagedLevelAboveTheTopIsRefusedLikeTheTop) {
+    Current().SpeedLevel(7);  // as a hand-edited profile could hold
+    SetCoins(10000);
+    CarsViewPresenter::Instance->UpdateInfo(&Current());
+    EXPECT_EQ(TextOf("txtSpeedUpCoins"), "Max");
+    Click("btnUpSpeed");
+    EXPECT_EQ(Message(), "Highest Level");
+    EXPECT_EQ(Player().Coins(), 10000);
+    EXPECT_EQ(Current().SpeedLevel(), 7);
+}
+
 TEST_F(GarageTest, AnUpgradeShortOfCoinsChangesNothing) {
     SetCoins(GameData::brake[0] - 1);
     Click("btnUpBrake");

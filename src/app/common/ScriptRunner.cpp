@@ -1,15 +1,18 @@
 #include "common/ScriptRunner.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
 #include <utility>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/services/JsonValue.h"
 #include "platform/ui/Input.h"
@@ -29,10 +32,48 @@ bool ParseSeconds(const std::string& text, double& out) {
     return ec == std::errc() && p == end && out >= 0;
 }
 
+// "+1d", "-2h", "+30m", "+15s": a signed whole number of days, hours, minutes or seconds.
+std::optional<std::int64_t> ParseClockStep(const std::string& text) {
+    if (text.size() < 3 || (text[0] != '+' && text[0] != '-'))
+        return std::nullopt;
+    std::int64_t count = 0;
+    const char* begin = text.data() + 1;
+    const char* end = text.data() + text.size() - 1;
+    auto [p, ec] = std::from_chars(begin, end, count);
+    if (ec != std::errc() || p != end || count > 100000)
+        return std::nullopt;
+    std::int64_t unit = 0;
+    switch (text.back()) {
+        case 'd':
+            unit = 86400;
+            break;
+        case 'h':
+            unit = 3600;
+            break;
+        case 'm':
+            unit = 60;
+            break;
+        case 's':
+            unit = 1;
+            break;
+        default:
+            return std::nullopt;
+    }
+    return (text[0] == '-' ? -count : count) * unit;
+}
+
+std::optional<std::uint32_t> ParseSeed(const std::string& text) {
+    std::uint32_t seed = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || p != text.data() + text.size())
+        return std::nullopt;
+    return seed;
+}
+
 const std::vector<std::string>& Commands() {
-    static const std::vector<std::string> commands = {"wait",        "waitreal", "click",
-                                                      "press",       "release",  "key",
-                                                      "expect-text", "dump",     "screenshot"};
+    static const std::vector<std::string> commands = {
+        "wait",        "waitreal", "click",      "press", "release", "key",
+        "expect-text", "dump",     "screenshot", "clock", "seed"};
     return commands;
 }
 
@@ -85,7 +126,12 @@ bool ScriptRunner::Parse(const std::string& text, std::string& error) {
             const std::string state = sp == std::string::npos ? "" : line.argument.substr(sp + 1);
             if (state != "down" && state != "up")
                 problem = "expected \"key KEY down\" or \"key KEY up\"";
-        } else if (line.command == "expect-text" && line.argument.find(' ') == std::string::npos)
+        } else if (line.command == "clock" && !ParseClockStep(line.argument) &&
+                   !engine::DateTime::Parse(line.argument))
+            problem = "expected \"clock YYYY-MM-DD HH:MM:SS\" or \"clock +1d\" (d, h, m, s)";
+        else if (line.command == "seed" && !ParseSeed(line.argument))
+            problem = "expected a seed 0..4294967295";
+        else if (line.command == "expect-text" && line.argument.find(' ') == std::string::npos)
             problem = "expected \"expect-text NAME TEXT\"";
         if (!problem.empty()) {
             error = "line " + std::to_string(number) + ": " + problem;
@@ -142,8 +188,22 @@ bool ScriptRunner::Run(const Line& line) {
             ParseSeconds(line.argument, seconds);
             until = now + seconds;
         }
-        if (now + 1e-9 < *until)
+        if (now + 1e-9 < *until) {
+            // A frozen game (paused, game over) never moves game time on its own: a script
+            // waiting on it would hang for ever, so a long freeze ends the run instead.
+            const double real = engine::Time::unscaledTime();
+            if (!game || now != frozenGameTime_)
+                frozenSince_ = real, frozenGameTime_ = now;
+            else if (real - frozenSince_ > kFrozenLimit) {
+                waitUntilGame_.reset();
+                Fail(2, line,
+                     "game time has not moved for " + engine::Format::Float(kFrozenLimit) +
+                         " s (the game is frozen: time scale " +
+                         engine::Format::Float(engine::Time::timeScale()) + ")");
+                return true;
+            }
             return false;
+        }
         until.reset();
         return true;
     }
@@ -191,6 +251,20 @@ bool ScriptRunner::Run(const Line& line) {
             Fail(1, line, "no visible text element \"" + name + "\"");
         else if (text->text() != want)
             Fail(1, line, "\"" + name + "\" reads \"" + text->text() + "\", not \"" + want + "\"");
+        return true;
+    }
+    if (c == "clock") {
+        // The local calendar clock (daily rewards), fixed from here on: set, or moved from
+        // the moment it reads now.
+        if (const auto step = ParseClockStep(line.argument))
+            engine::Clock::SetNow(engine::DateTime::Now().AddSeconds(*step));
+        else
+            engine::Clock::SetNow(*engine::DateTime::Parse(line.argument));
+        return true;
+    }
+    if (c == "seed") {
+        // The game's random numbers (traffic, prizes) from here on, for repeatable runs.
+        engine::Random::InitState(*ParseSeed(line.argument));
         return true;
     }
     if (c == "dump") {

@@ -1,6 +1,8 @@
 #pragma once
 // Walks the game through a script of lines, as a player would, one engine frame at a time:
-//   wait SECONDS          game time (stops while the game is frozen)
+//   wait SECONDS          game time (stops while the game is frozen; a freeze longer than
+//                         30 s of real time ends the run with status 2, as nothing in the
+//                         script could end it)
 //   waitreal SECONDS      real time
 //   click NAME            a click on the top-most, active, interactable button named NAME
 //   press NAME / release NAME   pointer down / up on such an element
@@ -9,8 +11,13 @@
 //   dump                  one JSON line on stdout: scene, showing panels, visible texts,
 //                         time scale, coins, tickets
 //   screenshot FILE       the frame on screen (window only)
-// Blank lines and lines starting with '#' are skipped. A missing element ends the run with
-// exit status 2, a failed expectation with status 1, a finished script with 0.
+//   clock YYYY-MM-DD HH:MM:SS   fixes the local calendar clock (daily rewards) at that moment
+//   clock +1d             moves it (fixed from its current reading) by a signed whole number
+//                         of days, hours, minutes or seconds: +1d, -2h, +30m, +15s
+//   seed N                seeds the game's random numbers (traffic, prizes): repeatable runs
+// Blank lines and lines starting with '#' are skipped. A malformed line is refused before the
+// game runs (exit status 2, naming the line); a missing element ends the run with exit status
+// 2, a failed expectation with status 1, a finished script with 0.
 
 #include <functional>
 #include <iosfwd>
@@ -57,6 +64,9 @@ class ScriptRunner {
     bool finished_ = false;
     int exitCode_ = 0;
     std::optional<double> waitUntilGame_, waitUntilReal_;
+    // A `wait` on game time that has not moved for this many real seconds fails.
+    static constexpr double kFrozenLimit = 30.0;
+    double frozenSince_ = 0, frozenGameTime_ = -1;
     std::map<std::string, int> pressed_;  // element name -> pointer id holding it
     int nextPointer_ = 0;
     bool yieldFrame_ = false;

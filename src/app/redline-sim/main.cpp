@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
         app::Shutdown();
         return 1;
     }
+    race::sim::HeadlessLoop::StopOnSignals();  // a stopped run still reports and saves
     run.Run();
     const std::string json = race::sim::ToJson(race, run.Result());
     app::Shutdown();

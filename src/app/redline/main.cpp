@@ -2,7 +2,6 @@
 // 60 frames per second of game time, as fast as the machine allows.
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "common/StartUp.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Http.h"
+#include "race/sim/HeadlessLoop.h"
 #ifdef REDLINE_HAS_DESKTOP
 #include "RaceFlags.h"
 #include "platform/desktop/DesktopRun.h"
@@ -21,11 +21,6 @@
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
-
-volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) {
-    stopRequested = 1;
-}
 
 void PrintUsage() {
     std::cout << "usage: redline [--headless] [--frames N] [--data-dir DIR]\n"
@@ -53,20 +48,19 @@ void PrintUsage() {
 }
 
 // Runs frames until --frames is reached, the game quits, the script ends, or SIGINT/SIGTERM
-// arrives.
+// arrives. The same loop as redline-sim's races, at 60 frames per second of game time.
 void RunHeadless(const app::Options& options, app::ScriptRunner* script) {
-    engine::Engine& engine = engine::Engine::Get();
     // Give the network a little real time per virtual frame, so fetches finish in the run.
     engine::Http::SetFrameWaitMs(10);
-    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    race::sim::HeadlessLoop loop(kFrameTime);
+    while (!options.frames || loop.frames() < *options.frames) {
         if (script) {
             script->BeforeFrame();
             if (script->finished())
                 break;
         }
-        if (stopRequested || engine.quitRequested())
+        if (!loop.Frame())
             break;
-        engine.Tick(kFrameTime);
     }
 }
 
@@ -137,12 +131,11 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    race::sim::HeadlessLoop::StopOnSignals();
     app::StartGame(options);
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {
-        desktop.stopRequested = [] { return stopRequested != 0; };
+        desktop.stopRequested = [] { return race::sim::HeadlessLoop::StopRequested(); };
         // A scripted race: the same set-up and drivers as redline-sim, shown in the window.
         std::unique_ptr<race::sim::HeadlessRace> scripted;
         if (raceFlags.any || app::MapOfScene(desktop.scene) >= 0) {
@@ -165,7 +158,7 @@ int main(int argc, char** argv) {
                 runner->BeforeFrame();
             };
             desktop.stopRequested = [runner = script.get()] {
-                return stopRequested != 0 || runner->finished();
+                return race::sim::HeadlessLoop::StopRequested() || runner->finished();
             };
             script->screenshot = [&shotRequest](const std::string& path, std::string&) {
                 shotRequest = path;

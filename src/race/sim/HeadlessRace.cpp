@@ -85,7 +85,8 @@ const char* ModeName(Map::Type mode) {
     return "One";
 }
 
-HeadlessRace::HeadlessRace(RaceOptions options) : options_(std::move(options)) {}
+HeadlessRace::HeadlessRace(RaceOptions options)
+    : options_(std::move(options)), loop_(engine::Time::fixedDeltaTime()) {}
 HeadlessRace::~HeadlessRace() = default;
 
 bool HeadlessRace::Start(std::string& error) {
@@ -240,7 +241,10 @@ bool HeadlessRace::Step() {
         return false;
     Drive();
     const double before = engine::Time::fixedTime();
-    engine::Engine::Get().Tick(engine::Time::fixedDeltaTime());
+    if (!loop_.Frame()) {
+        finished_ = true;  // stopped by a signal or the game quitting
+        return false;
+    }
     if (engine::Time::fixedTime() != before) {
         ++result_.steps;
         Observe();
@@ -269,7 +273,7 @@ bool HeadlessRace::Step() {
     if (countDownEnd_ && RaceTime() >= options_.seconds - 1e-6)
         finished_ = true;
     // A frame budget far beyond any run, should a scene ever stall the clock.
-    if (++frames_ > static_cast<long long>((options_.seconds + kCountDown + 60.0) * 200.0))
+    if (loop_.frames() > static_cast<long long>((options_.seconds + kCountDown + 60.0) * 200.0))
         finished_ = true;
     return !finished_;
 }

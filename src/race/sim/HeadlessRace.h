@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "race/sim/HeadlessLoop.h"
 #include "race/sim/WeaveAutopilot.h"
 #include "savedstate/Map.h"
 
@@ -57,8 +58,9 @@ class HeadlessRace {
     explicit HeadlessRace(RaceOptions options);
     ~HeadlessRace();
 
-    // Needs the managers (made by a bootstrap, or GameContext::CreateManagers). Applies car, levels, map and mode,
-    // seeds the random numbers and loads the race scene. False with `error` on bad options.
+    // Needs the managers (made by a bootstrap, or GameContext::CreateManagers). Applies car,
+    // levels, map and mode, seeds the random numbers and loads the race scene. False with `error`
+    // on bad options.
     bool Start(std::string& error);
     // Advances one physics step (one frame of one step). False once the run has ended.
     bool Step();
@@ -90,7 +92,7 @@ class HeadlessRace {
     bool finished_ = false;
     bool continueUsed_ = false;
     bool weaveScheme_ = false;
-    long long frames_ = 0;
+    HeadlessLoop loop_;  // one frame of one physics step each
 };
 
 // The result as one JSON object (keys in a fixed order, numbers in fixed formats).
