@@ -38,7 +38,7 @@ Quaternion Transform::rotation() const {
 void Transform::rotation(Quaternion world) {
     localRotation_ =
         parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world;
-    Touch();
+    TouchShape();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -63,7 +63,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
-        Touch();
+        TouchShape();
     } else
         rotation((r * rotation()).normalized());
 }
@@ -72,7 +72,7 @@ void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
     Quaternion r = Quaternion::AngleAxis(degrees, axis);
     if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
-        Touch();
+        TouchShape();
     } else
         rotation((r * rotation()).normalized());
 }

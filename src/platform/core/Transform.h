@@ -26,17 +26,17 @@ class Transform : public Component {
     Quaternion localRotation() const { return localRotation_; }
     void localRotation(Quaternion q) {
         localRotation_ = q;
-        Touch();
+        TouchShape();
     }
     Vector3 localScale() const { return localScale_; }
     void localScale(Vector3 v) {
         localScale_ = v;
-        Touch();
+        TouchShape();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void localEulerAngles(Vector3 e) {
         localRotation_ = Quaternion::Euler(e);
-        Touch();
+        TouchShape();
     }
 
     Vector3 position() const;
@@ -83,6 +83,8 @@ class Transform : public Component {
     // of one process-wide counter. A cache of world placement filled at changeClock() == S is
     // still exact while no transform on the object's parent chain has a stamp above S.
     std::uint64_t changeStamp() const { return changeStamp_; }
+    // Like changeStamp, for changes other than of the local position (rotation, scale, parent).
+    std::uint64_t shapeStamp() const { return shapeStamp_; }
     static std::uint64_t changeClock() { return s_changeClock; }
     // Counts re-parentings anywhere (objects joining or leaving a parent): a cache of what a
     // parent chain holds stays valid while it does not move.
@@ -90,13 +92,15 @@ class Transform : public Component {
 
   private:
     void Touch() { changeStamp_ = ++s_changeClock; }
+    void TouchShape() { shapeStamp_ = changeStamp_ = ++s_changeClock; }
     void TouchHierarchy() {
-        Touch();
+        TouchShape();
         ++s_hierarchyClock;
     }
     inline static std::uint64_t s_changeClock = 0;
     inline static std::uint64_t s_hierarchyClock = 0;
     std::uint64_t changeStamp_ = ++s_changeClock;
+    std::uint64_t shapeStamp_ = changeStamp_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

@@ -24,14 +24,18 @@ OrientedBox OrientedBox::FromPose(Vector3 position, Quaternion rotation, Vector3
     return box;
 }
 
-Bounds BoundsOf(const OrientedBox& box) {
+Vector3 ReachOf(const OrientedBox& box) {
     const Vector3& h = box.halfExtents;
-    Vector3 r{std::fabs(box.axis[0].x) * h.x + std::fabs(box.axis[1].x) * h.y +
-                  std::fabs(box.axis[2].x) * h.z,
-              std::fabs(box.axis[0].y) * h.x + std::fabs(box.axis[1].y) * h.y +
-                  std::fabs(box.axis[2].y) * h.z,
-              std::fabs(box.axis[0].z) * h.x + std::fabs(box.axis[1].z) * h.y +
-                  std::fabs(box.axis[2].z) * h.z};
+    return {std::fabs(box.axis[0].x) * h.x + std::fabs(box.axis[1].x) * h.y +
+                std::fabs(box.axis[2].x) * h.z,
+            std::fabs(box.axis[0].y) * h.x + std::fabs(box.axis[1].y) * h.y +
+                std::fabs(box.axis[2].y) * h.z,
+            std::fabs(box.axis[0].z) * h.x + std::fabs(box.axis[1].z) * h.y +
+                std::fabs(box.axis[2].z) * h.z};
+}
+
+Bounds BoundsOf(const OrientedBox& box) {
+    const Vector3 r = ReachOf(box);
     return {box.center - r, box.center + r};
 }
 

@@ -27,6 +27,8 @@ struct Bounds {
 };
 
 Bounds BoundsOf(const OrientedBox& box);
+// Half the size of those bounds: BoundsOf is the centre minus and plus this.
+Vector3 ReachOf(const OrientedBox& box);
 
 // True when the boxes share at least one point (touching faces count as overlapping).
 bool Overlaps(const OrientedBox& a, const OrientedBox& b);

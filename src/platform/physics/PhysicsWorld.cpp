@@ -207,14 +207,17 @@ Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
 namespace {
 // One walk up the hierarchy, composed the way Transform composes it (parent rotation times
 // parent scale times the child's local position); `visit` sees each object on the way.
+// `turned` receives the position as the topmost parent has rotated and scaled it, before its
+// own position is added; `nested` whether there is a parent at all.
 template <class Pose, class Visit>
-Pose PoseOf(const GameObject& go, Visit&& visit) {
+Pose PoseOf(const GameObject& go, Vector3& turned, bool& nested, Visit&& visit) {
     const Transform* t = &go.transform();
     Pose pose{t->localPosition(), t->localRotation(), t->localScale(), go.state().destroyRequested};
+    nested = t->parent() != nullptr;
     visit(go);
     for (const Transform* p = t->parent(); p; p = p->parent()) {
-        pose.position = p->localRotation() * Vector3::Scale(p->localScale(), pose.position) +
-                        p->localPosition();
+        turned = p->localRotation() * Vector3::Scale(p->localScale(), pose.position);
+        pose.position = turned + p->localPosition();
         pose.rotation = p->localRotation() * pose.rotation;
         pose.scale = Vector3::Scale(p->localScale(), pose.scale);
         const GameObject& up = p->gameObject();
@@ -224,16 +227,32 @@ Pose PoseOf(const GameObject& go, Visit&& visit) {
     return pose;
 }
 
-// Whether a transform on the object's parent chain changed after `stamp`; also reports
-// whether anything on the chain is marked for destruction (that is not a transform change).
-bool ChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed) {
-    bool changed = stamp == 0;
+enum class Change {
+    None,      // nothing on the chain changed
+    TopMoved,  // only the local position of the topmost transform changed
+    Other,
+};
+
+// What changed on the object's parent chain after `stamp`; also reports whether anything on
+// the chain is marked for destruction (that is not a transform change). `top` receives the
+// topmost transform.
+Change ChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed,
+                         const Transform*& top) {
+    Change change = stamp == 0 ? Change::Other : Change::None;
     doomed = false;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
-        changed = changed || t->changeStamp() > stamp;
+        if (t->changeStamp() > stamp) {
+            if (!t->parent() && t->shapeStamp() <= stamp) {
+                if (change == Change::None)
+                    change = Change::TopMoved;
+            } else {
+                change = Change::Other;
+            }
+        }
         doomed = doomed || t->gameObject().state().destroyRequested;
+        top = t;
     }
-    return changed;
+    return change;
 }
 
 bool Same(Vector3 a, Vector3 b) {
@@ -245,11 +264,21 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
     Vector3 center, size;
     bool hasShape = e.collider->LocalBox(center, size);
     bool doomed = false;
+    const Transform* top = nullptr;
     const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
-    // Nothing the box depends on changed: composing it again would give the same bits.
-    if (!ChainChangedSince(*e.object, e.boxStamp, doomed) && e.bodyGeneration == generation &&
-        generation != 0 && hasShape == e.hasShape && Same(center, e.localCenter) &&
-        Same(size, e.localSize)) {
+    const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
+    const bool cacheValid = e.bodyGeneration == generation && generation != 0 &&
+                            hasShape == e.hasShape && Same(center, e.localCenter) &&
+                            Same(size, e.localSize);
+    if (cacheValid && change != Change::Other) {
+        // Composing the box again would give the same bits, or (a moved root: a car, the
+        // spawn row) the same bits but for the root's position, which the last terms add.
+        if (change == Change::TopMoved) {
+            e.pose.position = e.nested ? e.turned + top->localPosition() : top->localPosition();
+            e.poseStamp = e.boxStamp = Transform::changeClock();
+            e.box.center = e.pose.position + e.centerOffset;
+            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
+        }
         e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
         return;
     }
@@ -258,10 +287,10 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
     Pose pose;
     if (generation != 0 && e.bodyGeneration == generation &&
         e.bodyHierarchy == Transform::hierarchyClock()) {
-        pose = PoseOf<Pose>(*e.object, [](const GameObject&) {});
+        pose = PoseOf<Pose>(*e.object, e.turned, e.nested, [](const GameObject&) {});
     } else {
         Rigidbody* body = nullptr;
-        pose = PoseOf<Pose>(*e.object, [&](const GameObject& go) {
+        pose = PoseOf<Pose>(*e.object, e.turned, e.nested, [&](const GameObject& go) {
             if (!body && !bodyIndexDirty_)
                 body = BodyOn(&go);
         });
@@ -275,8 +304,12 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
     e.localCenter = center;
     e.localSize = size;
     e.usable = hasShape && !pose.doomed && !e.collider->state().destroyRequested;
-    e.box =
-        OrientedBox::FromPose(pose.position, pose.rotation.normalized(), pose.scale, center, size);
+    // Built as OrientedBox::FromPose and BoundsOf build them, keeping the parts a moved root
+    // leaves unchanged.
+    const Quaternion rotation = pose.rotation.normalized();
+    e.centerOffset = rotation * Vector3::Scale(pose.scale, center);
+    e.box = OrientedBox::FromPose(pose.position, rotation, pose.scale, center, size);
+    e.reach = ReachOf(e.box);
     e.bounds = BoundsOf(e.box);
 }
 
@@ -537,9 +570,18 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
         // Objects move between steps (FixedUpdate runs before the step), so rays read the
         // current placement, not the last step's cache.
         bool doomed = false;
-        if (ChainChangedSince(*e.object, e.poseStamp, doomed)) {
-            e.pose = PoseOf<Pose>(*e.object, [](const GameObject&) {});
-            e.poseStamp = Transform::changeClock();
+        const Transform* top = nullptr;
+        switch (ChainChangedSince(*e.object, e.poseStamp, doomed, top)) {
+            case Change::None:
+                break;
+            case Change::TopMoved:
+                e.pose.position = e.nested ? e.turned + top->localPosition() : top->localPosition();
+                e.poseStamp = Transform::changeClock();
+                break;
+            case Change::Other:
+                e.pose = PoseOf<Pose>(*e.object, e.turned, e.nested, [](const GameObject&) {});
+                e.poseStamp = Transform::changeClock();
+                break;
         }
         if (doomed)
             continue;

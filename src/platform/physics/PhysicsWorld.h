@@ -106,6 +106,11 @@ class PhysicsWorld final : public System {
         std::uint64_t bodyHierarchy = 0;   // Transform::hierarchyClock() at that lookup
         Vector3 localCenter, localSize;
         bool hasShape = false;
+        // Parts of the pose and box that a change of the root's position leaves alone.
+        Vector3 turned;        // position before the root's own position is added
+        bool nested = false;   // the object has a parent (else its position is the root's)
+        Vector3 centerOffset;  // box centre minus pose position
+        Vector3 reach;         // half size of the bounds
     };
 
     struct Pair {
