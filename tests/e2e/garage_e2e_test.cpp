@@ -1,5 +1,5 @@
 // The garage walked through like a player: buying a car with and without the coins for it,
-// upgrading a statistic to its top and past it; what was bought is still there next launch.
+// upgrading a statistic to its top and past it, painting; what was bought stays bought.
 #include <gtest/gtest.h>
 
 #include "Flows.h"
@@ -61,6 +61,29 @@ TEST(GarageE2E, ThreeUpgradesReachMaxAndAFourthIsRefused) {
     const auto again = game.Run(e2e::ToGarage() + "expect-text txtSpeedUpCoins Max\ndump\n");
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.Dump(0)["coins"].asNumber(), r.Dump(4)["coins"].asNumber());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GarageE2E, PaintIsPaidOnlyWhenApplied) {
+    test::GameScript game;
+    const std::string paint = e2e::ToGarage() +
+                              "click btnColor\nwait 0.3\n"
+                              "expect-text Title PAINT\nclick btnColors3\n";
+    // Trying a colour and closing the paint mode costs nothing and keeps the old paint.
+    auto r =
+        game.Run(paint + "click btnColorClose\nwait 0.3\nexpect-text Title PERFORMANCE\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.Dump(0)["coins"].asNumber(), 1000);
+    EXPECT_EQ(game.Prefs("get CarOK0STR_COLOR_R"), std::nullopt) << "no paint saved";
+    // Applying it pays and saves the colour on the car.
+    r = game.Run(paint + "click btnApplyColor\nwait 0.1\nexpect-text txt Success\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.Dump(0)["coins"].asNumber(), 500);
+    EXPECT_EQ(game.Prefs("get STR_COINS"), "500");
+    EXPECT_NE(game.Prefs("get CarOK0STR_COLOR_R"), std::nullopt) << "the paint is saved";
 }
 
 }  // namespace

@@ -70,4 +70,25 @@ TEST(RaceE2E, AcceptingTheContinueRacesOnWithTheScore) {
     EXPECT_TRUE(r.PanelShown(1, "GameViewPresenter")) << r.out;
 }
 
+TEST(RaceE2E, ATimedMapRunsOutOfTimeWithoutAContinueOffer) {
+    test::GameScript game;
+    // The timed mode on the first map, steered against the right-hand side: with this seed
+    // the car takes no time gate for long enough that the clock runs out before any crash.
+    const auto r =
+        game.Run("seed 3\n" + e2e::ToGarage() +
+                 "click btnNext\nwait 0.2\nclick btnMap0\nclick btnNext\nwait 0.2\nclick btnType2\n"
+                 "click btnPlay\nwait 3.5\nexpect-text txtTime 57\n"
+                 "key Right down\npress btnThrottleG\nwaitreal 300\ndump\n"
+                 "click btnMenu\nwait 0.5\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u) << r.out;
+    EXPECT_EQ(r.Dump(0)["scene"].asString(), "Play0");
+    EXPECT_EQ(r.Text(0, "txtTime"), "0") << "no time-out with this seed any more?\n" << r.out;
+    EXPECT_TRUE(r.PanelShown(0, "OverViewPresenter")) << r.out;
+    EXPECT_EQ(r.Text(0, "Offer"), "<missing>") << "a time-out offers no continue\n" << r.out;
+    EXPECT_EQ(r.Text(0, "txtHightScoreCaption"), "Best") << "straight to the results";
+    EXPECT_EQ(r.Dump(0)["time_scale"].asNumber(-1), 0);
+    EXPECT_EQ(r.Dump(1)["scene"].asString(), "Garage");
+}
+
 }  // namespace
