@@ -24,9 +24,13 @@ void Ads::Start() {
 
 void Ads::Update() {
     using QorinSDK::Config::KitString;
-    static const std::string more = KitString("kit.debugKeys.moreGames", "8");
-    static const std::string full = KitString("kit.debugKeys.fullScreen", "9");
-    static const std::string centred = KitString("kit.debugKeys.centred", "0");
+    // Names looked up once: this runs every frame.
+    static const engine::KeyCode more =
+        engine::Input::KeyFromName(KitString("kit.debugKeys.moreGames", "8"));
+    static const engine::KeyCode full =
+        engine::Input::KeyFromName(KitString("kit.debugKeys.fullScreen", "9"));
+    static const engine::KeyCode centred =
+        engine::Input::KeyFromName(KitString("kit.debugKeys.centred", "0"));
     if (engine::Input::GetKeyDown(more))
         QorinSDK::SelfAds::SelfAdsMgr::Instance().ShowMoreSelfAd(false, 10);
     else if (engine::Input::GetKeyDown(full))

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -146,6 +147,42 @@ constexpr unsigned HookMaskOf() {
     }
     return mask;
 }
+// dynamic_cast<T*>(c), answered from a small memo of the dynamic types seen: whether a type
+// is a T never changes, and the game looks components up every frame (a failed dynamic_cast
+// walks the class hierarchy). A component that is exactly a T is converted statically.
+template <class T>
+T* As(Component* c) {
+    if (!c)
+        return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        const std::type_info* type = &typeid(*c);
+        if constexpr (requires { static_cast<T*>(c); }) {
+            if (*type == typeid(T))
+                return static_cast<T*>(c);
+        }
+        struct Seen {
+            const std::type_info* type;
+            bool isT;
+        };
+        constexpr unsigned kSeen = 8;
+        thread_local Seen seen[kSeen];
+        thread_local unsigned count = 0, next = 0;
+        for (unsigned i = 0; i < count; ++i)
+            if (seen[i].type == type)
+                return seen[i].isT ? dynamic_cast<T*>(c) : nullptr;
+        T* p = dynamic_cast<T*>(c);
+        if (count < kSeen) {
+            seen[count++] = {type, p != nullptr};
+        } else {
+            seen[next] = {type, p != nullptr};
+            next = (next + 1) % kSeen;
+        }
+        return p;
+    }
+}
+
 // Same rule for the six physics messages: true unless T plainly inherits every empty one.
 template <class T>
 constexpr bool OverridesPhysicsMessages() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ constexpr unsigned HookMaskOf();
 // Whether a component type overrides a trigger or collision message (see Component.h).
 template <class T>
 constexpr bool OverridesPhysicsMessages();
+// dynamic_cast<T*>(c) for a component.
+template <class T>
+T* As(Component* c);
 }  // namespace detail
 
 class GameObject final : public Object {
@@ -68,7 +72,7 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()))
+            if (auto* p = detail::As<T>(c.get()))
                 return p;
         return nullptr;
     }
@@ -76,7 +80,7 @@ class GameObject final : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()))
+            if (auto* p = detail::As<T>(c.get()))
                 out.push_back(p);
         return out;
     }

@@ -125,7 +125,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
     if (!includeInactive && !activeInHierarchy())
         return;
     for (auto& c : components_)
-        if (auto* p = dynamic_cast<T*>(c.get())) {
+        if (auto* p = detail::As<T>(c.get())) {
             out.push_back(p);
             if (firstOnly)
                 return;
