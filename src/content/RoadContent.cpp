@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/RoadLayout.h"
+#include "content/Scenery.h"
 #include "content/TrafficParts.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -57,7 +58,7 @@ MapLook LookOf(int mapId) {
     }
 }
 
-void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId) {
+void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId, int index) {
     const std::string suffix = std::to_string(mapId);
     auto asphalt = parts::SharedMaterial("RoadAsphalt" + suffix, look.asphalt);
     auto line = parts::SharedMaterial("RoadLine" + suffix, look.line);
@@ -69,8 +70,8 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId) {
     parts::AddBox(t, "Surface", {kHalfWidth * 2, 0.1f, kSegmentLength}, {0, -0.05f, mid}, asphalt);
     auto verges = std::make_shared<engine::Mesh>();
     for (float side : {-1.0f, 1.0f})
-        parts::AppendBox(*verges, {40, 0.1f, kSegmentLength},
-                         {side * (kHalfWidth + 20.0f), -0.08f, mid});
+        parts::AppendBox(*verges, {5, 0.1f, kSegmentLength},
+                         {side * (kHalfWidth + 2.5f), -0.08f, mid});
     parts::AddMesh(t, "Verges", verges, verge);
     // Dashed lines between the lanes: 4 units of paint every 10, one mesh.
     auto lines = std::make_shared<engine::Mesh>();
@@ -79,6 +80,10 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId) {
         for (float z = 3; z < kSegmentLength; z += 10)
             parts::AppendBox(*lines, {0.15f, 0.02f, 4}, {x, 0.01f, z});
     }
+    // Solid edge lines mark the shoulders in front of the barriers.
+    for (float side : {-1.0f, 1.0f})
+        parts::AppendBox(*lines, {0.2f, 0.02f, kSegmentLength},
+                         {side * (kHalfWidth - 0.45f), 0.01f, mid});
     parts::AddMesh(t, "Lines", lines, line);
     // Barriers on both sides, tagged "Wall", solid.
     for (float side : {-1.0f, 1.0f}) {
@@ -102,6 +107,8 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId) {
     parts::AddBoxCollider(*marker, {60, kMarkerHeight, 1},
                           {0, kWallHeight + 0.05f + kMarkerHeight * 0.5f, 0}, true);
     marker->AddComponent<TriggerNextRoad>();
+
+    AddSegmentScenery(t, mapId, index);
 }
 
 engine::GameObject* AddVolume(engine::Transform& parent, const char* name, Vector3 position,
@@ -131,7 +138,7 @@ RoadBuild BuildRoad(engine::Transform* sceneRoot, int mapId) {
     for (int i = 0; i < kSegments; ++i) {
         engine::GameObject* segment = parts::AddChild(
             ring->transform(), "Segment" + std::to_string(i), {0, 0, kStartZ + i * kSegmentLength});
-        BuildSegment(*segment, look, mapId);
+        BuildSegment(*segment, look, mapId, i);
         setting->roads.push_back(segment);
     }
 

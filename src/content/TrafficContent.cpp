@@ -3,6 +3,9 @@
 // indicators.
 
 #include <string>
+#include <string_view>
+
+#include "content/MeshBuilder.h"
 
 #include "content/RoadContent.h"
 #include "content/TrafficParts.h"
@@ -80,33 +83,128 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     engine::Transform& t = root.transform();
     const std::string id = std::string("Traffic") + m.name;
     auto paint = parts::SharedMaterial(id + "Paint", m.paint);
-    auto glass = parts::SharedMaterial("TrafficGlass", {0.15f, 0.2f, 0.25f});
+    auto glass = parts::SharedMaterial("TrafficGlass", {0.16f, 0.22f, 0.30f});
     auto tyre = parts::SharedMaterial("TrafficTyre", {0.08f, 0.08f, 0.08f});
     auto brake = parts::SharedMaterial("TrafficBrakeLight", {1, 0.1f, 0.1f}, {1, 0, 0});
     auto amber = parts::SharedMaterial("TrafficIndicator", {1, 0.6f, 0.1f}, {1, 0.55f, 0});
 
-    // The model: one object per material (each object costs the engine on every pass).
+    // The model: one object per material (each object costs the engine on every pass): the
+    // paint, the glass, the tyres and one vertex-coloured trim mesh (bumpers, lamps, grille,
+    // hubcaps, cargo box).
     const float rearZ = -m.length * 0.5f;
+    const float frontZ = -rearZ;
+    const float clearance = 0.25f;
     const float deckHeight = m.boxy ? m.height * 0.35f : m.height * 0.55f;
-    const float cabinLength = m.length * m.cabinLength;
-    const float cabinZ = rearZ + m.length * m.cabinStart + cabinLength * 0.5f;
-    const float cabinHeight = m.height - 0.25f - deckHeight;
-    const Vector3 cabinSize{m.width * (m.boxy ? 1.0f : 0.85f), cabinHeight, cabinLength};
-    const Vector3 cabinCenter{0, 0.25f + deckHeight + cabinHeight * 0.5f, cabinZ};
-    auto shell = parts::BoxMesh({m.width, deckHeight, m.length}, {0, 0.25f + deckHeight * 0.5f, 0});
-    if (m.boxy)
-        parts::AppendBox(*shell, cabinSize, cabinCenter);
-    engine::GameObject* model = parts::AddMesh(t, "Model", shell, paint);
-    engine::Transform& mt = model->transform();
-    if (!m.boxy)
-        parts::AddBox(mt, "Cabin", cabinSize, cabinCenter, glass);
-    auto wheels = std::make_shared<engine::Mesh>();
-    const float wheelX = m.width * 0.5f - 0.15f;
+    const float deckTop = clearance + deckHeight;
+    const float hw = m.width * 0.5f;
+    const Color white{1, 1, 1};
+    const Color black{0.07f, 0.07f, 0.08f}, chrome{0.75f, 0.76f, 0.78f};
+    const Color headlamp{1.0f, 0.96f, 0.80f}, taillamp{0.45f, 0.04f, 0.04f};
+    MeshBuilder shell("TrafficShell"), windows("TrafficGlass"), trim("TrafficTrim");
+    const auto glassPane = [&](Vector3 size, Vector3 center) { windows.Box(size, center, white); };
+
+    if (!m.boxy) {
+        const float cabinLength = m.length * m.cabinLength;
+        const float cabinRear = rearZ + m.length * m.cabinStart;
+        const float cabinFront = cabinRear + cabinLength;
+        const float cabinHeight = m.height - deckTop;
+        shell.Box({m.width, deckHeight, m.length}, {0, clearance + deckHeight * 0.5f, 0}, white);
+        // A glass cabin with raked screens under a painted roof.
+        const float rakeRear = cabinLength * 0.18f, rakeFront = cabinLength * 0.28f;
+        windows.Cabin({0, deckTop, 0}, hw * 0.9f, hw * 0.78f, cabinRear, cabinFront,
+                      cabinRear + rakeRear, cabinFront - rakeFront, cabinHeight, white);
+        shell.Box({m.width * 0.8f, 0.07f, cabinLength - rakeRear - rakeFront + 0.1f},
+                  {0, m.height + 0.02f, (cabinRear + rakeRear + cabinFront - rakeFront) * 0.5f},
+                  white);
+        if (std::string_view(m.name) == "Taxi")
+            trim.Box({0.8f, 0.25f, 0.35f}, {0, m.height + 0.17f, (cabinRear + cabinFront) * 0.5f},
+                     {1.0f, 0.95f, 0.6f});
+        if (std::string_view(m.name) == "Pickup")  // the open bed behind the cabin
+            trim.Box({m.width - 0.3f, 0.05f, cabinRear - rearZ - 0.35f},
+                     {0, deckTop + 0.01f, (rearZ + cabinRear) * 0.5f}, {0.12f, 0.12f, 0.12f});
+        // Side mirrors.
+        for (float x : {-hw - 0.12f, hw + 0.12f})
+            trim.Box({0.22f, 0.14f, 0.12f}, {x, deckTop + 0.12f, cabinFront - 0.15f}, black);
+    } else if (std::string_view(m.name) == "Bus") {
+        shell.Box({m.width, m.height - clearance, m.length},
+                  {0, clearance + (m.height - clearance) * 0.5f, 0}, white);
+        const float bandLow = m.height * 0.48f, bandHigh = m.height * 0.86f;
+        for (float x : {-hw - 0.02f, hw + 0.02f})
+            glassPane({0.04f, bandHigh - bandLow, m.length - 1.2f},
+                      {x, (bandLow + bandHigh) * 0.5f, 0.1f});
+        glassPane({m.width - 0.3f, bandHigh - m.height * 0.3f, 0.04f},
+                  {0, (bandHigh + m.height * 0.3f) * 0.5f, frontZ + 0.02f});
+        glassPane({m.width - 0.5f, (bandHigh - bandLow) * 0.8f, 0.04f},
+                  {0, (bandLow + bandHigh) * 0.5f, rearZ - 0.02f});
+        trim.Box({m.width + 0.02f, 0.12f, m.length + 0.02f}, {0, bandLow - 0.2f, 0},
+                 {0.95f, 0.95f, 0.92f});  // a white stripe under the windows
+        trim.Box({1.2f, 0.3f, 0.05f}, {0, m.height - 0.25f, frontZ + 0.03f},
+                 {1.0f, 0.6f, 0.1f});  // the destination board
+    } else {
+        // Vans and box trucks: a driver's cab at the front and the load behind it.
+        const bool truck = std::string_view(m.name) == "BoxTruck";
+        const float cabLength = truck ? 2.0f : m.length * (1.0f - m.cabinLength) + 1.6f;
+        const float cabRear = frontZ - cabLength;
+        const float cabHeight = truck ? m.height * 0.78f : m.height;
+        shell.Box({m.width, deckHeight, m.length}, {0, clearance + deckHeight * 0.5f, 0}, white);
+        shell.Box({m.width, cabHeight - deckTop, cabLength - 0.5f},
+                  {0, (deckTop + cabHeight) * 0.5f, cabRear + (cabLength - 0.5f) * 0.5f}, white);
+        // The nose below the windscreen slopes back.
+        shell.Cabin({0, deckTop, 0}, hw, hw * 0.97f, frontZ - 0.5f, frontZ, frontZ - 0.5f,
+                    frontZ - 0.5f, cabHeight - deckTop, white);
+        const float screenLow = deckTop + 0.15f, screenHigh = cabHeight - 0.15f;
+        glassPane({m.width - 0.25f, screenHigh - screenLow, 0.05f},
+                  {0, (screenLow + screenHigh) * 0.5f, frontZ - 0.47f});
+        for (float x : {-hw - 0.02f, hw + 0.02f})
+            glassPane({0.04f, (screenHigh - screenLow) * 0.85f, 1.1f},
+                      {x, screenLow + (screenHigh - screenLow) * 0.55f, frontZ - 1.15f});
+        if (truck) {
+            trim.Box({m.width, m.height - deckTop + 0.05f, cabRear - rearZ - 0.2f},
+                     {0, (deckTop - 0.05f + m.height) * 0.5f, (rearZ + cabRear - 0.2f) * 0.5f},
+                     {0.88f, 0.88f, 0.84f});
+            trim.Box({0.05f, 0.5f, cabRear - rearZ - 1.0f},
+                     {hw + 0.03f, m.height * 0.6f, (rearZ + cabRear) * 0.5f},
+                     {0.75f, 0.2f, 0.15f});  // a stripe on the load box
+            trim.Box({0.05f, 0.5f, cabRear - rearZ - 1.0f},
+                     {-hw - 0.03f, m.height * 0.6f, (rearZ + cabRear) * 0.5f},
+                     {0.75f, 0.2f, 0.15f});
+        } else {
+            shell.Box({m.width, m.height - deckTop, cabRear - rearZ},
+                      {0, (deckTop + m.height) * 0.5f, (rearZ + cabRear) * 0.5f}, white);
+            glassPane({m.width * 0.7f, 0.6f, 0.04f},
+                      {0, m.height - 0.6f, rearZ - 0.02f});  // rear door windows
+        }
+        for (float x : {-hw - 0.12f, hw + 0.12f})
+            trim.Box({0.15f, 0.35f, 0.1f}, {x, screenLow + 0.4f, frontZ - 0.6f}, black);
+    }
+
+    // Bumpers, grille, head and tail lamps, plates (the lit brake lamps and indicators sit just
+    // outside these, so they cover the dark lenses when they switch on).
+    trim.Box({m.width + 0.04f, 0.22f, 0.16f}, {0, clearance + 0.08f, frontZ}, black);
+    trim.Box({m.width + 0.04f, 0.22f, 0.16f}, {0, clearance + 0.08f, rearZ}, black);
+    trim.Box({m.width * 0.4f, 0.2f, 0.04f}, {0, clearance + 0.34f, frontZ + 0.01f}, black);
+    trim.Box({0.5f, 0.13f, 0.04f}, {0, clearance + 0.32f, rearZ - 0.01f}, {0.9f, 0.9f, 0.85f});
+    for (float x : {-m.width * 0.35f, m.width * 0.35f}) {
+        trim.Box({0.34f, 0.16f, 0.04f}, {x, 0.75f, frontZ + 0.01f}, headlamp);
+        trim.Box({0.33f, 0.16f, 0.02f}, {x, 0.75f, rearZ - 0.005f}, taillamp);
+    }
+
+    MeshBuilder tyres("TrafficTyres");
+    const float wheelX = hw - 0.15f;
     const float wheelZ = m.length * 0.5f - 0.9f;
+    const float radius = kWheelSize * 0.5f * (m.boxy ? 1.15f : 1.0f);
     for (float x : {-wheelX, wheelX})
-        for (float z : {-wheelZ, wheelZ})
-            parts::AppendBox(*wheels, {0.3f, kWheelSize, kWheelSize}, {x, kWheelSize * 0.5f, z});
-    parts::AddMesh(mt, "Wheels", wheels, tyre);
+        for (float z : {-wheelZ, wheelZ}) {
+            tyres.Wheel({x, radius, z}, radius, 0.3f, 8, white);
+            trim.Wheel({x + (x < 0 ? -0.155f : 0.155f), radius, z}, radius * 0.55f, 0.02f, 6,
+                       chrome);
+        }
+
+    engine::GameObject* model = parts::AddMesh(t, "Model", shell.Finish(), paint);
+    engine::Transform& mt = model->transform();
+    parts::AddMesh(mt, m.boxy ? "Windows" : "Cabin", windows.Finish(), glass);
+    parts::AddMesh(mt, "Wheels", tyres.Finish(), tyre);
+    parts::AddMesh(mt, "Trim", trim.Finish(), parts::SharedMaterial("TrafficTrim", white));
 
     // Brake lights and indicators start hidden; CarAI switches them.
     auto redLamps = std::make_shared<engine::Mesh>();

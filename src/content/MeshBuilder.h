@@ -1,0 +1,58 @@
+#pragma once
+// Builds flat-shaded, vertex-coloured low-poly meshes: many shapes of many colours in one mesh,
+// so a whole stretch of scenery or the trim of a car is one object and one draw call under a
+// single white material.
+
+#include "platform/math/Vector.h"
+#include "platform/render/Mesh.h"
+
+namespace content {
+
+class MeshBuilder {
+  public:
+    explicit MeshBuilder(const char* name);
+
+    // Scenery beside the road is only ever seen from the road, from behind (lower z) and
+    // from a few units up. With this set, faces no viewer there can see (backs, bottoms, the
+    // sides turned away from the road, roofs above eye height) are left out: the renderer
+    // does not cull back faces and a software rasteriser pays for every triangle it sets up.
+    void OnlyFacesSeenFromTheRoad(bool on) { roadsideOnly_ = on; }
+
+    // A flat four-cornered face; its normal points away from `inside`.
+    void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
+              engine::Color color, engine::Vector3 inside);
+    void Triangle(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Color color,
+                  engine::Vector3 inside);
+    // A box of full `size` centred on `center`, turned by `yawDegrees` about the vertical axis.
+    void Box(engine::Vector3 size, engine::Vector3 center, engine::Color color,
+             float yawDegrees = 0);
+    // A four-sided block standing on `base` (centre of its bottom face): bottom half-extents
+    // (x, z) narrowing to top half-extents; top (0, 0) makes a pyramid. Mesas, hills, cabins.
+    void Tapered(engine::Vector3 base, engine::Vector2 bottomHalf, engine::Vector2 topHalf,
+                 float height, engine::Color color, float yawDegrees = 0);
+    // A tapered block whose top is shifted along z (a car cabin with raked screens).
+    void Cabin(engine::Vector3 base, float halfWidthBottom, float halfWidthTop, float zRearBottom,
+               float zFrontBottom, float zRearTop, float zFrontTop, float height,
+               engine::Color color);
+    // An n-sided cone or cylinder standing on `base` (trees, silos, cacti).
+    void Cone(engine::Vector3 base, float bottomRadius, float topRadius, float height, int sides,
+              engine::Color color);
+    // An n-sided cylinder lying along x (wheels).
+    void Wheel(engine::Vector3 center, float radius, float width, int sides, engine::Color color);
+    // A roof ridge along z: a triangular prism on top of a box of half-width `halfX`.
+    void Gable(engine::Vector3 base, float halfX, float halfZ, float height, engine::Color color);
+
+    // Appends another mesh's faces after this one's.
+    void Append(const engine::Mesh& other);
+
+    bool empty() const { return mesh_->positions.empty(); }
+    engine::MeshPtr Finish();
+
+  private:
+    bool Hidden(engine::Vector3 normal, engine::Vector3 center) const;
+
+    engine::MeshPtr mesh_;
+    bool roadsideOnly_ = false;
+};
+
+}  // namespace content
