@@ -20,9 +20,11 @@ function(rl_add_library NAME)
   target_link_libraries(${NAME} PUBLIC ${ARG_LIBS} PRIVATE rl_warnings)
 endfunction()
 
-# rl_add_test_dir(DIR LIBS l...): one GoogleTest executable per folder under tests/.
+# rl_add_test_dir(DIR LIBS l... [SERIAL filter]): one GoogleTest executable per folder under
+# tests/. Tests matching the SERIAL gtest filter run alone: they play the game on real time
+# (recordings), so a machine busy with other tests would stretch them.
 function(rl_add_test_dir DIR)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SERIAL" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -34,6 +36,14 @@ function(rl_add_test_dir DIR)
   target_compile_definitions(test_${name} PRIVATE
     REDLINE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     REDLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "REDLINE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  set(env ENVIRONMENT "REDLINE_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  if(ARG_SERIAL)
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      TEST_FILTER "-${ARG_SERIAL}" PROPERTIES ${env})
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      TEST_FILTER "${ARG_SERIAL}" PROPERTIES ${env} RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES ${env})
+  endif()
 endfunction()

@@ -111,10 +111,12 @@ TEST_F(ToolTest, BenchFramesPrintsOneJsonLineOfFrameTimes) {
 }
 
 TEST_F(ToolTest, RecordedRaceSoundsTheEngineRisingWithSpeed) {
+    // The free mode: traffic cannot end the run, so a slow frame that shifts the traffic never
+    // turns this into a crash recording.
     std::string wav = (dir_ / "race.wav").string();
     ToolResult r =
-        RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play0", "--drive",
-                            "throttle", "--record-audio", wav, "--after", "9"});
+        RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play0", "--mode",
+                            "No", "--drive", "throttle", "--record-audio", wav, "--after", "9"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     Wave w;
     ASSERT_TRUE(ReadWave(wav, w));
