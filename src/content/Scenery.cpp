@@ -141,7 +141,7 @@ SceneryMeshes Countryside(int variant) {
         Fence(b, side * 10.5f, 2.0f, 97.0f);
         const float split = d.Range(35, 65);
         for (float z = d.Range(4, 20); z < 96; z += d.Range(18, 35))
-            Tree(b, d, {side * d.Range(8.8f, 9.6f), 0, z});
+            Tree(b, d, {side * d.Range(11.8f, 12.8f), 0, z});
         // A hedge of trees between the two fields.
         for (float x = 13.0f; x < 44.0f; x += d.Range(4.0f, 7.0f))
             Tree(b, d, {side * x, 0, split + d.Range(-0.6f, 0.6f)});
@@ -155,7 +155,7 @@ SceneryMeshes Countryside(int variant) {
                      {0, -10, 50});
         }
         // A wood line at the far edge of the fields: distant trees need no trunks.
-        for (float z = d.Range(1, 5); z < 98; z += d.Range(6, 10))
+        for (float z = d.Range(3.5f, 6); z < 96; z += d.Range(6, 10))
             far.Cone({side * d.Range(48, 58), 0, z}, d.Range(2.2f, 3.0f), 0, d.Range(6, 9), 5,
                      Shade({0.16f, 0.38f, 0.17f}, d.Range(0.85f, 1.1f)));
         Hill(far, d, side, {0.28f, 0.50f, 0.22f});
@@ -197,7 +197,7 @@ void Rock(MeshBuilder& b, Dice& d, Vector3 at, float size) {
 void Mesa(MeshBuilder& b, Dice& d, float side) {
     const float x = side * d.Range(95, 180);
     const float z = d.Range(38, 62);
-    const float hx = d.Range(18, 40), hz = d.Range(22, 36);
+    const float hx = d.Range(18, 40), hz = d.Range(20, 28);
     const float h = d.Range(22, 45);
     const Color band = Shade({0.70f, 0.33f, 0.18f}, d.Range(0.85f, 1.05f));
     b.Tapered({x, -0.5f, z}, {hx * 1.35f, hz * 1.3f}, {hx, hz}, h * 0.35f, Shade(band, 1.15f));
@@ -216,7 +216,7 @@ SceneryMeshes Desert(int variant) {
         for (int i = 0; i < 9; ++i)
             Rock(b, d, {side * d.Range(9.5f, 45), 0, d.Range(3, 97)}, d.Range(0.4f, 1.6f));
         for (int i = 0; i < 3; ++i)
-            Rock(b, d, {side * d.Range(50, 85), 0, d.Range(8, 92)}, d.Range(3, 7));
+            Rock(b, d, {side * d.Range(50, 85), 0, d.Range(12, 88)}, d.Range(3, 7));
         for (int i = 0; i < 10; ++i)  // dry scrub
             b.Cone({side * d.Range(9.5f, 46), 0, d.Range(2, 98)}, d.Range(0.4f, 0.8f), 0.2f,
                    d.Range(0.3f, 0.6f), 5, {0.52f, 0.50f, 0.30f});
@@ -312,18 +312,18 @@ SceneryMeshes NightCity(int variant) {
         m->OnlyFacesSeenFromTheRoad(true);
     for (float side : {-1.0f, 1.0f}) {
         // Pavement between the barrier and the buildings.
-        b.Box({5.0f, 0.2f, kSegmentLength}, {side * (kHalfWidth + 3.0f), 0.0f, 50.0f},
+        b.Box({4.8f, 0.2f, kSegmentLength}, {side * (kHalfWidth + 3.1f), 0.0f, 50.0f},
               {0.30f, 0.30f, 0.34f});
         for (float z = 12.5f; z < kSegmentLength; z += 25.0f)
-            StreetLamp(b, lights, side, side < 0 ? z : z - 12.5f);
-        float z = d.Range(0, 3);
+            StreetLamp(b, lights, side, side < 0 ? z : z - 6.25f);
+        float z = d.Range(0.5f, 3);
         while (z < kSegmentLength - 8) {
             const float len = std::min(d.Range(12, 30), kSegmentLength - 1 - z);
             Building(b, lights, neon, d, side, z, z + len, d.Range(11, 14), d.Chance(0.35f), false);
             z += len + d.Range(2, 6);
         }
         // A taller skyline behind the street.
-        for (float zz = d.Range(0, 30); zz < kSegmentLength - 15; zz += d.Range(50, 70))
+        for (float zz = d.Range(0.5f, 30); zz < kSegmentLength - 15; zz += d.Range(50, 70))
             Building(b, lights, neon, d, side, zz, zz + d.Range(12, 18), d.Range(45, 70), false,
                      true);
     }

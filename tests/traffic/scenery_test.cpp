@@ -1,0 +1,104 @@
+// The roadside scenery: purely visual children of the road segments, shared between segments,
+// inside its own segment's stretch, and without the faces nobody on the road can see.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/MeshBuilder.h"
+#include "content/RoadContent.h"
+#include "content/RoadLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "traffic/RoadSetting.h"
+
+namespace {
+
+using engine::Vector3;
+
+class SceneryTest : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override { engine::Engine::Reset(); }
+    void TearDown() override { engine::Engine::Reset(); }
+};
+
+engine::MeshPtr SceneryMesh(engine::GameObject& segment) {
+    engine::Transform* t = segment.transform().Find("Scenery");
+    if (!t)
+        return nullptr;
+    auto* r = t->gameObject().GetComponent<engine::MeshRenderer>();
+    return r ? r->mesh : nullptr;
+}
+
+TEST_P(SceneryTest, EverySegmentCarriesVisualSceneryWithinItsOwnStretchAndNoColliders) {
+    content::RoadBuild road = content::BuildRoad(nullptr, GetParam());
+    const auto& segments = road.roadSetting->roads;
+    ASSERT_EQ(segments.size(), static_cast<size_t>(content::road::kSegments));
+    for (size_t i = 0; i < segments.size(); ++i) {
+        engine::GameObject& segment = *segments[i];
+        engine::MeshPtr mesh = SceneryMesh(segment);
+        ASSERT_NE(mesh, nullptr) << "segment " << i;
+        EXPECT_EQ(mesh->colors.size(), mesh->positions.size());
+        EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
+        Vector3 lo, hi;
+        mesh->Bounds(lo, hi);
+        // Inside the segment's own 100 units: the ring stays seamless when a segment jumps.
+        EXPECT_GE(lo.z, -0.01f);
+        EXPECT_LE(hi.z, content::road::kSegmentLength + 0.01f);
+        // Nothing on the asphalt or the barriers up to well above a bus (the lamps' arms reach
+        // over the road higher up).
+        for (const Vector3& p : mesh->positions)
+            if (p.y > 0.05f && p.y < 5.0f) {
+                ASSERT_GT(std::abs(p.x), content::road::kHalfWidth + content::road::kWallThickness)
+                    << "scenery on the road at z " << p.z;
+            }
+        // The scenery objects carry meshes only: the physics world never sees them.
+        for (int c = 0; c < segment.transform().childCount(); ++c) {
+            engine::GameObject& child = segment.transform().GetChild(c)->gameObject();
+            if (child.name().rfind("Scenery", 0) == 0) {
+                EXPECT_TRUE(child.GetComponentsInChildren<engine::Collider>(true).empty())
+                    << child.name();
+            }
+        }
+    }
+    // Segments share their meshes: three variants for six segments.
+    EXPECT_EQ(SceneryMesh(*segments[0]), SceneryMesh(*segments[3]));
+    EXPECT_NE(SceneryMesh(*segments[0]), SceneryMesh(*segments[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, SceneryTest, ::testing::Values(0, 1, 2));
+
+TEST(MeshBuilderTest, RoadsideMeshesLeaveOutTheFacesNoDriverCanSee) {
+    // A box left of the road, below eye height: a driver coming from behind sees its side
+    // toward the road, its front (facing the driver) and its top; never its far side, back or
+    // bottom.
+    content::MeshBuilder all("All"), seen("Seen");
+    seen.OnlyFacesSeenFromTheRoad(true);
+    for (content::MeshBuilder* b : {&all, &seen})
+        b->Box({2, 2, 2}, {-20, 1, 50}, {1, 1, 1});
+    engine::MeshPtr full = all.Finish(), kept = seen.Finish();
+    ASSERT_EQ(full->positions.size(), 24u);
+    for (size_t i = 0; i < full->positions.size(); ++i)  // normals point out of the box
+        EXPECT_GT(Vector3::Dot(full->normals[i], full->positions[i] - Vector3(-20, 1, 50)), 0);
+    std::vector<Vector3> normals;
+    for (size_t i = 0; i < kept->normals.size(); i += 4)
+        normals.push_back(kept->normals[i]);
+    ASSERT_EQ(normals.size(), 3u);
+    EXPECT_NE(std::find(normals.begin(), normals.end(), Vector3(1, 0, 0)), normals.end());
+    EXPECT_NE(std::find(normals.begin(), normals.end(), Vector3(0, 0, -1)), normals.end());
+    EXPECT_NE(std::find(normals.begin(), normals.end(), Vector3(0, 1, 0)), normals.end());
+
+    // A tower's roof above every eye height is left out as well.
+    content::MeshBuilder tower("Tower");
+    tower.OnlyFacesSeenFromTheRoad(true);
+    tower.Box({10, 40, 10}, {30, 20, 50}, {1, 1, 1});
+    engine::MeshPtr t = tower.Finish();
+    for (const Vector3& n : t->normals)
+        EXPECT_LT(n.y, 0.5f) << "roof kept";
+}
+
+}  // namespace
