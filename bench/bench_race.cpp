@@ -26,60 +26,7 @@
 #include "traffic/PoliceCar.h"
 #include "traffic/PoolW.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return CountedAlignedAlloc(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return CountedAlignedAlloc(size, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -116,13 +63,13 @@ void BM_RaceStep(benchmark::State& state) {
         return;
     }
     long long traffic = 0;
-    const long long before = g_allocations.load();
+    const long long before = counting::Allocations();
     for (auto _ : state) {
         run->Step();
         traffic +=
             PoolW::Instance ? static_cast<long long>(PoolW::Instance->caraiActive.size()) : 0;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = counting::Allocations() - before;
     const double steps = static_cast<double>(state.iterations());
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
     state.counters["traffic_on_road"] = static_cast<double>(traffic) / steps;

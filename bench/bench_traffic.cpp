@@ -6,10 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-// The replaced operator new below takes its memory from malloc, so free() is the right release;
-// GCC cannot see that once it inlines both into the benchmark registration.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -30,50 +26,7 @@
 #include "traffic/SpawnParent.h"
 #include "traffic/Types.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void Release(void* p) noexcept {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = CountedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -145,7 +98,7 @@ struct TrafficWorld {
 void BM_TrafficStep(benchmark::State& state) {
     TrafficWorld world;
     long long steps = 0;
-    const long long before = g_allocations.load();
+    const long long before = counting::Allocations();
     size_t cars = 0;
     for (auto _ : state) {
         world.Step();
@@ -153,7 +106,7 @@ void BM_TrafficStep(benchmark::State& state) {
         ++steps;
     }
     state.counters["allocs_per_step"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+        static_cast<double>(counting::Allocations() - before) / static_cast<double>(steps);
     state.counters["cars_on_road"] = static_cast<double>(cars) / static_cast<double>(steps);
 }
 BENCHMARK(BM_TrafficStep)
