@@ -8,9 +8,9 @@
 
 namespace content {
 
-const std::array<CarModelSpec, kCarModelCount>& CarModelSpecs() {
+const std::array<CarModelRecipe, kCarModelCount>& CarModelRecipes() {
     using engine::Color;
-    static const std::array<CarModelSpec, kCarModelCount> specs = {{
+    static const std::array<CarModelRecipe, kCarModelCount> recipes = {{
         {0, "Car0", Color{0.85f, 0.1f, 0.1f, 1}, {1.8f, 0.6f, 4.2f}, {1.5f, 0.5f, 2.0f}, -0.3f},
         {1, "Car1", Color{0.1f, 0.35f, 0.85f, 1}, {1.8f, 0.65f, 4.3f}, {1.55f, 0.5f, 2.1f}, -0.2f},
         {2, "Car2", Color{0.95f, 0.75f, 0.1f, 1}, {1.85f, 0.6f, 4.4f}, {1.5f, 0.45f, 1.9f}, -0.4f},
@@ -23,25 +23,26 @@ const std::array<CarModelSpec, kCarModelCount>& CarModelSpecs() {
         {9, "Car9", Color{0.05f, 0.7f, 0.8f, 1}, {2.05f, 0.45f, 4.8f}, {1.4f, 0.36f, 1.5f}, -0.9f},
         {10, "Car10", Color{0.9f, 0.2f, 0.55f, 1}, {2.1f, 0.42f, 4.9f}, {1.4f, 0.35f, 1.5f}, -1.0f},
     }};
-    return specs;
+    return recipes;
 }
 
-void BuildCarModel(const CarModelSpec& spec, const engine::MaterialPtr& bodyMaterial,
+void BuildCarModel(const CarModelRecipe& recipe, const engine::MaterialPtr& bodyMaterial,
                    engine::GameObject& root) {
     root.AddComponent<PlayShare>()->bodyMaterial = bodyMaterial;
     // Body, cabin, lights, wheels, mounts and the race components.
     BuildRaceCarParts(
-        CarShape{spec.id, spec.bodySize, spec.cabinSize, spec.cabinOffsetZ, bodyMaterial}, root);
+        CarShape{recipe.id, recipe.bodySize, recipe.cabinSize, recipe.cabinOffsetZ, bodyMaterial},
+        root);
 }
 
 const std::vector<engine::PrefabPtr>& CarModels() {
     static const std::vector<engine::PrefabPtr> models = [] {
         std::vector<engine::PrefabPtr> out;
-        for (const CarModelSpec& spec : CarModelSpecs()) {
-            auto body = std::make_shared<engine::Material>(spec.name + "Body", spec.paint);
+        for (const CarModelRecipe& recipe : CarModelRecipes()) {
+            auto body = std::make_shared<engine::Material>(recipe.name + "Body", recipe.paint);
             out.push_back(std::make_shared<const engine::Prefab>(
-                spec.name,
-                [spec, body](engine::GameObject& root) { BuildCarModel(spec, body, root); }));
+                recipe.name,
+                [recipe, body](engine::GameObject& root) { BuildCarModel(recipe, body, root); }));
         }
         return out;
     }();

@@ -14,7 +14,7 @@
 namespace content {
 
 // What distinguishes one model from another.
-struct CarModelSpec {
+struct CarModelRecipe {
     int id = 0;
     std::string name;
     engine::Color paint;        // the body colour as bought
@@ -24,11 +24,11 @@ struct CarModelSpec {
 };
 
 inline constexpr int kCarModelCount = 11;
-const std::array<CarModelSpec, kCarModelCount>& CarModelSpecs();
+const std::array<CarModelRecipe, kCarModelCount>& CarModelRecipes();
 
 // Assembles every part of a model under `root`. New parts (mounts, wheels, lights) are added
-// here, once for every model, reading what differs from the spec.
-void BuildCarModel(const CarModelSpec& spec, const engine::MaterialPtr& bodyMaterial,
+// here, once for every model, reading what differs from the recipe.
+void BuildCarModel(const CarModelRecipe& recipe, const engine::MaterialPtr& bodyMaterial,
                    engine::GameObject& root);
 
 // The templates in catalogue order; made once per process (their materials with them).

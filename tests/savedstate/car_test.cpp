@@ -129,11 +129,11 @@ TEST_F(CarTest, UnpaintedCarShowsItsModelsBodyColour) {
     const Color painted{0.25f, 0.5f, 0.75f, 1};
     PrefsStore::SetColor("CarOK7", painted);
     CarManager manager(11);
-    for (const auto& spec : content::CarModelSpecs()) {
-        const Car& car = manager.cars[static_cast<size_t>(spec.id)];
-        EXPECT_EQ(car.color, spec.id == 7 ? painted : spec.paint) << spec.id;
+    for (const auto& recipe : content::CarModelRecipes()) {
+        const Car& car = manager.cars[static_cast<size_t>(recipe.id)];
+        EXPECT_EQ(car.color, recipe.id == 7 ? painted : recipe.paint) << recipe.id;
     }
-    EXPECT_EQ(manager.currentColor, content::CarModelSpecs()[0].paint);
+    EXPECT_EQ(manager.currentColor, content::CarModelRecipes()[0].paint);
 }
 
 }  // namespace
