@@ -23,26 +23,28 @@ namespace {
 constexpr double kFrameTime = 1.0 / 60.0;
 
 void PrintUsage() {
-    std::cout << "usage: redline [--headless] [--frames N] [--data-dir DIR]\n"
-                 "  --headless      run without a window or sound card, 60 frames per second\n"
-                 "                  of game time as fast as possible\n"
-                 "  --frames N      end cleanly after N frames\n"
-                 "  --data-dir DIR  keep the saved game in DIR instead of\n"
-                 "                  $XDG_DATA_HOME/redline-highway\n"
-                 "  --script FILE   walk through the game by the script's lines (wait, waitreal,\n"
-                 "                  click, press, release, key, expect-text, dump, screenshot);\n"
-                 "                  exit status 1 on a failed expectation, 2 on a missing element\n"
+    std::cout
+        << "usage: redline [--headless] [--frames N] [--data-dir DIR]\n"
+           "  --headless      run without a window or sound card, 60 frames per second\n"
+           "                  of game time as fast as possible\n"
+           "  --frames N      end cleanly after N frames\n"
+           "  --data-dir DIR  keep the saved game in DIR instead of\n"
+           "                  $XDG_DATA_HOME/redline-highway\n"
+           "  --script FILE   walk through the game by the script's lines (wait, waitreal,\n"
+           "                  click, press, release, key, expect-text, dump, screenshot);\n"
+           "                  exit status 1 on a failed expectation, 2 on a missing element\n"
 #ifdef REDLINE_HAS_DESKTOP
-                 "windowed game:\n"
-                 "  --width W --height H   window size (default 1280x720)\n"
-                 "  --fullscreen           start full screen (F11 toggles)\n"
-                 "  --no-vsync             do not wait for the display; --fps-cap N limits\n"
-                 "  --scene NAME           start in that scene (\"Play0\", \"Play1\", ...)\n"
-                 "  --drive none|throttle|brake|boost|weave, --seed N, --car 0..10,\n"
-                 "  --mode One|Two|Timer|No  race situation in a race scene (as redline-sim)\n"
-                 "  --screenshot F.png     save the frame shown after --after S seconds, exit\n"
-                 "  --record-audio F.wav   record --after S seconds of the game's sound, exit\n"
-                 "  --bench-frames N       draw N frames, print frame times as JSON, exit\n"
+           "windowed game:\n"
+           "  --width W --height H   window size (default 1280x720)\n"
+           "  --fullscreen           start full screen (F11 toggles)\n"
+           "  --no-vsync             do not wait for the display; --fps-cap N limits\n"
+           "  --scene NAME           start in that scene (\"Play0\", \"Play1\", ...)\n"
+           "  --drive none|throttle|brake|boost|weave, --seed N, --car 0..10,\n"
+           "  --mode One|Two|Timer|No  race situation in a race scene (as redline-sim)\n"
+           "  --screenshot F.png     save the frame shown after --after S seconds, exit\n"
+           "  --record-audio F.wav   record --after S seconds of the game's sound, exit\n"
+           "  --bench-frames N       draw N frames (a race on map 0 unless --scene), print frame\n"
+           "                         times as JSON, exit\n"
 #endif
         ;
 }
@@ -138,6 +140,12 @@ int main(int argc, char** argv) {
         desktop.stopRequested = [] { return race::sim::HeadlessLoop::StopRequested(); };
         // A scripted race: the same set-up and drivers as redline-sim, shown in the window.
         std::unique_ptr<race::sim::HeadlessRace> scripted;
+        // The frame benchmark measures a race in progress unless told which scene to draw.
+        if (desktop.benchFrames > 0 && desktop.scene.empty() && !raceFlags.any && !script) {
+            desktop.scene = "Play0";
+            raceFlags.options.drive = race::sim::Drive::Weave;
+            raceFlags.any = true;
+        }
         if (raceFlags.any || app::MapOfScene(desktop.scene) >= 0) {
             raceFlags.options.map = std::max(0, app::MapOfScene(desktop.scene));
             scripted = std::make_unique<race::sim::HeadlessRace>(raceFlags.options);
