@@ -392,7 +392,11 @@ class HttpWorker {
                     ++it;
                 }
             }
-            curl_multi_poll(multi_, nullptr, 0, active_.empty() ? 1000 : 50, nullptr);
+            // A finished transfer frees a place for a queued one: start it at once.
+            const bool canStart =
+                !waiting_.empty() && static_cast<int>(active_.size()) < maxActive_;
+            curl_multi_poll(multi_, nullptr, 0, canStart ? 0 : (active_.empty() ? 1000 : 50),
+                            nullptr);
         }
         for (auto& s : active_) {
             curl_multi_remove_handle(multi_, s->easy);
