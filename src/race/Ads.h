@@ -16,7 +16,8 @@ class Ads : public engine::Component {
     static bool LoadingAdsShowed;
 
     void Start() override;
-    // Debug keys (kit.debugKeys in the kit settings, "8", "9" and "0" by default) open the
+    // Debug keys (kit.debugKeys in the kit settings, "8", "9" and "0" by default; only with
+    // --debug or kit.debugKeys.enabled, see QorinSDK::Config::DebugKeysEnabled) open the
     // more-games, full-screen and centred cross-promotion panels.
     void Update() override;
     void ShowReward();

@@ -20,6 +20,7 @@
 #include "kit/config/SDKMgr.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
+#include "kit/tools/PictureCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/services/Backend.h"
@@ -284,6 +285,28 @@ TEST_F(RemoteUpdateTest, UnavailableBackendStillReleasesHeldNamesButFetchesNothi
     EXPECT_TRUE(LogHas("UnavailableDisabled"));
 }
 
+// Whatever the remote side's settings are (disabled, or no address at all), the events are
+// recorded in the local file, and nothing goes to the network.
+TEST_F(RemoteUpdateTest, WithoutABackendTheLocalEventsFileIsStillWritten) {
+    for (const std::string& backend :
+         {"\"enabled\": false, \"remoteConfigUrl\": \"" + server.url("/rc") + "\"",
+          std::string("\"enabled\": true, \"remoteConfigUrl\": \"\"")}) {
+        SCOPED_TRACE(backend);
+        Restart();
+        std::filesystem::remove_all(DataPath("analytics"));
+        UseKitSettings("\"backend\": {" + backend + "}");
+        StartKit();
+        auto& mgr = QorinSDK::RemoteConfig::FireBaseMgr::Instance();
+        ASSERT_TRUE(RunUntil([&] { return mgr.FirebaseInitialized(); }));
+        Settle(5);
+        EXPECT_FALSE(mgr.FirebaseInitializedAvailable());
+        const auto names = LoggedEventNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "InitSDK"), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "InitSDK_InitFirebase"), names.end());
+        EXPECT_EQ(server.hits("/rc"), 0);
+    }
+}
+
 }  // namespace
 
 // Picture addresses come from the catalogue, which is outside data: only http(s) addresses are
@@ -395,6 +418,8 @@ TEST_F(RemoteUpdateTest, AHugeCatalogueIsFetchedAFewAtATimeWithEveryPictureAndEv
     int frames = 0;  // the events file is read every 30 frames only
     ASSERT_TRUE(RunUntil([&] { return ++frames % 30 == 0 && countSuccess() == 2 * kGames; }, 30000))
         << countSuccess() << " downloads recorded";
+    ASSERT_TRUE(QorinSDK::Tools::PictureCache::Instance().WaitIdle(10000));
+    Frames(2);  // the accepted pictures are stored on the main thread
     EXPECT_LE(most.load(), engine::Http::kDefaultMaxActiveTransfers);
     EXPECT_LE(engine::Http::TakePeakActiveTransfers(), engine::Http::kDefaultMaxActiveTransfers);
     for (int i = 0; i < kGames; ++i) {

@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/GarageScene.h"
+#include "kit/config/KitSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -26,12 +27,26 @@ bool OpenProfile(const Options& options, std::string& error) {
     return true;
 }
 
+// A desktop game writes its log to a file: every line goes to "log.txt" in the data directory
+// (the last three runs are kept), and the terminal shows only warnings and errors unless the
+// game runs with --verbose.
+namespace {
+void OpenLogFile(const Options& options) {
+    engine::Log::terminalLevel(options.verbose ? engine::Log::Level::Info
+                                               : engine::Log::Level::Warning);
+    engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string(), 3);
+    if (options.debug)
+        QorinSDK::Config::DebugKeysEnabled(true);
+}
+}  // namespace
+
 // The game itself always starts: without a usable profile it plays on defaults (the store
 // logs why and keeps values in memory for the session).
 void StartGame(const Options& options) {
     std::string error;
     if (!engine::DataDir::Use(options.dataDir, &error))
         engine::Log::Error(error + "; progress will not be saved this session");
+    OpenLogFile(options);
     engine::PlayerPrefs::Open(engine::DataDir::Path());
     engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
     content::RegisterAllContent();
@@ -41,6 +56,7 @@ void StartGame(const Options& options) {
 void Shutdown() {
     engine::Engine::Get().RunSaveHooks();
     engine::PlayerPrefs::Close();
+    engine::Log::CloseFile();
 }
 
 }  // namespace app

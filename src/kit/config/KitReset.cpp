@@ -6,6 +6,7 @@
 #include "kit/config/SDKMgr.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
+#include "kit/tools/PictureCache.h"
 #include "kit/tools/UnityThread.h"
 #include "platform/services/Http.h"
 #include "platform/services/MainThread.h"
@@ -19,6 +20,7 @@ void ResetKitState() {
     RemoteConfig::FireBaseMgr::ResetForTests();
     Tools::UnityThread::ResetForTests();
     SelfAds::SelfAdsMgr::ResetForTests();
+    Tools::PictureCache::Instance().Clear();
     SDKMgr::ResetForTests();
     Config::SDKConfig::Reset();
 }

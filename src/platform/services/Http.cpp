@@ -641,8 +641,8 @@ bool IsWebAddress(std::string_view url) {
     else
         return false;
     for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f)
-            return false;
+        if (c <= 0x20 || c >= 0x7f)
+            return false;  // a URL carries other bytes percent-encoded
     const std::string_view rest = url.substr(scheme);
     const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.find('@') != std::string_view::npos)

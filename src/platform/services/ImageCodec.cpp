@@ -33,6 +33,16 @@ TexturePtr Decode(const std::vector<std::uint8_t>& bytes, std::string* error) {
 }
 
 TexturePtr Decode(const std::uint8_t* data, size_t size, std::string* error) {
+    return DecodeWithin(data, size, DecodeLimits{}, error);
+}
+
+TexturePtr DecodeWithin(const std::vector<std::uint8_t>& bytes, const DecodeLimits& limits,
+                        std::string* error) {
+    return DecodeWithin(bytes.data(), bytes.size(), limits, error);
+}
+
+TexturePtr DecodeWithin(const std::uint8_t* data, size_t size, const DecodeLimits& limits,
+                        std::string* error) {
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) {
         if (error)
             *error = "empty picture data";
@@ -45,9 +55,13 @@ TexturePtr Decode(const std::uint8_t* data, size_t size, std::string* error) {
             *error = std::string("not a picture: ") + stbi_failure_reason();
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension) {
+    const int maxSide = std::min(limits.maxSide, kMaxDimension);
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide ||
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > limits.maxDecodedBytes) {
         if (error)
-            *error = "picture too large";
+            *error = "picture too large: " + std::to_string(w) + "x" + std::to_string(h) +
+                     " (at most " + std::to_string(maxSide) + " on a side and " +
+                     std::to_string(limits.maxDecodedBytes) + " bytes decoded)";
         return nullptr;
     }
     unsigned char* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
