@@ -11,6 +11,7 @@
 #include "common/RaceFlags.h"
 #include "common/ScriptRunner.h"
 #include "common/StartUp.h"
+#include "content/SelfAdsPictures.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Http.h"
 #include "race/sim/HeadlessLoop.h"
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
 #endif
 
     race::sim::HeadlessLoop::StopOnSignals();
+    if (options.headless)
+        content::DrawPictures(false);  // nobody sees them without the window
     app::StartGame(options);
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {
