@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ConsentTemplates.h"
 #include "content/SelfAdsPictures.h"
 #include "kit/tools/SdkLoading.h"
 #include "platform/core/GameObject.h"
@@ -211,6 +212,7 @@ void RegisterKitTemplates() {
 void RegisterKitContent() {
     RegisterSelfAdsPictures();
     RegisterKitTemplates();
+    RegisterConsentTemplates();
 }
 
 }  // namespace content
