@@ -26,20 +26,7 @@ engine::WebRequestPtr PostFeed(const std::string& url, std::string body) {
 }
 
 bool IsRemoteAddress(std::string_view url) {
-    auto startsWith = [url](std::string_view scheme) {
-        if (url.size() <= scheme.size())
-            return false;
-        for (size_t i = 0; i < scheme.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
-                return false;
-        return true;
-    };
-    if (!startsWith("http://") && !startsWith("https://"))
-        return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
+    return engine::Http::IsWebAddress(url);
 }
 
 bool IsPictureFileName(const std::string& name) {
@@ -62,7 +49,7 @@ std::string DataFilePath(const std::string& fileName) {
 
 engine::Task DownloadPicture(std::string url, std::string path,
                              std::function<void(bool written)> finished) {
-    auto request = engine::WebRequest::Get(url, FeedHttpOptions());
+    auto request = engine::WebRequest::GetRemote(url, FeedHttpOptions());
     auto done = [request] { return request->isDone(); };  // named: see engine::WaitUntil
     co_await engine::WaitUntil(done);
     bool written = false;

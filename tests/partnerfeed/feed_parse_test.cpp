@@ -125,18 +125,20 @@ TEST_F(FeedParse, DocumentsThatAreNotAFeedChangeNothing) {
     }
 }
 
-TEST_F(FeedParse, MarkupInsideAValueIsRefusedAndDeepNestingIsHarmless) {
+TEST_F(FeedParse, MarkupInsideAValueIsRefusedAndDeepNestingRefusesTheDocument) {
+    ASSERT_TRUE(feed.ParseWeaponsXml(
+        "<game><id>4</id><ads><ad><name>a<b>bold</b></name><package>p.markup</package></ad>"
+        "</ads></game>"));
+    ASSERT_EQ(m.gameWLS.size(), 1u);
+    EXPECT_EQ(m.gameWLS[0].name, "");
+    EXPECT_EQ(m.gameWLS[0].package, "p.markup");
+
     std::string deep;
     for (int i = 0; i < 20000; ++i)
         deep += "<n>";
-    std::string close;
-    for (int i = 0; i < 20000; ++i)
-        close += "</n>";
-    ASSERT_TRUE(feed.ParseWeaponsXml("<game><id>4</id><ads><ad><name>" + deep + "x" + close +
-                                     "</name><package>p.deep</package></ad></ads></game>"));
-    ASSERT_EQ(m.gameWLS.size(), 1u);
-    EXPECT_EQ(m.gameWLS[0].name, "");
-    EXPECT_EQ(m.gameWLS[0].package, "p.deep");
+    EXPECT_FALSE(feed.ParseWeaponsXml("<game><id>9</id><ads><ad><name>" + deep));
+    EXPECT_EQ(m.id, 4);
+    EXPECT_EQ(m.gameWLS.size(), 1u);
 }
 
 TEST_F(FeedParse, AdIdsAreTrimmedAndTheSignatureIsNeverLogged) {

@@ -1,7 +1,5 @@
 #include "common/StartUp.h"
 
-#include <cstdio>
-
 #include "content/Content.h"
 #include "content/GarageScene.h"
 #include "platform/core/Engine.h"
@@ -12,34 +10,6 @@
 #include "platform/services/Settings.h"
 
 namespace app {
-
-namespace {
-// The session's log in the data directory ("log.txt", started afresh each run).
-std::FILE* g_logFile = nullptr;
-engine::Log::SinkId g_logSink = 0;
-
-void OpenLogFile() {
-    if (g_logFile)
-        return;
-    g_logFile = std::fopen((engine::DataDir::Path() / "log.txt").string().c_str(), "w");
-    if (!g_logFile)
-        return;
-    g_logSink = engine::Log::AddSink([](engine::Log::Level level, std::string_view line) {
-        const char* prefix = level == engine::Log::Level::Info      ? "I: "
-                             : level == engine::Log::Level::Warning ? "W: "
-                                                                    : "E: ";
-        std::fprintf(g_logFile, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
-    });
-}
-
-void CloseLogFile() {
-    if (!g_logFile)
-        return;
-    engine::Log::RemoveSink(g_logSink);
-    std::fclose(g_logFile);
-    g_logFile = nullptr;
-}
-}  // namespace
 
 std::filesystem::path AssetsDir() {
     return engine::Resources::assetsDir();
@@ -63,7 +33,7 @@ void StartGame(const Options& options) {
     if (!engine::DataDir::Use(options.dataDir, &error))
         engine::Log::Error(error + "; progress will not be saved this session");
     else
-        OpenLogFile();
+        engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string());
     engine::PlayerPrefs::Open(engine::DataDir::Path());
     engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
     content::RegisterAllContent();
@@ -73,7 +43,7 @@ void StartGame(const Options& options) {
 void Shutdown() {
     engine::Engine::Get().RunSaveHooks();
     engine::PlayerPrefs::Close();
-    CloseLogFile();
+    engine::Log::CloseFile();
 }
 
 }  // namespace app
