@@ -11,7 +11,7 @@
 #include "RunTool.h"
 #include "content/SelfAdsPictures.h"
 #include "platform/services/ImageCodec.h"
-#include "platform/services/JsonValue.h"
+#include "support/FeedRoute.h"
 #include "support/LocalHttpServer.h"
 
 namespace desktoptest {
@@ -62,26 +62,17 @@ TEST_F(PartnerFeedWindow, TheMenuShowsTwoPartnerButtonsAndTheFullScreenPictureCl
     const engine::TexturePtr dune = content::DrawPromoPicture(60, 60, art[3]);
     const engine::TexturePtr sky = content::DrawPromoPicture(400, 240, art[2]);
     LocalHttpServer server;
-    server.Route("/pictures/neon.png", LocalHttpServer::Reply::Of(200, Png(*neon)));
-    server.Route("/pictures/dune.png", LocalHttpServer::Reply::Of(200, Png(*dune)));
-    server.Route("/pictures/sky.png", LocalHttpServer::Reply::Of(200, Png(*sky)));
-    const std::string feed =
+    testsupport::RouteFeed(
+        server,
         "<game><id>4</id><ads>"
         "<ad><adtype>0</adtype><name>Neon Drift</name><package>com.partner.neondrift</package>"
-        "<img>" +
-        server.url("/pictures/neon.png") +
-        "</img><filename>neon.png</filename></ad>"
+        "<img>{server}/pictures/neon.png</img><filename>neon.png</filename></ad>"
         "<ad><adtype>0</adtype><name>Dune Rally</name><package>com.partner.dunerally</package>"
-        "<img>" +
-        server.url("/pictures/dune.png") +
-        "</img><filename>dune.png</filename></ad>"
+        "<img>{server}/pictures/dune.png</img><filename>dune.png</filename></ad>"
         "<ad><adtype>1</adtype><name>Sky Courier</name><package>com.partner.skycourier</package>"
-        "<img>" +
-        server.url("/pictures/sky.png") +
-        "</img><filename>sky.png</filename></ad>"
-        "</ads></game>";
-    server.Route("/feed", LocalHttpServer::Reply::Of(200, "{\"rc\":0,\"msg\":\"ok\",\"data\":" +
-                                                              engine::JsonQuote(feed) + "}"));
+        "<img>{server}/pictures/sky.png</img><filename>sky.png</filename></ad>"
+        "</ads></game>",
+        {{"neon.png", Png(*neon)}, {"dune.png", Png(*dune)}, {"sky.png", Png(*sky)}});
     std::ofstream(dir_ / "data" / "settings.json")
         << R"({"kit": {"partnerFeed": {"url": ")" << server.url("/feed") << R"("}}})";
     const fs::path open = dir_ / "open.png", closed = dir_ / "closed.png";

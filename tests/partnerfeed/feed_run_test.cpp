@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "partnerfeed/FeedFixture.h"
+#include "support/FeedRoute.h"
 #include "support/GameScript.h"
 #include "support/LocalHttpServer.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using feedtest::Ad;
 using feedtest::AsText;
-using feedtest::Envelope;
 using feedtest::FeedXml;
 using feedtest::Png;
 using testsupport::LocalHttpServer;
@@ -27,21 +27,20 @@ struct FeedServer {
     LocalHttpServer http;
     std::string document;
     FeedServer() {
-        document = FeedXml(
-            "<id>21</id><admobbannerid>ca-app-pub-1111111111111111/2222222222</admobbannerid>"
-            "<chartboostappsign>" +
-                std::string(kSign) + "</chartboostappsign>",
-            {{"0", "Neon Drift", "com.partner.neondrift", http.url("/pictures/neon.png"),
-              "neon.png"},
-             {"0", "Harbor", "com.partner.harbor", http.url("/pictures/harbor.png"), "harbor.png"},
-             {"1", "Sky Courier", "com.partner.sky", http.url("/pictures/sky.png"), "sky.png"}});
-        http.Route("/feed", LocalHttpServer::Reply::Of(200, Envelope(0, "ok", document)));
-        http.Route("/pictures/neon.png",
-                   LocalHttpServer::Reply::Of(200, AsText(Png(60, 60, 0x20c0f0ff))));
-        http.Route("/pictures/harbor.png",
-                   LocalHttpServer::Reply::Of(200, AsText(Png(60, 60, 0xf0a020ff))));
-        http.Route("/pictures/sky.png",
-                   LocalHttpServer::Reply::Of(200, AsText(Png(400, 240, 0x4060e0ff))));
+        document = testsupport::RouteFeed(
+            http,
+            FeedXml(
+                "<id>21</id><admobbannerid>ca-app-pub-1111111111111111/2222222222"
+                "</admobbannerid><chartboostappsign>" +
+                    std::string(kSign) + "</chartboostappsign>",
+                {{"0", "Neon Drift", "com.partner.neondrift", "{server}/pictures/neon.png",
+                  "neon.png"},
+                 {"0", "Harbor", "com.partner.harbor", "{server}/pictures/harbor.png",
+                  "harbor.png"},
+                 {"1", "Sky Courier", "com.partner.sky", "{server}/pictures/sky.png", "sky.png"}}),
+            {{"neon.png", AsText(Png(60, 60, 0x20c0f0ff))},
+             {"harbor.png", AsText(Png(60, 60, 0xf0a020ff))},
+             {"sky.png", AsText(Png(400, 240, 0x4060e0ff))}});
     }
 };
 
