@@ -87,8 +87,8 @@ std::vector<engine::TexturePtr> ScalePictures(
     const std::vector<std::pair<engine::TexturePtr, std::pair<int, int>>>& jobs) {
     std::vector<std::future<engine::TexturePtr>> running;
     running.reserve(jobs.size());
-    for (const auto& [source, size] : jobs) {
-        running.push_back(std::async(std::launch::async, [source, size] {
+    for (const auto& job : jobs) {
+        running.push_back(std::async(std::launch::async, [source = job.first, size = job.second] {
             if (!source || source->empty())
                 return engine::TexturePtr();
             const int w = std::clamp(size.first, 1, engine::ImageCodec::kMaxDimension);
