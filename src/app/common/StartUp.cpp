@@ -31,10 +31,11 @@ bool OpenProfile(const Options& options, std::string& error) {
 // (the last three runs are kept), and the terminal shows only warnings and errors unless the
 // game runs with --verbose.
 namespace {
-void OpenLogFile(const Options& options) {
+void SetUpLog(const Options& options, bool dataDirUsable) {
     engine::Log::terminalLevel(options.verbose ? engine::Log::Level::Info
                                                : engine::Log::Level::Warning);
-    engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string(), 3);
+    if (dataDirUsable)
+        engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string(), 3);
     if (options.debug)
         QorinSDK::Config::DebugKeysEnabled(true);
 }
@@ -44,9 +45,10 @@ void OpenLogFile(const Options& options) {
 // logs why and keeps values in memory for the session).
 void StartGame(const Options& options) {
     std::string error;
-    if (!engine::DataDir::Use(options.dataDir, &error))
+    const bool usable = engine::DataDir::Use(options.dataDir, &error);
+    SetUpLog(options, usable);
+    if (!usable)
         engine::Log::Error(error + "; progress will not be saved this session");
-    OpenLogFile(options);
     engine::PlayerPrefs::Open(engine::DataDir::Path());
     engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
     content::RegisterAllContent();
