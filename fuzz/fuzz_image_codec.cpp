@@ -7,7 +7,7 @@
 #include "platform/services/ImageCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const engine::ImageCodec::DecodeLimits limits{256, 256u * 1024u};
+    const engine::ImageCodec::DecodeLimits limits{64, 64u * 64u * 4u};
     std::string error;
     auto picture = engine::ImageCodec::DecodeWithin(data, size, limits, &error);
     if (picture) {

@@ -26,7 +26,7 @@ namespace QorinSDK::Tools {
 
 class PictureCache {
   public:
-    static constexpr std::size_t kBudgetBytes = 48u * 1024u * 1024u;
+    static constexpr std::size_t kBudgetBytes = 32u * 1024u * 1024u;
 
     static PictureCache& Instance();
 
