@@ -28,10 +28,11 @@ float Centre(const Body& b) {
     return 0.5f * (b.minZ + b.maxZ);
 }
 
-// In one lane: the x ranges overlap by more than a hair.
+constexpr float kDropBack = 5.0f;  // per second: how fast a body inside the gap drops back
+
+// In one lane: the x ranges overlap.
 bool SideBySide(const Body& a, const Body& b) {
-    constexpr float kHair = 0.05f;
-    return a.minX + kHair < b.maxX && b.minX + kHair < a.maxX;
+    return a.minX < b.maxX && b.minX < a.maxX;
 }
 
 }  // namespace
@@ -49,11 +50,23 @@ bool BoundsOf(const engine::Collider& collider, Body& out) {
     out.minZ = b.min.z;
     out.maxZ = b.max.z;
     out.owner = &collider.gameObject();
+    out.heading = t.forward().z >= 0 ? 1.0f : -1.0f;
     return true;
 }
 
-RoadBodies& RoadBodies::Now() {
+namespace {
+RoadBodies& Table() {
     static RoadBodies table;
+    return table;
+}
+}  // namespace
+
+void RoadBodies::Invalidate() {
+    Table().stamp_ = -1;
+}
+
+RoadBodies& RoadBodies::Now() {
+    RoadBodies& table = Table();
     const double stamp = engine::Time::fixedTime();
     const void* scene = PoolW::Instance;
     if (stamp != table.stamp_ || scene != table.scene_) {
@@ -99,6 +112,7 @@ void RoadBodies::Moved(const engine::Collider& collider, float roadSpeed) {
 }
 
 float RoadBodies::SafeSpeed(const Body& self, float dir, float limit, const Body** ahead) const {
+    const float step = engine::Time::fixedDeltaTime();
     float best = limit;
     for (size_t i = 0; i < count_; ++i) {
         const Body& other = bodies_[i];
@@ -106,11 +120,15 @@ float RoadBodies::SafeSpeed(const Body& self, float dir, float limit, const Body
             continue;
         if ((Centre(other) - Centre(self)) * dir <= 0)
             continue;  // behind, or level
-        const float theirs = other.roadSpeed * dir;
-        if (theirs < 0)
+        if (other.heading * dir < 0)
             continue;  // coming the other way
-        const float room = std::max(0.0f, GapAhead(self, other, dir) - kKeepGap);
-        const float safe = theirs + std::sqrt(2.0f * kPlannedBrake * room);
+        const float theirs = std::max(0.0f, other.roadSpeed * dir);
+        // The body ahead may have made its move of this step already: only the gap there is
+        // now counts, less what the asker covers in this step. Inside the gap (the body ahead
+        // slowed faster than planned for) it drops back out of it, but never into reverse.
+        const float room = GapAhead(self, other, dir) - kKeepGap - theirs * step;
+        const float safe = room >= 0 ? theirs + std::sqrt(2.0f * kPlannedBrake * room)
+                                     : std::max(0.0f, theirs + kDropBack * room);
         if (safe < best) {
             best = safe;
             if (ahead)
@@ -124,8 +142,8 @@ bool RoadBodies::SpaceTaken(const Body& self, float minX, float maxX, float dir,
                             float speed) const {
     for (size_t i = 0; i < count_; ++i) {
         const Body& other = bodies_[i];
-        if (other.owner == self.owner)
-            continue;
+        if (other.owner == self.owner || SideBySide(self, other))
+            continue;  // the lane it is in already: braking for those is SafeSpeed's
         if (!(minX < other.maxX + kKeepGap * 0.5f && other.minX - kKeepGap * 0.5f < maxX))
             continue;
         const float theirs = other.roadSpeed * dir;

@@ -22,6 +22,7 @@ namespace traffic {
 struct Body {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     float roadSpeed = 0;  // along world +z, units per second
+    float heading = 1;    // +1 facing world +z, -1 facing -z (oncoming)
     const engine::GameObject* owner = nullptr;
 };
 
@@ -40,6 +41,9 @@ class RoadBodies {
     // The table for this physics step (filled on the first call of a step).
     static RoadBodies& Now();
 
+    // Makes the next Now() fill the table again (after the world was moved as a whole).
+    static void Invalidate();
+
     // Writes a body's new box and speed after it moved.
     void Moved(const engine::Collider& collider, float roadSpeed);
 
@@ -52,9 +56,9 @@ class RoadBodies {
     // for. `ahead`, when given, receives that body.
     float SafeSpeed(const Body& self, float dir, float limit, const Body** ahead = nullptr) const;
 
-    // Whether `self` moved sideways to [minX, maxX] would come within kKeepGap of another body
-    // alongside, or cut in so close ahead of or behind one that braking could not hold the gap.
-    // `dir` and `speed` are its direction and speed along the road.
+    // Whether `self` moved sideways to [minX, maxX] would come within kKeepGap of a body it does
+    // not share a lane with yet, or cut in so close ahead of or behind one that braking could
+    // not hold the gap. `dir` and `speed` are its direction and speed along the road.
     bool SpaceTaken(const Body& self, float minX, float maxX, float dir, float speed) const;
 
   private:

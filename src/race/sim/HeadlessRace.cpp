@@ -234,13 +234,17 @@ void HeadlessRace::WriteTraceRow() {
     const bool police = play && play->policeCar && play->policeCar->gameObject().activeSelf();
     const engine::Vector3 cop =
         play && play->policeCar ? play->policeCar->transform().position() : engine::Vector3{};
+    // Positions along the road from its start: the world is moved back now and then
+    // (GamePlay::kRebaseDistance), the set-up object with it.
+    const double start = play ? static_cast<double>(play->transform().position().z) : 0.0;
     const size_t traffic = PoolW::Instance ? PoolW::Instance->caraiActive.size() : 0;
     char row[320];
     std::snprintf(row, sizeof row, "%.2f,%.3f,%.3f,%.3f,%d,%d,%d,%d,%d,%d,%d,%zu,%.3f,%.3f,%d\n",
-                  RaceTime(), static_cast<double>(car->CurrentSpeed()), static_cast<double>(p.z),
-                  static_cast<double>(p.x), car->m_GearNum + 1, mgr->score, mgr->coins, mgr->miss,
-                  mgr->time, mgr->over ? 1 : 0, police ? 1 : 0, traffic,
-                  static_cast<double>(cop.z), static_cast<double>(cop.x), overlaps_);
+                  RaceTime(), static_cast<double>(car->CurrentSpeed()),
+                  static_cast<double>(p.z) - start, static_cast<double>(p.x), car->m_GearNum + 1,
+                  mgr->score, mgr->coins, mgr->miss, mgr->time, mgr->over ? 1 : 0, police ? 1 : 0,
+                  traffic, static_cast<double>(cop.z) - start, static_cast<double>(cop.x),
+                  overlaps_);
     trace_ << row;
 }
 

@@ -93,7 +93,7 @@ class HeadlessRace {
     bool finished_ = false;
     bool continueUsed_ = false;
     bool weaveScheme_ = false;
-    int overlaps_ = 0;  // overlapping body pairs after the last step
+    int overlaps_ = 0;   // overlapping body pairs after the last step
     HeadlessLoop loop_;  // one frame of one physics step each
 };
 

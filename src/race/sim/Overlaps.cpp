@@ -52,8 +52,9 @@ int CountOverlaps() {
     int pairs = 0;
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
-            if (Deep(traffic[i], traffic[j]))
+            if (Deep(traffic[i], traffic[j])) {
                 ++pairs;
+            }
 
     GamePlay* play = GamePlay::Instance.get();
     PoliceCar* police = play ? play->policeCar : nullptr;
@@ -62,13 +63,15 @@ int CountOverlaps() {
         !BodyBounds(police->gameObject(), cop))
         return pairs;
     for (size_t i = 0; i < n; ++i)
-        if (Deep(cop, traffic[i]))
+        if (Deep(cop, traffic[i])) {
             ++pairs;
+        }
     GameMgr* mgr = GameMgr::Instance;
     LineCarControl* player = mgr ? mgr->lineCarControl.get() : nullptr;
     Bounds own;
-    if (player && BodyBounds(player->gameObject(), own) && Deep(cop, own))
+    if (player && BodyBounds(player->gameObject(), own) && Deep(cop, own)) {
         ++pairs;
+    }
     return pairs;
 }
 

@@ -69,11 +69,12 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
         // Only a car the player would hit more than 10 faster (or head-on) ends the run; a
         // gentler touch is a honk.
         const bool oncoming = t.forward().z < 0;
-        const float excess = car.speed - ai->speed - kSafeClosing;
+        // A crash is judged on how fast both really move along the road.
+        const float aiVz = ai->RoadSpeed();
+        const float excess = forwardSpeed - aiVz - kSafeClosing;
         if (!oncoming && excess <= 0)
             continue;
         const Extent other = ExtentOf(ai->gameObject());
-        const float aiVz = ai->speed * t.forward().z;
         const float front = (q.z - other.halfLength) - (p.z + me.halfLength + kZoneReach);
         const float rear = (q.z + other.halfLength) - (p.z - me.halfLength - 1.0f);
         // Seconds of braking it takes to make the touch harmless; braking does not help against
