@@ -88,7 +88,9 @@ void CarAI::KeepBehindCarAhead() {
         rig->velocity(v);
         excess -= taken;
     }
-    speed -= excess;
+    // Brakes, it does not stop dead: a car cut in on closer than it can stop behind (the
+    // player swerving in front of it) slows as hard as brakes allow.
+    speed -= std::min(excess, kHardBrake * StepLength());
 }
 
 void CarAI::ApplyHeading() {
@@ -158,7 +160,12 @@ bool CarAI::SpaceBesideIsFree(float dx) const {
         return true;
     const float dir = transform().forward().z >= 0 ? 1.0f : -1.0f;
     const float along = speed + (rig ? rig->velocity().z * dir : 0.0f);
-    return !traffic::RoadBodies::Now().SpaceTaken(self, self.minX + dx, self.maxX + dx, dir, along);
+    // The whole way to the target lane must be free, so the car waits in its own lane rather
+    // than edging up to the car beside it.
+    const float half = 0.5f * (self.maxX - self.minX);
+    const float minX = std::min(self.minX + dx, temp - half);
+    const float maxX = std::max(self.maxX + dx, temp + half);
+    return !traffic::RoadBodies::Now().SpaceTaken(self, minX, maxX, dir, along);
 }
 
 void CarAI::RandomWay() {

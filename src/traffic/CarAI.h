@@ -27,6 +27,7 @@ class CarAI : public AI {
     static constexpr float kDrift = 4.0f;           // speed gained or lost per second
     static constexpr float kPushSpeed = 15.0f;      // a car the player touches is pushed ahead
     static constexpr float kPushFade = 1.0f;        // seconds for that push to die away
+    static constexpr float kHardBrake = 15.0f;      // units per second per second, at most
     static constexpr int lm = RaceLayers::RayMask;  // layers 2, 10 and 13
 
     AIType type = AIType::Vertical;

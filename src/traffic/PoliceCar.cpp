@@ -1,6 +1,7 @@
 #include "traffic/PoliceCar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,7 @@ constexpr float kMarkerBehind = 2.0f;  // the lane markers ride this far behind 
 constexpr float kBeaconTurn = 10.0f;
 constexpr float kMakeWay = 1.0f;      // pulls away this much faster than a car closing in behind
 constexpr float kWatchBehind = 4.0f;  // how close behind a closing car makes it pull away
+constexpr float kDetourHold = 2.0f;   // seconds a lane taken round a body in the way is kept
 
 // Slides the car along world x (its right axis while it faces the road).
 void Slide(engine::Transform& t, float dx) {
@@ -54,7 +56,41 @@ void PoliceCar::KeepOut() {
             other.roadSpeed + kMakeWay > speed)
             speed = other.roadSpeed + kMakeWay;
     }
+    const float wanted = speed;
     speed = std::min(speed, road.SafeSpeed(self, 1.0f, speed));
+    if (speed < wanted - 0.01f && detourLeft_ <= 0)
+        TakeAnotherLane();
+}
+
+// Held up by a body ahead: the nearest other lane that is free alongside becomes the target for a
+// while, in place of the lane the rays chose.
+void PoliceCar::TakeAnotherLane() {
+    traffic::Body self;
+    if (!body_ || !traffic::BoundsOf(*body_, self))
+        return;
+    const float x = transform().position().x;
+    const float half = 0.5f * (self.maxX - self.minX);
+    const size_t first =
+        traffic::CurrentMapTypeIs(traffic::MapType::Two) && roadWays.size() > 2 ? 2 : 0;
+    float best = 0;
+    bool found = false;
+    for (size_t i = first; i < roadWays.size(); ++i) {
+        if (!roadWays[i])
+            continue;
+        const float lane = roadWays[i]->position().x;
+        if (std::fabs(lane - x) < kAlign * 2)
+            continue;  // the lane it is in
+        if (traffic::RoadBodies::Now().SpaceTaken(self, lane - half, lane + half, 1.0f, speed))
+            continue;
+        if (!found || std::fabs(lane - x) < std::fabs(best - x)) {
+            best = lane;
+            found = true;
+        }
+    }
+    if (found) {
+        detourX_ = best;
+        detourLeft_ = kDetourHold;
+    }
 }
 
 // A car closing in from the side (the player steering at it) makes it step aside.
@@ -128,6 +164,10 @@ void PoliceCar::FixedUpdate() {
         }
     }
     Calu();
+    if (detourLeft_ > 0) {
+        detourLeft_ -= dt;
+        gotoRoad = detourX_;
+    }
     Move();
 }
 

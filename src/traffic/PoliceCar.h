@@ -62,6 +62,9 @@ class PoliceCar : public engine::Component {
   private:
     void KeepOut();
     void GiveWaySideways();
+    void TakeAnotherLane();
+    float detourX_ = 0;     // the lane taken round a body in the way
+    float detourLeft_ = 0;  // seconds the detour still holds
     bool MayLeaveLane(float dx) const;
     engine::Collider* body_ = nullptr;
 };

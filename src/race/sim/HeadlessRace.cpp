@@ -188,6 +188,11 @@ void HeadlessRace::Drive() {
                 // The arrow scheme, as a player picks it on the pause screen (not stored).
                 if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get())
                     pause->SetButtonController();
+                // And the far chase view, as the pause screen's camera choice sets it (not
+                // stored): there the car moves along the road at its speed, which the
+                // autopilot's plan of closing speeds is made for.
+                mgr->SetCameraParent(1);
+                mgr->currentCameraParentIndex = 1;
                 weaveScheme_ = true;
             }
             want = weave_->Decide(*car, engine::Time::fixedDeltaTime());
