@@ -108,8 +108,12 @@ TEST_F(FeedRun, TheMenuShowsTwoPartnerButtonsAndTheFullScreenPictureCloses) {
 TEST_F(FeedRun, TheAppSignatureLeavesNoTrace) {
     FeedServer server;
     PointAt(server);
-    const test::ScriptResult r = game.Run("wait 3\nexpect-shown WLTFull\ndump\n");
+    const test::ScriptResult r =
+        game.Run("wait 3\nexpect-shown WLTFull\ndump\n", "--kit-inspector");
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The inspector is up and says only that there is a signature.
+    EXPECT_NE(r.Text(-1, "TxtConsent").find("3 partners, app signature set"), std::string::npos)
+        << r.Text(-1, "TxtConsent");
     ASSERT_EQ(server.http.hits("/feed"), 1);
     const std::string log = Slurp(game.dataDir() / "log.txt");
     ASSERT_NE(log.find("AdsWL: "), std::string::npos);  // the feed was read and logged
