@@ -134,7 +134,19 @@ int main(int argc, char** argv) {
 #endif
 
     race::sim::HeadlessLoop::StopOnSignals();
-    app::StartGame(options);
+    const app::Profile profile = app::StartGame(options);
+    if (profile.status != app::kExitOk) {
+        std::cerr << "redline: " << profile.error << "\n";
+        return profile.status;
+    }
+    // The last save: a failure is said on standard error and in the exit status.
+    auto finish = [](int code) {
+        std::string saveError;
+        if (app::Shutdown(&saveError))
+            return code;
+        std::cerr << "redline: " << saveError << "\n";
+        return app::kExitProfileUnusable;
+    };
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {
         desktop.stopRequested = [] { return race::sim::HeadlessLoop::StopRequested(); };
@@ -174,12 +186,11 @@ int main(int argc, char** argv) {
             };
             desktop.takeScreenshot = [&shotRequest] { return std::exchange(shotRequest, {}); };
         }
+        desktop.finalSave = &app::FinalSaveInWindow;
         int code = engine::desktop::Run(desktop);
-        app::Shutdown();
-        return script && script->exitCode() != 0 ? script->exitCode() : code;
+        return finish(script && script->exitCode() != 0 ? script->exitCode() : code);
     }
 #endif
     RunHeadless(options, script.get());
-    app::Shutdown();
-    return script ? script->exitCode() : 0;
+    return finish(script ? script->exitCode() : 0);
 }
