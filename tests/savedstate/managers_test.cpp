@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PreferenceStore.h"
@@ -21,6 +23,34 @@ class ManagersTest : public ::testing::Test {
     }
     void TearDown() override { test::DestroyManagers(); }
 };
+
+TEST_F(ManagersTest, AddingStopsAtTheEndsOfTheRangeInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int balance, add, after;
+    } cases[] = {{2147480000, 5000, kMax},
+                 {kMax, 1, kMax},
+                 {kMax - 5, 5, kMax},
+                 {1000, 5000, 6000},
+                 {std::numeric_limits<int>::min(), -1, std::numeric_limits<int>::min()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.add));
+        prefs::SetInt("STR_COINS", c.balance);
+        prefs::SetInt("STR_TICKETS", c.balance);
+        PlayerManager manager;
+        manager.AddCoins(c.add);
+        manager.AddTickets(c.add);
+        EXPECT_EQ(manager.Coins(), c.after);
+        EXPECT_EQ(prefs::GetInt("STR_COINS"), c.after);
+        EXPECT_EQ(manager.Tickets(), c.after);
+    }
+    // A negative amount is no way to add coins by spending.
+    prefs::SetInt("STR_COINS", 100);
+    PlayerManager manager;
+    EXPECT_FALSE(manager.GetCoins(-50));
+    EXPECT_FALSE(manager.GetTickets(-1));
+    EXPECT_EQ(manager.Coins(), 100);
+}
 
 TEST_F(ManagersTest, SpendingCoinsNeedsTheWholeAmount) {
     struct Case {
