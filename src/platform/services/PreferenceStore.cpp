@@ -408,6 +408,9 @@ bool PreferenceStore::Load(const std::filesystem::path& file, std::string& error
 void PreferenceStore::Set(std::string_view key, PrefValue value) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
+    // Writing the value a key already holds (and has saved) changes nothing to save.
+    if (it != values_.end() && it->second == value && pending_.find(key) == pending_.end())
+        return;
     if (it == values_.end())
         values_.emplace(std::string(key), std::move(value));
     else
