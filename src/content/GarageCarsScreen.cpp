@@ -151,8 +151,8 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
         engine::ui::CreateImage("Picture", face->transform(), At({0.5f, 1}, {0, -8}, {131, 114}),
                                 pictures::Prize(i))
             ->raycastTarget = false;
-        Label("Name", face->transform(), At({0.5f, 0}, {0, 10}, {140, 34}),
-              Bonus::PrizeCaption(i), 20, kText, true);
+        Label("Name", face->transform(), At({0.5f, 0}, {0, 10}, {140, 34}), Bonus::PrizeCaption(i),
+              20, kText, true);
         bonus->imgBonus.push_back(tile);
     }
     bonus->check = engine::ui::CreateImage("check", board->transform(),

@@ -9,7 +9,7 @@ namespace {
 int SaturatingAdd(int balance, int num) {
     const std::int64_t sum = static_cast<std::int64_t>(balance) + num;
     return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+                                                     std::numeric_limits<int>::max()));
 }
 }  // namespace
 

@@ -77,7 +77,8 @@ TEST(RewardsE2E, ABonusSpinTakesATicketAndEndsOnAnAward) {
     EXPECT_EQ(r.Text(2, "Hint"), "<missing>") << "the bonus page has closed\n" << r.out;
     // The ticket is spent and one prize of the strip is paid, both saved.
     const int ticketsWon = std::stoi(game.Prefs("get STR_TICKETS").value_or("0")) - (before - 1);
-    const int coinsWon = std::stoi(game.Prefs("get STR_COINS").value_or(std::to_string(coins))) - coins;
+    const int coinsWon =
+        std::stoi(game.Prefs("get STR_COINS").value_or(std::to_string(coins))) - coins;
     bool aPrize = false;
     for (const Bonus::Prize& prize : Bonus::kPrizeTable)
         aPrize = aPrize || (prize.coins == coinsWon && prize.tickets == ticketsWon);

@@ -90,8 +90,8 @@ int OnSmallDisk(const std::filesystem::path& where, size_t bytes,
     if (pid == 0) {
         if (unshare(CLONE_NEWNS) != 0 ||
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", where.c_str(), "tmpfs", 0,
-                  ("size=" + std::to_string(bytes)).c_str()) != 0)
+            mount("tmpfs", where.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) !=
+                0)
             _exit(77);
         _exit(body(where));
     }

@@ -130,13 +130,13 @@ TEST_F(ManagersTest, MuteReachesLiveSourcesAndSkipsDestroyedOnes) {
         return engine::GameObject::Create("Source")->AddComponent<engine::AudioSource>();
     };
     engine::AudioSource* firstRaceEngine = makeSource();
-    manager.audioList.push_back(firstRaceEngine);
+    manager.AddAudio(firstRaceEngine);
     engine::Destroy(&firstRaceEngine->gameObject());
     engine::Engine::Get().Tick(1.0 / 60);  // the destroy happens at the end of the frame
     engine::AudioSource* music = makeSource();
     engine::AudioSource* secondRaceEngine = makeSource();
-    manager.audioList.push_back(music);
-    manager.audioList.push_back(secondRaceEngine);
+    manager.AddAudio(music);
+    manager.AddAudio(secondRaceEngine);
 
     manager.SoundMute(true);
     EXPECT_TRUE(music->mute());
@@ -144,7 +144,9 @@ TEST_F(ManagersTest, MuteReachesLiveSourcesAndSkipsDestroyedOnes) {
     EXPECT_TRUE(manager.SoundMute());
     EXPECT_EQ(prefs::GetString("Mute"), "true");
     EXPECT_FALSE(prefs::store().hasPending());
-    EXPECT_EQ(manager.audioList.size(), 3u);  // destroyed entries stay in the list
+    // The entry of the destroyed source went when the next one was added: the list holds
+    // what one scene holds, however many scenes came before.
+    EXPECT_EQ(manager.audioList.size(), 2u);
 
     manager.SetMetu(false);
     EXPECT_FALSE(music->mute());

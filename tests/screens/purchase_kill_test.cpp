@@ -40,8 +40,8 @@ using Snapshot = std::map<std::string, engine::PrefValue>;
 
 // The keys that record what the player owns and holds (the claim's clock keys only say when).
 bool Tracked(const std::string& key) {
-    for (const char* prefix : {"STR_COINS", "STR_TICKETS", "STR_TYPESCORE", "C.active", "INT_",
-                               "CarOK", "SIGNNUM"})
+    for (const char* prefix :
+         {"STR_COINS", "STR_TICKETS", "STR_TYPESCORE", "C.active", "INT_", "CarOK", "SIGNNUM"})
         if (key.rfind(prefix, 0) == 0)
             return true;
     return false;
@@ -63,7 +63,7 @@ std::string Describe(const Snapshot& s) {
     return out + "(" + std::to_string(s.size()) + " keys)";
 }
 
-constexpr int kCars = 3;         // cars bought, each upgraded to the top and painted
+constexpr int kCars = 3;  // cars bought, each upgraded to the top and painted
 constexpr int kStartCoins = 2000000;
 constexpr int kStartTickets = 20;
 
@@ -123,8 +123,8 @@ class PurchaseKillTest : public test::MenuSceneTest {
             // The picture `car` stands on the marker and wins.
             for (size_t k = 0; k < bonus.imgBonus.size(); ++k)
                 bonus.imgBonus[k]->transform().localPosition(
-                    {static_cast<int>(k) == car ? 0.0f : 400.0f + 10.0f * static_cast<float>(k),
-                     0, 0});
+                    {static_cast<int>(k) == car ? 0.0f : 400.0f + 10.0f * static_cast<float>(k), 0,
+                     0});
             garage.ShowBonus(true);
             garage.BonusStart();
             for (int frame = 0; frame < 400 && !bonus.IsOK(); ++frame)
@@ -246,11 +246,12 @@ TEST_F(PurchaseKillTest, AKillAtAnyMomentLeavesNoHalfDoneAction) {
     }
     EXPECT_EQ(halfDone, 0);
     // The kills spread over the list: many different actions were interrupted.
-    EXPECT_GE(landed.size(), states.size() / 3) << "kills landed after " << landed.size()
-                                                << " of " << states.size() << " actions";
-    std::printf("purchase kill test: %d kills over %.2f s of actions, %zu of %zu action "
-                "boundaries hit, %d half-done\n",
-                kills, seconds, landed.size(), states.size(), halfDone);
+    EXPECT_GE(landed.size(), states.size() / 3)
+        << "kills landed after " << landed.size() << " of " << states.size() << " actions";
+    std::printf(
+        "purchase kill test: %d kills over %.2f s of actions, %zu of %zu action "
+        "boundaries hit, %d half-done\n",
+        kills, seconds, landed.size(), states.size(), halfDone);
 }
 
 }  // namespace

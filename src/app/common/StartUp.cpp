@@ -67,10 +67,11 @@ bool FinalSaveInWindow() {
     engine::Engine::Get().RunSaveHooks();
     if (engine::PlayerPrefs::store().Save())
         return true;
-    content::ShowNotice(kNotSavedNotice,
-                        engine::PlayerPrefs::store().readOnly()
-                            ? "The data folder is read-only. The changes of this session are lost."
-                            : "The save file could not be written. The changes of this session are lost.");
+    content::ShowNotice(
+        kNotSavedNotice,
+        engine::PlayerPrefs::store().readOnly()
+            ? "The data folder is read-only. The changes of this session are lost."
+            : "The save file could not be written. The changes of this session are lost.");
     return false;
 }
 

@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-
 #include <cstdlib>
 #include <system_error>
 

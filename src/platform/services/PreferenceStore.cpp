@@ -248,8 +248,7 @@ bool PreferenceStore::OpenReadOnly(const std::filesystem::path& file, std::strin
     return false;
 }
 
-bool PreferenceStore::Load(const std::filesystem::path& file, std::string& error,
-                           Access access) {
+bool PreferenceStore::Load(const std::filesystem::path& file, std::string& error, Access access) {
     const bool writable = access == Access::ReadWrite;
     sqlite3* db = nullptr;
     int rc = SQLITE_OK;
@@ -257,10 +256,9 @@ bool PreferenceStore::Load(const std::filesystem::path& file, std::string& error
         const std::string uri = "file:" + UriPath(file.string()) + "?immutable=1";
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
-        rc = sqlite3_open_v2(file.c_str(), &db,
-                             writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                      : SQLITE_OPEN_READONLY,
-                             nullptr);
+        rc = sqlite3_open_v2(
+            file.c_str(), &db,
+            writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
     }
     OpenFailure failure = OpenFailure::None;
     auto fail = [&](int code, std::string what) {
