@@ -1,6 +1,7 @@
 #include "screens/GameViewPresenter.h"
 
 #include "platform/core/Time.h"
+#include "race/GameManager.h"
 #include "race/GameMgr.h"
 #include "race/InputSystem.h"
 #include "race/SoundManager.h"
@@ -85,6 +86,7 @@ void GameViewPresenter::ShowPanel() {
     Show();
     if (GameMgr::Instance)
         GameMgr::Instance->GameState = GameState::PLAY;
+    GameManager::SetGameState(GameStateWLT::GAMEPLAY);
     engine::Time::timeScale(1.0f);
 }
 

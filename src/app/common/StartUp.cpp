@@ -47,6 +47,9 @@ Profile StartGame(const Options& options) {
     Profile profile = OpenProfile(options);
     if (profile.status == kExitProfileInUse)
         return profile;
+    std::error_code ec;
+    if (!profile.readOnly && std::filesystem::is_directory(engine::DataDir::Path(), ec))
+        engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string());
     if (profile.status != kExitOk) {
         // The game itself still starts: it plays on defaults for the session.
         engine::Log::Error(profile.error + "; progress will not be saved this session");
@@ -79,6 +82,7 @@ bool Shutdown(std::string* error) {
     engine::Engine::Get().RunSaveHooks();
     const std::filesystem::path where = engine::PlayerPrefs::store().databasePath();
     const bool saved = engine::PlayerPrefs::Close();
+    engine::Log::CloseFile();
     if (!saved && error)
         *error = "progress could not be saved to " + where.string();
     return saved;
