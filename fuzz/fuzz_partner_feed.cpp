@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     AdsWL::ResetForTests();
+    AdsIds::chartboostAppSign.clear();  // a signature is this input's own
     AdsWL feed;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string document = text;

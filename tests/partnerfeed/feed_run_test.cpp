@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "partnerfeed/FeedFixture.h"
+#include "support/AdServerProcess.h"
 #include "support/FeedRoute.h"
 #include "support/GameScript.h"
 #include "support/LocalHttpServer.h"
@@ -53,13 +54,34 @@ std::string Slurp(const std::filesystem::path& p) {
 
 class FeedRun : public ::testing::Test {
   protected:
-    void PointAt(const FeedServer& server) {
+    void PointAt(const std::string& feedUrl) {
         std::filesystem::create_directories(game.dataDir());
         std::ofstream(game.dataDir() / "settings.json")
-            << R"({"kit": {"partnerFeed": {"url": ")" << server.http.url("/feed") << R"("}}})";
+            << R"({"kit": {"partnerFeed": {"url": ")" << feedUrl << R"("}}})";
     }
+    void PointAt(const FeedServer& server) { PointAt(server.http.url("/feed")); }
     test::GameScript game;
 };
+
+TEST_F(FeedRun, TheGameReadsTheAdServersFeed) {
+    test::TempDir dir("feed-adserver");
+    std::ofstream(dir / "feed.xml") << FeedXml(
+        "<id>2</id>",
+        {{"0", "Neon Drift", "com.partner.neondrift", "{server}/pictures/neon.png", "neon.png"},
+         {"0", "Harbor", "com.partner.harbor", "{server}/pictures/harbor.png", "harbor.png"},
+         {"1", "Sky", "com.partner.sky", "{server}/pictures/sky.png", "sky.png"}});
+    for (const char* name : {"neon.png", "harbor.png", "sky.png"})
+        std::ofstream(dir / name, std::ios::binary) << AsText(Png(60, 40));
+    testsupport::AdServerProcess server({"--feed", (dir / "feed.xml").string()});
+    ASSERT_TRUE(server.running()) << server.startOutput();
+    PointAt(server.url("/feed"));
+    const test::ScriptResult r = game.Run(
+        "wait 1\nexpect-shown WLTButton0\nexpect-shown WLTButton1\nexpect-shown WLTFull\n"
+        "click WLTFullClose\nwait 0.2\nexpect-hidden WLTFull\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* name : {"neon.png", "harbor.png", "sky.png"})
+        EXPECT_TRUE(std::filesystem::exists(game.dataDir() / name)) << name;
+}
 
 TEST_F(FeedRun, TheMenuShowsTwoPartnerButtonsAndTheFullScreenPictureCloses) {
     FeedServer server;

@@ -2,7 +2,7 @@
 // fills ad requests at a chosen rate, with latency, errors or stalls, draws its own creatives
 // and answers the consent-region query. It listens on 127.0.0.1 only.
 //   redline-adserver [--port P] [--fill F] [--latency-ms N] [--error-rate E] [--stall]
-//                    [--eea true|false|fail] [--skippable] [--seed N]
+//                    [--eea true|false|fail] [--skippable] [--seed N] [--feed FILE]
 // Exit codes: 0 stopped by SIGINT/SIGTERM, 1 the port could not be bound, 2 bad usage.
 
 #include <httplib.h>
@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     adserver::RegisterAdRoutes(server, context);
     adserver::RegisterCreativeRoutes(server, context);
     adserver::RegisterConsentRoutes(server, context);
+    adserver::RegisterFeedRoutes(server, context);
 
     int port = options.port;
     if (port == 0) {
