@@ -5,6 +5,7 @@
 #include "race/GameMgr.h"
 #include "race/InputSystem.h"
 #include "race/SoundManager.h"
+#include "savedstate/SetManager.h"
 #include "screens/PauseViewPresenter.h"
 #include "screens/PressReleaseListener.h"
 
@@ -78,8 +79,13 @@ void GameViewPresenter::OnBtnPauseClick() {
 void GameViewPresenter::OnBtnCameraClick() {
     if (SoundManager::Instance)
         SoundManager::Instance->PlayAudio("click");
-    if (GameMgr::Instance)
+    if (GameMgr::Instance) {
         GameMgr::Instance->SetCameraParent();
+        // The camera picked here is the player's choice: the settings pages show it and the
+        // next race starts with it.
+        if (SetManager::Instance)
+            SetManager::Instance->CameraType(GameMgr::Instance->currentCameraParentIndex);
+    }
 }
 
 void GameViewPresenter::ShowPanel() {
