@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ConsentTemplates.h"
 #include "content/HudPictures.h"
 #include "content/SelfAdsPictures.h"
 #include "content/Theme.h"
@@ -312,6 +313,7 @@ void RegisterKitTemplates() {
 void RegisterKitContent() {
     RegisterSelfAdsPictures();
     RegisterKitTemplates();
+    RegisterConsentTemplates();
 }
 
 }  // namespace content

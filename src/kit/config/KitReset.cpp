@@ -4,6 +4,8 @@
 #include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfig.h"
 #include "kit/config/SDKMgr.h"
+#include "kit/consent/SdkGDPRConsentDialog.h"
+#include "kit/consent/TermsOfServiceDialog.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
 #include "kit/tools/UnityThread.h"
@@ -20,6 +22,8 @@ void ResetKitState() {
     Tools::UnityThread::ResetForTests();
     SelfAds::SelfAdsMgr::ResetForTests();
     SDKMgr::ResetForTests();
+    Consent::SdkGDPRConsentDialog::ResetForTests();
+    Consent::TermsOfServiceDialog::ResetForTests();
     Config::SDKConfig::Reset();
 }
 
