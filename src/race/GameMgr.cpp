@@ -60,6 +60,7 @@ void GameMgr::InitPlayer() {
     score = coins = miss = 0;
     coinsPaid = 0;
     distance = highSpeedAll = highSpeedOnce = 0;
+    highSpeedAllSum_ = highSpeedOnceSum_ = 0;
     time = 60;
     timer = 1;
     addTime = false;
@@ -75,6 +76,7 @@ void GameMgr::InitPlayer() {
         car->Acc = stats->Acc();
         car->Fuel = stats->Fuel();
     }
+    car->ForgetBoostBonus();
 
     if (SetManager* set = SetManager::Instance) {
         set->mirrorList.clear();
@@ -131,8 +133,10 @@ void GameMgr::GameUpdate() {
     const Vector3 carPos = car->transform().position();
 
     currentSpeed = car->CurrentSpeed();
-    if (currentSpeed >= kHighSpeed)
-        highSpeedAll += dt;
+    if (currentSpeed >= kHighSpeed) {
+        highSpeedAllSum_ += static_cast<double>(dt);
+        highSpeedAll = static_cast<float>(highSpeedAllSum_);
+    }
     HighSpeedOnce();
 
     if (engine::GameObject* t = triggerScoreCar.get())
@@ -166,8 +170,12 @@ void GameMgr::GameUpdate() {
             row->SpawnCar();
     }
 
+    // The world is moved back now and then (GamePlay::kRebaseDistance) with the set-up object,
+    // so this difference is the road travelled; taken in double, it is rounded only once.
     if (play)
-        distance = (carPos.z - play->transform().position().z) * 0.001f;
+        distance = static_cast<float>(
+            (static_cast<double>(carPos.z) - static_cast<double>(play->transform().position().z)) *
+            0.001);
     UpdateDistance();
     ChangeCameraPosition();
 }
@@ -175,13 +183,15 @@ void GameMgr::GameUpdate() {
 void GameMgr::HighSpeedOnce() {
     GameInfoViewPresenter* info = Info();
     if (currentSpeed >= kHighSpeed) {
-        highSpeedOnce += engine::Time::deltaTime();
+        highSpeedOnceSum_ += static_cast<double>(engine::Time::deltaTime());
+        highSpeedOnce = static_cast<float>(highSpeedOnceSum_);
         if (info) {
             info->UpdateHighSpeed(highSpeedOnce);
             info->ShowOrHideHighSpeed(true);
         }
     } else {
         highSpeedOnce = 0;
+        highSpeedOnceSum_ = 0;
         if (info)
             info->ShowOrHideHighSpeed(false);
     }
@@ -332,7 +342,7 @@ void GameMgr::CarFull(bool b) {
         if (car->Fuel > 0) {
             if (car->fullAudioSource)
                 car->fullAudioSource->Play();
-            car->MaxSpeed += 20;
+            car->GiveBoostBonus();
             if (car->flame)
                 car->flame->SetActive(true);
         } else {
@@ -343,8 +353,8 @@ void GameMgr::CarFull(bool b) {
             car->fullAudioSource->Stop();
         if (car->flame)
             car->flame->SetActive(false);
-        if (car->Fuel > 0)
-            car->MaxSpeed -= 20;
+        // Whether the tank ran dry first or not, the bonus goes exactly once.
+        car->TakeBoostBonus();
     }
 }
 
