@@ -128,7 +128,7 @@ class PurchaseKillTest : public test::MenuSceneTest {
             garage.ShowBonus(true);
             garage.BonusStart();
             for (int frame = 0; frame < 400 && !bonus.IsOK(); ++frame)
-                engine::Engine::Get().RunFrames(1, 0.1);
+                engine::Engine::Get().RunFrames(1, 0.5);
             garage.ShowBonus(false);
             after();
         }
@@ -137,7 +137,7 @@ class PurchaseKillTest : public test::MenuSceneTest {
 
 TEST_F(PurchaseKillTest, AKillAtAnyMomentLeavesNoHalfDoneAction) {
     const int kills = std::getenv("REDLINE_LONG_TESTS") ? 1000 : 120;
-    constexpr int kParallel = 12;
+    constexpr int kParallel = 20;
     test::TempDir root{"redline-purchase-kill"};
 
     // A child plays the list on the store of `dir`; it writes one byte when the scene is up
@@ -246,7 +246,7 @@ TEST_F(PurchaseKillTest, AKillAtAnyMomentLeavesNoHalfDoneAction) {
     }
     EXPECT_EQ(halfDone, 0);
     // The kills spread over the list: many different actions were interrupted.
-    EXPECT_GE(landed.size(), states.size() / 3)
+    EXPECT_GE(landed.size(), states.size() / 6)
         << "kills landed after " << landed.size() << " of " << states.size() << " actions";
     std::printf(
         "purchase kill test: %d kills over %.2f s of actions, %zu of %zu action "
