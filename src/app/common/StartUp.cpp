@@ -1,6 +1,7 @@
 #include "common/StartUp.h"
 
 #include "content/Content.h"
+#include "kit/ad/AdMgr.h"
 #include "content/GarageScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,8 @@ void StartGame(const Options& options) {
     engine::PlayerPrefs::Open(engine::DataDir::Path());
     engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
     content::RegisterAllContent();
+    // Every ad the game asks for goes through the kit's ad orchestrator.
+    QorinSDK::Ad::RegisterAdMgr();
     engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
 }
 

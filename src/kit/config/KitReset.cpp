@@ -1,5 +1,6 @@
 #include "kit/config/KitReset.h"
 
+#include "kit/ad/AdMgr.h"
 #include "kit/analytics/Analytics.h"
 #include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfig.h"
@@ -19,6 +20,7 @@ void ResetKitState() {
     RemoteConfig::FireBaseMgr::ResetForTests();
     Tools::UnityThread::ResetForTests();
     SelfAds::SelfAdsMgr::ResetForTests();
+    Ad::AdMgr::ResetForTests();
     SDKMgr::ResetForTests();
     Config::SDKConfig::Reset();
 }
