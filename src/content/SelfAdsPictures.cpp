@@ -78,8 +78,37 @@ engine::TexturePtr DrawPromoPicture(int width, int height, const PromotedGameArt
     return tex;
 }
 
+namespace {
+bool g_drawPictures = true;
+
+engine::TexturePtr Swatch(const PromotedGameArt& art) {
+    auto tex = std::make_shared<engine::Texture>(1, 1);
+    tex->pixels = {static_cast<std::uint8_t>(art.colorA >> 16),
+                   static_cast<std::uint8_t>(art.colorA >> 8),
+                   static_cast<std::uint8_t>(art.colorA), 255};
+    tex->version = 1;
+    return tex;
+}
+}  // namespace
+
+void DrawPictures(bool draw) {
+    g_drawPictures = draw;
+}
+bool DrawPictures() {
+    return g_drawPictures;
+}
+
 void RegisterSelfAdsPictures() {
     for (const auto& art : PromotedGames()) {
+        if (!g_drawPictures) {
+            auto icon = Swatch(art);
+            icon->name = art.icon;
+            engine::Resources::RegisterTexture("SelfAds/Image/" + art.icon, icon);
+            auto image = Swatch(art);
+            image->name = art.image;
+            engine::Resources::RegisterTexture("SelfAds/Image/" + art.image, image);
+            continue;
+        }
         auto icon = DrawPromoPicture(128, 128, art);
         icon->name = art.icon;
         engine::Resources::RegisterTexture("SelfAds/Image/" + art.icon, icon);

@@ -20,7 +20,11 @@ struct PromotedGameArt {
 // The art of the shipped catalogue's games.
 const std::vector<PromotedGameArt>& PromotedGames();
 engine::TexturePtr DrawPromoPicture(int width, int height, const PromotedGameArt& art);
-// Registers every picture as a texture resource "SelfAds/Image/<name>".
+// Registers every picture as a texture resource "SelfAds/Image/<name>". With drawing off
+// (headless runs, where nobody sees them) each is a single pixel of the game's colour.
 void RegisterSelfAdsPictures();
+// Whether RegisterSelfAdsPictures draws the art (on by default).
+void DrawPictures(bool draw);
+bool DrawPictures();
 
 }  // namespace content

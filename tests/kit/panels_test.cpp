@@ -137,6 +137,37 @@ TEST_F(PanelsTest, LeavingARewardedPanelEarlyGrantsNothing) {
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
 }
 
+// A plain panel shown over a rewarded one drops the reward, but the time scale the rewarded
+// show saved comes back at Hide; a second rewarded show over the first keeps the saved scale.
+TEST_F(PanelsTest, TheTimeScaleSavedByARewardedShowComesBackWhateverIsShownOverIt) {
+    struct Case {
+        const char* label;
+        bool secondIsRewarded;
+    };
+    for (const Case c : {Case{"plain over rewarded", false}, Case{"rewarded twice", true}}) {
+        SCOPED_TRACE(c.label);
+        int rewards = 0;
+        engine::Time::timeScale(0.75f);
+        SelfAdsMgr::Instance().ShowRewardSelfAds(
+            Record(), [&] { ++rewards; }, 10);
+        auto* panel = Full();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        if (c.secondIsRewarded)
+            SelfAdsMgr::Instance().ShowRewardSelfAds(
+                Record(), [&] { ++rewards; }, 10);
+        else
+            panel->ShowFullSelfAd(
+                Record(), [] { return SelfAdsMgr::Instance().GetSelfAd(); }, 10);
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        RunSeconds(panel->m_MaxCountDown + 0.5);
+        ButtonAt(*panel, "BtnClose")->onClick.Invoke();
+        EXPECT_FALSE(panel->gameObject().activeInHierarchy());
+        EXPECT_EQ(engine::Time::timeScale(), 0.75f) << "the game is not left frozen";
+        EXPECT_EQ(rewards, c.secondIsRewarded ? 1 : 0);
+    }
+}
+
 TEST_F(PanelsTest, PlainPanelCountsFiveSecondsAndShowsWholeSeconds) {
     SelfAdsMgr::Instance().ShowFullSelfAds(Record(), 10);
     auto* panel = Full();

@@ -2,7 +2,12 @@
 // and parsed, its pictures are downloaded once; failures of every kind change nothing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kit/KitFixture.h"
 #include "kit/analytics/Analytics.h"
@@ -275,3 +280,74 @@ TEST_F(RemoteUpdateTest, UnavailableBackendStillReleasesHeldNamesButFetchesNothi
 }
 
 }  // namespace
+
+// Picture addresses come from the catalogue, which is outside data: only http(s) addresses are
+// fetched. Each of these is refused before anything is opened, resolved or read; a local
+// picture that a file read would have found never reaches the cache.
+TEST_F(RemoteUpdateTest, PictureAddressesThatAreNotPlainWebAddressesAreRefusedUnopened) {
+    const auto localPng = dataDir.parent_path() / "outside.png";
+    WriteText(localPng, Png(77));
+    const auto fifo = dataDir.parent_path() / "picture.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    server.Route("/secret.png", LocalHttpServer::Reply::Of(200, Png(5)));
+    const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    const std::vector<std::pair<std::string, std::string>> addresses = {
+        {"absolute path", localPng.string()},
+        {"file url", "file://" + localPng.string()},
+        {"ftp", "ftp://" + hostPort + "/secret.png"},
+        {"javascript", "javascript:alert(1)"},
+        {"data", "data:image/png;base64,iVBORw0KGgo="},
+        {"fifo", fifo.string()},
+        {"credentials", "http://user:secret@" + hostPort + "/secret.png"},
+        {"relative path", "outside.png"},
+        {"no host", "http:///secret.png"},
+        {"control character", "http://" + hostPort + "/secret.png\n"},
+    };
+    std::vector<Game> games;
+    for (size_t i = 0; i < addresses.size(); ++i)
+        games.push_back({"G" + std::to_string(i), "com.g." + std::to_string(i), "1",
+                         "p" + std::to_string(i) + ".png", addresses[i].second});
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(CatalogueXml(games, "2"))));
+    StartKit();
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    Settle(30);
+    size_t refused = 0;
+    for (const auto& line : log->lines())
+        if (line.text.find("HttpDownload Error: Refused address (not http or https): ") == 0)
+            ++refused;
+    EXPECT_EQ(refused, addresses.size());
+    for (size_t i = 0; i < addresses.size(); ++i)
+        EXPECT_FALSE(std::filesystem::exists(DataPath("p" + std::to_string(i) + ".png")))
+            << addresses[i].first;
+    EXPECT_EQ(server.hits("/secret.png"), 0);
+    const auto events = LoggedEventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "HttpDownload_Success"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "HttpDownload_Failed"),
+              static_cast<long>(addresses.size()));
+    // Nobody holds the FIFO open for reading: a writer that does not wait is turned away.
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_EQ(writer, -1);
+    EXPECT_EQ(errno, ENXIO);
+    if (writer >= 0)
+        ::close(writer);
+    EXPECT_FALSE(LogHas("\n")) << "the control character is written as an escape";
+}
+
+// Catalogue text reaches the log: control characters are written as escapes, and a negative
+// weight is named.
+TEST_F(RemoteUpdateTest, CatalogueTextIsLoggedEscapedAndNegativeWeightsAreNamed) {
+    const std::string xml = CatalogueXml(
+        {{"Bad\x1b[2J&#10;Name\xff", "com.bad.one", "-2"}, {"Good", "com.good.one", "1"}}, "2");
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(xml)));
+    StartKit();
+    ASSERT_TRUE(
+        RunUntil([&] { return std::filesystem::exists(DataPath("RemoteSelfAdsXMLData")); }));
+    Settle(5);
+    for (const auto& line : log->lines()) {
+        EXPECT_EQ(line.text.find('\x1b'), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+    }
+    EXPECT_TRUE(LogHas("SelfAds: Remote Game: ,SelfAds: Name: Bad\\x1b[2J\\nName"));
+    EXPECT_TRUE(log->Contains("SelfAds: negative Weight -2 of Bad", engine::Log::Level::Warning));
+}

@@ -27,6 +27,31 @@ TEST(JsonValue, MalformedTextGivesNoValue) {
     }
 }
 
+// The JSON library copies and prints values recursively: a document as deep as an outside
+// server likes would overflow the stack, so depth is capped before parsing.
+TEST(JsonValue, NestingBeyondTheCapIsRefused) {
+    auto nested = [](int depth, const char* open, const char* close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i)
+            s += open;
+        for (int i = 0; i < depth; ++i)
+            s += close;
+        return s;
+    };
+    EXPECT_TRUE(engine::JsonValue::Parse(nested(engine::kMaxJsonDepth, "[", "]")));
+    for (const std::string& deep : {nested(engine::kMaxJsonDepth + 1, "[", "]"),
+                                    nested(200000, "{\"a\":", "}"), nested(200000, "[", "")}) {
+        std::string err;
+        EXPECT_FALSE(engine::JsonValue::Parse(deep, &err));
+        EXPECT_NE(err.find("deeper"), std::string::npos) << err;
+    }
+    // Brackets inside strings are text, not nesting.
+    const std::string inString = "{\"a\": \"" + std::string(1000, '[') + "\\\"\"}";
+    auto v = engine::JsonValue::Parse(inString);
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)["a"].asString().size(), 1001u);
+}
+
 TEST(JsonObjectWriter, EscapesAndRoundTrips) {
     engine::JsonObjectWriter params;
     params.Add("q", "a\"b\n\\");
@@ -44,6 +69,38 @@ TEST(XmlDocument, InnerTextJoinsAllTextBeneath) {
     EXPECT_EQ(d.select("R/A").innerText(), "onetwo<3>");
     EXPECT_EQ(d.select("R").children().size(), 2u);
     EXPECT_FALSE(d.select("R/Missing"));
+}
+
+TEST(XmlDocument, InnerTextWalksNestedElementsInDocumentOrder) {
+    auto d =
+        engine::XmlDocument::Parse("<R><A>1<b>2<c>3</c><c/>4</b>5</A><A>6<d><e>7</e></d></A></R>");
+    ASSERT_TRUE(d.ok()) << d.error();
+    EXPECT_EQ(d.select("R").innerText(), "1234567");
+    EXPECT_EQ(d.select("R/A/b").innerText(), "234");
+    EXPECT_EQ(d.select("R/A/b/c").innerText(), "3");
+}
+
+// A catalogue of 200,000 nested elements inside one field once overflowed the stack while its
+// text was gathered; now such a document is refused as soon as it is read.
+TEST(XmlDocument, NestingBeyondTheCapIsRefused) {
+    auto nested = [](int depth) {
+        std::string s = "<GamesConfig><Games><Game><Name>";
+        for (int i = 0; i < depth; ++i)
+            s += "<a>";
+        s += "x";
+        for (int i = 0; i < depth; ++i)
+            s += "</a>";
+        return s + "</Name></Game></Games></GamesConfig>";
+    };
+    auto ok = engine::XmlDocument::Parse(nested(engine::XmlDocument::kMaxDepth - 4));
+    ASSERT_TRUE(ok.ok()) << ok.error();
+    EXPECT_EQ(ok.select("GamesConfig/Games/Game/Name").innerText(), "x");
+    for (int depth : {engine::XmlDocument::kMaxDepth, 200000}) {
+        auto deep = engine::XmlDocument::Parse(nested(depth));
+        EXPECT_FALSE(deep.ok()) << depth;
+        EXPECT_NE(deep.error().find("deeper"), std::string::npos) << deep.error();
+        EXPECT_EQ(deep.select("GamesConfig/Games/Game/Name").innerText(), "");
+    }
 }
 
 TEST(XmlDocument, MalformedTextIsReported) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "platform/services/Http.h"
 #include "support/LocalHttpServer.h"
 
@@ -161,6 +163,73 @@ TEST(HttpLocal, ReadsPlainPathsAndFileUrls) {
     EXPECT_EQ(big->result(), WebRequest::Result::DataProcessingError);
     EXPECT_TRUE(big->bytes().empty());
     std::filesystem::remove_all(dir);
+}
+
+TEST(HttpLocal, OnlyRegularFilesAreRead) {
+    const auto fifo = std::filesystem::temp_directory_path() / "rl_http_fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto r = WebRequest::Get(fifo.string());
+    auto dir = WebRequest::Get(std::filesystem::temp_directory_path().string());
+    Settle(r);
+    Settle(dir);
+    EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
+    EXPECT_NE(r->error().find("Not a regular file"), std::string::npos) << r->error();
+    EXPECT_EQ(dir->result(), WebRequest::Result::ConnectionError);
+    std::filesystem::remove(fifo);
+}
+
+TEST(HttpAddress, OnlyPlainWebAddressesAreFitForOutsideData) {
+    for (const char* good :
+         {"http://a", "https://example.org/x.png?a=b#c", "HTTPS://h:8080/p", "http://[::1]:80/x"})
+        EXPECT_TRUE(engine::Http::IsWebAddress(good)) << good;
+    for (const char* bad :
+         {"", "/etc/passwd", "file:///proc/self/environ", "ftp://h/x", "javascript:alert(1)",
+          "data:image/png;base64,AA", "http://user:pw@h/x", "https://@h/x", "http:///x",
+          "http://:80/x", "http://h/a b", "http://h/\x1b[0m", "https//h", "http://[]/x"})
+        EXPECT_FALSE(engine::Http::IsWebAddress(bad)) << bad;
+}
+
+TEST_F(HttpTest, NoMoreThanTheCapRunAtOnceAndTheRestWaitTheirTurn) {
+    std::atomic<int> inside{0}, most{0};
+    server.Route("/slow", [&](const std::string&) {
+        const int now = ++inside;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        --inside;
+        return LocalHttpServer::Reply::Of(200, "ok");
+    });
+    const int previous = engine::Http::MaxActiveTransfers();
+    engine::Http::SetMaxActiveTransfers(3);
+    engine::Http::TakePeakActiveTransfers();
+    std::vector<engine::WebRequestPtr> rs;
+    for (int i = 0; i < 12; ++i)
+        rs.push_back(WebRequest::Get(server.url("/slow")));
+    for (auto& r : rs)
+        Settle(r);
+    engine::Http::SetMaxActiveTransfers(previous);
+    for (auto& r : rs)
+        EXPECT_TRUE(r->ok()) << r->error();
+    EXPECT_EQ(server.hits("/slow"), 12);
+    EXPECT_LE(most.load(), 3);
+    EXPECT_GT(most.load(), 1);
+    EXPECT_EQ(engine::Http::TakePeakActiveTransfers(), 3);
+}
+
+TEST(HttpAddress, RemoteRequestsRefuseLocalFilesWithoutReadingThem) {
+    const auto file = std::filesystem::temp_directory_path() / "rl_http_remote.txt";
+    std::ofstream(file) << "secret";
+    auto plain = WebRequest::GetRemote(file.string());
+    auto url = WebRequest::GetRemote("file://" + file.string());
+    Settle(plain);
+    Settle(url);
+    for (auto* r : {plain.get(), url.get()}) {
+        EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
+        EXPECT_EQ(r->error().find("Refused address (not http or https): "), 0u) << r->error();
+        EXPECT_TRUE(r->bytes().empty());
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(HttpLocal, WaitBlocksUntilPublished) {

@@ -12,6 +12,7 @@
 #include "common/StartUp.h"
 #include "content/CarModels.h"
 #include "content/Content.h"
+#include "content/SelfAdsPictures.h"
 #include "platform/services/DataDir.h"
 #include "platform/services/Settings.h"
 #include "race/GameContext.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     // the menu scene's bootstrap would have made are made here, and the menu scene (with its
     // advertising and network start-up) is skipped.
     engine::Settings::LoadGame(app::AssetsDir(), engine::DataDir::Path());
+    content::DrawPictures(false);  // nobody sees them in a headless run
     content::RegisterAllContent();
     GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::HeadlessRace run(race);

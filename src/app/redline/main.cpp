@@ -10,6 +10,7 @@
 #include "common/Options.h"
 #include "common/ScriptRunner.h"
 #include "common/StartUp.h"
+#include "content/SelfAdsPictures.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Http.h"
 #include "race/sim/HeadlessLoop.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
 #endif
 
     race::sim::HeadlessLoop::StopOnSignals();
+    if (options.headless)
+        content::DrawPictures(false);  // nobody sees them without the window
     app::StartGame(options);
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {

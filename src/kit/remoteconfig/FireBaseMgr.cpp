@@ -45,6 +45,8 @@ void FireBaseMgr::Init(FetchCallBack remoteConfigFetchCallBack) {
             engine::Log::Info("FireBase: Could not resolve all Firebase dependencies: " +
                               statusName);
             FirebaseInitializedAvailable(false);
+            // Without the remote side the events are still recorded in the local file.
+            QorinSDK::Analytics::FireBaseAnalytics::InitializeFirebase();
         } else {
             engine::Log::Info("FireBase: Firebase dependencies are available");
             FirebaseInitializedAvailable(true);

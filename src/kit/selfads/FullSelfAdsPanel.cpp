@@ -91,8 +91,10 @@ void FullSelfAdsPanel::Show(bool isReward) {
 }
 
 void FullSelfAdsPanel::Hide() {
-    if (m_Reward)
+    if (timeScaleHeld_) {
         engine::Time::timeScale(preTimeScale);
+        timeScaleHeld_ = false;
+    }
     if (m_countDown <= 0) {
         if (m_Reward)
             m_Reward();
@@ -122,7 +124,10 @@ void FullSelfAdsPanel::ShowFullSelfAd(ActionAdState actionAdState, GetSelfAd get
 
 void FullSelfAdsPanel::ShowRewardSelfAd(ActionAdState actionAdState, std::function<void()> reward,
                                         GetSelfAd getSelfAd, float refreshTime) {
-    preTimeScale = engine::Time::timeScale();
+    if (!timeScaleHeld_) {
+        preTimeScale = engine::Time::timeScale();
+        timeScaleHeld_ = true;
+    }
     engine::Time::timeScale(0);
     m_Reward = std::move(reward);
     m_ActionAdState = std::move(actionAdState);

@@ -70,6 +70,10 @@ class FullSelfAdsPanel : public engine::Component {
     bool ConfirmVisible() const;
     engine::TaskHandle rotation_;
     bool awoken_ = false;
+    // The game's time scale is held at 0 (and saved in preTimeScale) from a rewarded show to
+    // the next Hide, whatever is shown in between: a plain show over a rewarded one clears the
+    // reward but must not lose the time scale, and a second rewarded show must not save 0.
+    bool timeScaleHeld_ = false;
 };
 
 }  // namespace QorinSDK::SelfAds

@@ -110,11 +110,18 @@ std::string Describe(const SelfAd& ad) {
            " ,SelfAds: Icon: " + ad.Icon() + " ,SelfAds: Image: " + ad.Image() +
            " ,SelfAds: Weight: " + FloatText(ad.Weight());
 }
+
+void WarnIfNegativeWeight(const SelfAd& ad) {
+    if (ad.Weight() < 0)
+        engine::Log::Warning("SelfAds: negative Weight " + FloatText(ad.Weight()) + " of " +
+                             ad.Name() + " (" + ad.Pacakge() + "); this game is never picked");
+}
 }  // namespace
 
 void SelfAdsMgr::AddLocal(SelfAdPtr ad) {
     if (IsOwnPackage(*ad))
         return;
+    WarnIfNegativeWeight(*ad);
     ad->WeightStart(SelfAdsList.empty() ? 0.0f : SelfAdsList.back()->WeightEnd());
     ad->WeightEnd(ad->WeightStart() + ad->Weight());
     engine::Log::Info("SelfAds: Local Game:  ," + Describe(*ad));
@@ -124,6 +131,7 @@ void SelfAdsMgr::AddLocal(SelfAdPtr ad) {
 void SelfAdsMgr::AddRemote(SelfAdPtr ad) {
     if (IsOwnPackage(*ad))
         return;
+    WarnIfNegativeWeight(*ad);
     float start = 0;
     if (!RemoteSelfAdsList.empty())
         start = RemoteSelfAdsList.back()->WeightEnd();

@@ -37,7 +37,7 @@ void FileManager::SaveNativeFile(const std::vector<std::uint8_t>& bytes,
 
 engine::Task FileManager::DownloadFile(std::string url, std::string filePath,
                                        std::function<void(bool)> finished) const {
-    auto request = engine::WebRequest::Get(url, Config::KitHttpOptions());
+    auto request = engine::WebRequest::GetRemote(url, Config::KitHttpOptions());
     auto done = [request] { return request->isDone(); };  // named: see engine::WaitUntil
     co_await engine::WaitUntil(done);
     bool written = false;

@@ -11,7 +11,7 @@ namespace QorinSDK::Tools {
 using QorinSDK::Analytics::Analytics;
 
 engine::Task HttpDownload::GetData(std::string uri, Callback getData) {
-    auto request = engine::WebRequest::Get(uri, Config::KitHttpOptions());
+    auto request = engine::WebRequest::GetRemote(uri, Config::KitHttpOptions());
     auto done = [request] { return request->isDone(); };  // named: see engine::WaitUntil
     co_await engine::WaitUntil(done);
     if (!request->ok()) {

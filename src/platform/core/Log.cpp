@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -15,6 +17,8 @@ struct Registry {
     std::mutex mutex;
     std::vector<std::pair<SinkId, Sink>> sinks;
     SinkId nextId = 1;
+    std::FILE* file = nullptr;
+    std::string filePath;
 };
 
 Registry& registry() {
@@ -24,8 +28,93 @@ Registry& registry() {
 
 std::atomic<bool> g_enabled{true};
 std::atomic<bool> g_stderr{true};
+std::atomic<int> g_terminalLevel{static_cast<int>(Level::Info)};
+
+// Length of the UTF-8 sequence starting at text[i], or 0 when it is not a valid one.
+size_t Utf8Length(std::string_view text, size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t n = 0;
+    std::uint32_t cp = 0;
+    if (b < 0x80)
+        return 1;
+    if ((b & 0xE0) == 0xC0) {
+        n = 2;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        n = 3;
+        cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        n = 4;
+        cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    const bool overlong =
+        (n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    // C1 control characters (U+0080..U+009F) act on terminals too.
+    if (cp >= 0x80 && cp <= 0x9F)
+        return 0;
+    return n;
+}
+
+bool NeedsEscape(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f)
+            return true;
+        const size_t n = Utf8Length(text, i);
+        if (n == 0)
+            return true;
+        i += n;
+    }
+    return false;
+}
 
 }  // namespace
+
+std::string Escape(std::string_view text) {
+    if (!NeedsEscape(text))
+        return std::string(text);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = (c < 0x20 || c == 0x7f) ? 0 : Utf8Length(text, i);
+        if (n > 0) {
+            out.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+        }
+        ++i;
+    }
+    return out;
+}
 
 const char* LevelName(Level level) {
     switch (level) {
@@ -39,17 +128,74 @@ const char* LevelName(Level level) {
     return "?";
 }
 
-void Write(Level level, std::string_view message) {
+void Write(Level level, std::string_view raw) {
     if (!g_enabled.load(std::memory_order_relaxed))
         return;
+    std::string escaped;
+    std::string_view message = raw;
+    if (NeedsEscape(raw)) {
+        escaped = Escape(raw);
+        message = escaped;
+    }
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (g_stderr.load(std::memory_order_relaxed)) {
-        const char* prefix = level == Level::Info ? "" : (level == Level::Warning ? "W: " : "E: ");
+    const char* prefix = level == Level::Info ? "" : (level == Level::Warning ? "W: " : "E: ");
+    if (g_stderr.load(std::memory_order_relaxed) &&
+        static_cast<int>(level) >= g_terminalLevel.load(std::memory_order_relaxed)) {
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
     }
+    if (r.file)
+        std::fprintf(r.file, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
     for (auto& [id, sink] : r.sinks)
         sink(level, message);
+}
+
+Level terminalLevel() {
+    return static_cast<Level>(g_terminalLevel.load());
+}
+void terminalLevel(Level value) {
+    g_terminalLevel.store(static_cast<int>(value));
+}
+
+bool OpenFile(const std::string& path, int keepRuns) {
+    CloseFile();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto numbered = [&](int k) {
+        return k == 0 ? fs::path(path) : fs::path(path + "." + std::to_string(k));
+    };
+    if (keepRuns < 1)
+        keepRuns = 1;
+    fs::remove(numbered(keepRuns - 1), ec);
+    for (int k = keepRuns - 2; k >= 0; --k)
+        if (fs::exists(numbered(k), ec))
+            fs::rename(numbered(k), numbered(k + 1), ec);
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        Warning("Log: cannot open " + path + "; lines go to the terminal only");
+        return false;
+    }
+    std::setvbuf(f, nullptr, _IOLBF, 1 << 14);
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.file = f;
+    r.filePath = path;
+    return true;
+}
+
+void CloseFile() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.file)
+        std::fclose(r.file);
+    r.file = nullptr;
+    r.filePath.clear();
+}
+
+std::string filePath() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.filePath;
 }
 
 void Info(std::string_view message) {

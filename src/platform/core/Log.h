@@ -1,7 +1,12 @@
 #pragma once
-// The engine's logger. Lines go to stderr and to any extra sinks (the in-game log viewer, test
-// captures). A global switch turns the whole logger off (the kit's "LogEnable"). Safe to call
-// from worker threads: sinks run under one lock, so a sink must not log itself.
+// The engine's logger. Lines go to stderr (from a chosen level up), to the log file when one is
+// open, and to any extra sinks (the in-game log viewer, test captures). A global switch turns
+// the whole logger off, file included (the kit's "LogEnable"). Safe to call from worker
+// threads: sinks run under one lock, so a sink must not log itself.
+//
+// Every line is made printable before it goes anywhere: control characters and bytes that are
+// not UTF-8 are written as escapes (\n, \t, \x1b, ...), so text from outside (a catalogue
+// name, a server's error) cannot move the terminal's cursor or forge a line.
 
 #include <cstddef>
 #include <functional>
@@ -26,6 +31,22 @@ void enabled(bool value);
 // Whether lines are also printed to stderr (on by default).
 bool printToStderr();
 void printToStderr(bool value);
+// The least level printed to stderr (Info by default: everything). The game's start-up sets
+// Warning unless it runs with --verbose; the file and the sinks still get every line.
+Level terminalLevel();
+void terminalLevel(Level value);
+
+// Writes every line to `path` from now on (with its level), after moving the logs of earlier
+// runs aside: path -> path.1 ... up to `keepRuns` files in all (the oldest is removed).
+// Returns false (and logs a warning) when the file cannot be opened; the terminal goes on.
+bool OpenFile(const std::string& path, int keepRuns = 3);
+void CloseFile();
+// The open log file's path, empty when none.
+std::string filePath();
+
+// `text` with control characters and bytes that are not UTF-8 written as escapes; valid
+// UTF-8 text without control characters comes back unchanged.
+std::string Escape(std::string_view text);
 
 using Sink = std::function<void(Level, std::string_view)>;
 using SinkId = int;

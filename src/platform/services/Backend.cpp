@@ -57,10 +57,10 @@ void CheckAndFixDependencies(const BackendConfig& config,
         status = DependencyStatus::UnavailableDisabled;
     else if (config.remoteConfigUrl.empty())
         status = DependencyStatus::UnavailableInvalid;
-    if (status == DependencyStatus::Available) {
-        Analytics().Configure(config.eventsFile);
+    // The events file is local: it is kept whatever the remote side's settings are.
+    Analytics().Configure(config.eventsFile);
+    if (status == DependencyStatus::Available)
         Remote().Configure(config.remoteConfigUrl, config.http);
-    }
     // Answered like the real service: later, on the main thread.
     EnsureHttpPumpRegistered();
     MainThread::Post([status, done = std::move(done)] {
@@ -72,6 +72,10 @@ void CheckAndFixDependencies(const BackendConfig& config,
 // --- analytics --------------------------------------------------------------------------
 
 void AnalyticsSink::Configure(std::filesystem::path eventsFile) {
+    if (eventsFile != file_) {
+        Flush();  // what waits belongs to the old file
+        pending_.clear();
+    }
     file_ = std::move(eventsFile);
     warned_ = false;
 }
@@ -94,16 +98,46 @@ bool AnalyticsSink::LogEvent(const std::string& name, const std::vector<Paramete
     }
     JsonObjectWriter line;
     line.Add("time", UnixNow()).Add("name", name).AddObject("params", p);
+    pending_.push_back(line.str());
+    if (pending_.size() > kMaxPendingEvents) {
+        pending_.pop_front();
+        ++droppedTotal_;
+        ++droppedUnreported_;
+    }
+    Flush();
+    return true;
+}
+
+bool AnalyticsSink::Flush() {
+    if (pending_.empty() || file_.empty())
+        return pending_.empty();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << line.str() << '\n';
-    out.flush();
+    if (out) {
+        std::string block;
+        for (const auto& l : pending_) {
+            block += l;
+            block += '\n';
+        }
+        out << block;
+        out.flush();
+    }
     if (!out) {
         if (!warned_)
-            Log::Error("Analytics: cannot write " + file_.string());
+            Log::Error("Analytics: cannot write " + file_.string() + "; " +
+                       std::to_string(pending_.size()) + " events wait in memory");
         warned_ = true;
         return false;
+    }
+    pending_.clear();
+    if (warned_)
+        Log::Warning("Analytics: " + file_.string() + " is written again");
+    warned_ = false;
+    if (droppedUnreported_ > 0) {
+        Log::Error("Analytics: " + std::to_string(droppedUnreported_) +
+                   " events were dropped while " + file_.string() + " could not be written");
+        droppedUnreported_ = 0;
     }
     return true;
 }

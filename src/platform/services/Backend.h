@@ -10,6 +10,7 @@
 // is a throttled failure until the time its Retry-After names.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,15 +60,29 @@ class AnalyticsSink {
     bool collectionEnabled() const { return enabled_; }
     void SetSessionTimeoutSeconds(int seconds) { sessionTimeout_ = seconds; }
     int sessionTimeoutSeconds() const { return sessionTimeout_; }
-    // Appends one line; returns false when the file cannot be written (logged once per path).
+    // Appends one line to the events file. When the file cannot be opened or written for a
+    // moment (no file handles left, a full disk) the line waits in memory with the others and
+    // every later event (or Flush) tries again; at most kMaxPendingEvents lines wait, and the
+    // oldest beyond that are dropped, counted and reported once writing works again. Returns
+    // false only when collection is off or no file is configured.
     bool LogEvent(const std::string& name, const std::vector<Parameter>& params = {});
+    // Writes the waiting lines now; true when none are left waiting.
+    bool Flush();
     const std::filesystem::path& eventsFile() const { return file_; }
+    std::size_t pendingCount() const { return pending_.size(); }
+    // Events dropped since the process started because too many were waiting.
+    std::uint64_t droppedCount() const { return droppedTotal_; }
+
+    static constexpr std::size_t kMaxPendingEvents = 10000;
 
   private:
     std::filesystem::path file_;
     bool enabled_ = false;
     int sessionTimeout_ = 1800;
     bool warned_ = false;
+    std::deque<std::string> pending_;
+    std::uint64_t droppedTotal_ = 0;
+    std::uint64_t droppedUnreported_ = 0;
 };
 AnalyticsSink& Analytics();
 

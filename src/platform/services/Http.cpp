@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "platform/services/HttpPump.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ struct WebRequest::Shared {
     std::vector<std::uint8_t> requestBody;
     std::string contentType;
     HttpOptions options;
+    bool webOnly = false;  // from outside data: http(s) only, never a local file
 
     std::mutex mutex;
     std::condition_variable finishedCv;
@@ -84,6 +87,17 @@ void Finish(WebRequest::Shared& s, WebRequest::Result result, std::string error)
 
 void ReadLocalFile(WebRequest::Shared& s) {
     const std::string path = Http::LocalPathOf(s.url);
+    // Only regular files: opening a FIFO or a device would block the worker (and with it
+    // every transfer) until some other process writes to it.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        Finish(s, WebRequest::Result::ConnectionError, "Cannot open file: " + path);
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Finish(s, WebRequest::Result::ConnectionError, "Not a regular file: " + path);
+        return;
+    }
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Finish(s, WebRequest::Result::ConnectionError, "Cannot open file: " + path);
@@ -155,19 +169,35 @@ void EnsureCurlInitialised() {
 }
 
 // One worker thread drives every network transfer through a curl multi handle, so downloads
-// run side by side without a thread each.
+// run side by side without a thread each. At most MaxActiveTransfers() run at once; the rest
+// wait in `waiting_` in the order they came.
 class HttpWorker {
   public:
+    // Made once and never destroyed while its thread may still run: Shutdown() joins with a
+    // bound, and a thread that does not finish in time keeps a live object to the end.
     static HttpWorker& Get() {
-        static HttpWorker worker;
-        return worker;
+        static HttpWorker* worker = new HttpWorker();
+        static struct ExitGuard {
+            ~ExitGuard() {
+                if (worker->Shutdown(3000))
+                    delete worker;
+            }
+        } guard;
+        return *worker;
     }
 
     void Submit(std::shared_ptr<WebRequest::Shared> s) {
         {
             std::lock_guard lock(mutex_);
-            incoming_.push_back(std::move(s));
-            ++inFlight_;
+            if (!stopping_) {
+                incoming_.push_back(std::move(s));
+                ++inFlight_;
+                s = nullptr;
+            }
+        }
+        if (s) {
+            Finish(*s, WebRequest::Result::ConnectionError, "shut down");
+            return;
         }
         curl_multi_wakeup(multi_);
     }
@@ -180,21 +210,43 @@ class HttpWorker {
 
     void Wake() { curl_multi_wakeup(multi_); }
 
+    void SetMaxActive(int n) {
+        maxActive_ = std::max(1, n);
+        Wake();
+    }
+    int MaxActive() const { return maxActive_; }
+    int TakePeak() { return peakActive_.exchange(0); }
+
+    bool Shutdown(int timeoutMs) {
+        {
+            std::lock_guard lock(mutex_);
+            if (shutDown_)
+                return exited_;
+            shutDown_ = true;
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        std::unique_lock lock(mutex_);
+        const bool finished =
+            exitedCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return exited_; });
+        lock.unlock();
+        if (finished) {
+            thread_.join();
+            curl_multi_cleanup(multi_);
+            multi_ = nullptr;
+        } else {
+            thread_.detach();  // stuck in a system call: the process exits without it
+        }
+        return finished;
+    }
+
   private:
     HttpWorker() {
         EnsureCurlInitialised();
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { Run(); });
     }
-    ~HttpWorker() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        curl_multi_wakeup(multi_);
-        thread_.join();
-        curl_multi_cleanup(multi_);
-    }
+    ~HttpWorker() = default;
 
     void Done(const std::shared_ptr<WebRequest::Shared>&) {
         {
@@ -204,7 +256,25 @@ class HttpWorker {
         idleCv_.notify_all();
     }
 
+    void NoteActive() {
+        const int now = static_cast<int>(active_.size());
+        int peak = peakActive_.load();
+        while (now > peak && !peakActive_.compare_exchange_weak(peak, now)) {
+        }
+    }
+
     void Start(const std::shared_ptr<WebRequest::Shared>& s) {
+        if (s->webOnly && !Http::IsWebAddress(s->url)) {
+            Finish(*s, WebRequest::Result::ConnectionError,
+                   "Refused address (not http or https): " + s->url);
+            Done(s);
+            return;
+        }
+        if (s->abortRequested.load()) {
+            Finish(*s, WebRequest::Result::ConnectionError, "aborted");
+            Done(s);
+            return;
+        }
         if (Http::IsLocal(s->url)) {
             ReadLocalFile(*s);
             Done(s);
@@ -249,6 +319,7 @@ class HttpWorker {
             curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->headerList);
         }
         active_.push_back(s);
+        NoteActive();
         curl_multi_add_handle(multi_, e);
     }
 
@@ -289,21 +360,37 @@ class HttpWorker {
 
     void Run() {
         for (;;) {
-            std::deque<std::shared_ptr<WebRequest::Shared>> batch;
             {
                 std::lock_guard lock(mutex_);
                 if (stopping_)
                     break;
-                batch.swap(incoming_);
+                for (auto& s : incoming_)
+                    waiting_.push_back(std::move(s));
+                incoming_.clear();
             }
-            for (auto& s : batch)
+            while (!waiting_.empty() && static_cast<int>(active_.size()) < maxActive_) {
+                auto s = std::move(waiting_.front());
+                waiting_.pop_front();
                 Start(s);
+            }
             int running = 0;
             curl_multi_perform(multi_, &running);
             int queued = 0;
             while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
                 if (msg->msg == CURLMSG_DONE)
                     Complete(msg->easy_handle, msg->data.result);
+            }
+            // A queued request that was given up on finishes now rather than when its turn
+            // comes.
+            for (auto it = waiting_.begin(); it != waiting_.end();) {
+                if ((*it)->abortRequested.load()) {
+                    auto s = std::move(*it);
+                    it = waiting_.erase(it);
+                    Finish(*s, WebRequest::Result::ConnectionError, "aborted");
+                    Done(s);
+                } else {
+                    ++it;
+                }
             }
             curl_multi_poll(multi_, nullptr, 0, active_.empty() ? 1000 : 50, nullptr);
         }
@@ -314,18 +401,42 @@ class HttpWorker {
             s->easy = nullptr;
             s->headerList = nullptr;
             Finish(*s, WebRequest::Result::ConnectionError, "shut down");
+            Done(s);
         }
         active_.clear();
+        std::deque<std::shared_ptr<WebRequest::Shared>> left;
+        {
+            std::lock_guard lock(mutex_);
+            left.swap(incoming_);
+        }
+        for (auto& s : waiting_)
+            left.push_back(std::move(s));
+        waiting_.clear();
+        for (auto& s : left) {
+            Finish(*s, WebRequest::Result::ConnectionError, "shut down");
+            Done(s);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            exited_ = true;
+        }
+        exitedCv_.notify_all();
     }
 
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable idleCv_;
+    std::condition_variable exitedCv_;
     std::deque<std::shared_ptr<WebRequest::Shared>> incoming_;
+    std::deque<std::shared_ptr<WebRequest::Shared>> waiting_;  // worker thread only
     std::vector<std::shared_ptr<WebRequest::Shared>> active_;  // worker thread only
+    std::atomic<int> maxActive_{Http::kDefaultMaxActiveTransfers};
+    std::atomic<int> peakActive_{0};
     int inFlight_ = 0;
     bool stopping_ = false;
+    bool shutDown_ = false;
+    bool exited_ = false;
 };
 
 }  // namespace
@@ -379,6 +490,14 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, const HttpOptions& 
     auto s = std::make_shared<Shared>();
     s->url = std::move(url);
     s->options = options;
+    return Launch(std::move(s));
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetRemote(std::string url, const HttpOptions& options) {
+    auto s = std::make_shared<Shared>();
+    s->url = std::move(url);
+    s->options = options;
+    s->webOnly = true;
     return Launch(std::move(s));
 }
 
@@ -506,6 +625,40 @@ bool IsLocal(std::string_view url) {
     if (lower.starts_with("http://") || lower.starts_with("https://"))
         return false;
     return true;  // a plain path or a file:// URL
+}
+
+bool IsWebAddress(std::string_view url) {
+    const std::string lower = Lower(url.substr(0, std::min<size_t>(url.size(), 8)));
+    size_t scheme = 0;
+    if (lower.starts_with("http://"))
+        scheme = 7;
+    else if (lower.starts_with("https://"))
+        scheme = 8;
+    else
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    const std::string_view rest = url.substr(scheme);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos)
+        return false;                // user name or password before the host
+    if (authority.starts_with('['))  // an IPv6 literal, maybe followed by a port
+        return authority.find(']') > 1 && authority.find(']') != std::string_view::npos;
+    return !authority.substr(0, authority.find(':')).empty();
+}
+
+void SetMaxActiveTransfers(int n) {
+    HttpWorker::Get().SetMaxActive(n);
+}
+int MaxActiveTransfers() {
+    return HttpWorker::Get().MaxActive();
+}
+int TakePeakActiveTransfers() {
+    return HttpWorker::Get().TakePeak();
+}
+bool Shutdown(int timeoutMs) {
+    return HttpWorker::Get().Shutdown(timeoutMs);
 }
 
 std::string LocalPathOf(std::string_view url) {

@@ -8,8 +8,14 @@
 //   co_await engine::WaitUntil(done);
 //   if (req->ok()) use(req->bytes());
 //
-// Besides http(s) URLs a request may name a local file, either as a plain path or as a
-// file:// URL; it is read on the worker thread under the same size cap. Every http(s) request
+// Besides http(s) URLs a request made with Get may name a local file, either as a plain path or
+// as a file:// URL; it is read on the worker thread under the same size cap (regular files
+// only). Local files are for the shipped assets: an address that came from outside data (a
+// catalogue, the remote configuration, a partner feed) goes through GetRemote, which accepts
+// http(s) URLs only and refuses anything else without opening it.
+//
+// At most a few transfers run at once (Http::MaxActiveTransfers); later requests wait in a
+// queue, in the order they were made. Every http(s) request
 // verifies TLS peers and host names, follows at most a few redirects (http and https only),
 // and fails with a connect or total time-out. A body larger than the size cap fails the
 // request: the caller never receives a truncated body.
@@ -42,6 +48,10 @@ class WebRequest {
     };
 
     static std::shared_ptr<WebRequest> Get(std::string url, const HttpOptions& options = {});
+    // GET of an address taken from outside data. Unless Http::IsWebAddress accepts it, the
+    // request fails with a connection error "Refused address (not http or https): ..." and
+    // nothing is opened, resolved or read.
+    static std::shared_ptr<WebRequest> GetRemote(std::string url, const HttpOptions& options = {});
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
                                             std::string contentType = "text/plain",
                                             const HttpOptions& options = {});
@@ -113,6 +123,20 @@ int frameWaitMs();
 void AbortAll();
 // Reads a local path or file:// URL as a request would (used by the kit for shipped files).
 bool IsLocal(std::string_view url);
+// An address fit to fetch from outside data: "http://" or "https://" (any case), a host, no
+// user name or password before the host, and no spaces or control characters anywhere.
+bool IsWebAddress(std::string_view url);
+// Transfers that run at the same time; the rest wait in a first-come queue. At least 1.
+inline constexpr int kDefaultMaxActiveTransfers = 6;
+void SetMaxActiveTransfers(int n);
+int MaxActiveTransfers();
+// The most transfers that have run at the same time since the last call (for tests and
+// benchmarks); resets the count.
+int TakePeakActiveTransfers();
+// Stops the worker: aborts what is queued or running and waits at most `timeoutMs` for the
+// worker thread to finish. Returns false when the thread did not finish in time (it is then
+// left behind, detached). Later requests fail with "shut down". Called at process exit.
+bool Shutdown(int timeoutMs);
 std::string LocalPathOf(std::string_view url);
 }  // namespace Http
 

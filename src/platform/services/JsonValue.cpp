@@ -5,6 +5,30 @@
 
 namespace engine {
 
+bool JsonNestingWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 struct JsonValue::Impl {
     nlohmann::json j;
 };
@@ -13,6 +37,11 @@ JsonValue::JsonValue() = default;
 JsonValue::JsonValue(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
+    if (!JsonNestingWithin(text)) {
+        if (error)
+            *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     auto impl = std::make_shared<Impl>();
     impl->j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (impl->j.is_discarded()) {

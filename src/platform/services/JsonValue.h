@@ -10,9 +10,19 @@
 
 namespace engine {
 
+// The deepest nesting of arrays and objects any JSON reader of the project accepts. Deeper
+// documents are refused before they are parsed: the JSON library copies, prints and frees
+// values recursively, so an outside document must not choose the recursion depth.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Whether the arrays and objects of `text` nest no deeper than `maxDepth`. A single pass that
+// skips strings (with their escapes); it does not validate the document otherwise.
+bool JsonNestingWithin(std::string_view text, int maxDepth = kMaxJsonDepth);
+
 class JsonValue {
   public:
     JsonValue();  // null
+    // Malformed text, or text nested deeper than kMaxJsonDepth, gives no value.
     static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
 
     bool isNull() const;

@@ -1,6 +1,7 @@
 #include "platform/services/Settings.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/JsonValue.h"
 
 #include <fstream>
 #include <limits>
@@ -58,6 +59,11 @@ Settings::Settings() : impl_(std::make_shared<Impl>()) {}
 Settings Settings::FromTexts(const std::vector<std::pair<std::string, std::string>>& texts) {
     auto impl = std::make_shared<Impl>();
     for (const auto& [origin, text] : texts) {
+        if (!JsonNestingWithin(text)) {
+            LogError("Settings: " + origin + " nests deeper than " + std::to_string(kMaxJsonDepth) +
+                     " levels; ignored");
+            continue;
+        }
         nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
         if (doc.is_discarded()) {
             LogError("Settings: " + origin + " is not valid JSON; ignored");

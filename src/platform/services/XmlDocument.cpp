@@ -1,5 +1,6 @@
 #include "platform/services/XmlDocument.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 namespace engine {
@@ -9,13 +10,47 @@ pugi::xml_node Node(void* p) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p));
 }
 
+// Walks the subtree below `n` in document order without recursion: down to the first child,
+// else on to the next sibling, else back up until an ancestor below `n` has one.
 void AppendText(pugi::xml_node n, std::string& out) {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    pugi::xml_node c = n.first_child();
+    while (c) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             out += c.value();
-        else if (c.type() == pugi::node_element)
-            AppendText(c, out);
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c && c != n && !c.next_sibling())
+            c = c.parent();
+        if (!c || c == n)
+            break;
+        c = c.next_sibling();
     }
+}
+
+// The deepest element nesting below `n`, walked without recursion; stops counting past `cap`.
+int ElementDepth(pugi::xml_node n, int cap) {
+    int depth = 0, deepest = 0;
+    pugi::xml_node c = n.first_child();
+    while (c) {
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            ++depth;
+            deepest = std::max(deepest, depth);
+            if (deepest > cap)
+                return deepest;
+            continue;
+        }
+        while (c && c != n && !c.next_sibling()) {
+            c = c.parent();
+            --depth;
+        }
+        if (!c || c == n)
+            break;
+        c = c.next_sibling();
+    }
+    return deepest;
 }
 }  // namespace
 
@@ -81,6 +116,10 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
     } else if (!d.impl_->doc.document_element()) {
         d.ok_ = false;
         d.error_ = "Root element is missing.";
+    } else if (ElementDepth(d.impl_->doc, kMaxDepth) > kMaxDepth) {
+        d.ok_ = false;
+        d.error_ = "Elements nest deeper than " + std::to_string(kMaxDepth) + " levels.";
+        d.impl_->doc.reset();
     }
     return d;
 }

@@ -36,6 +36,11 @@ class XmlDocument {
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
+    // The deepest element nesting a document may have; a deeper one is refused (not ok()).
+    // Nothing here recurses on the document's depth, but the cap keeps every reader of the
+    // tree (and whoever walks it next) on a sane shape.
+    static constexpr int kMaxDepth = 64;
+
     static XmlDocument Parse(std::string_view text);
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
