@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -124,7 +125,15 @@ Creative BuiltInCreative(bool fullScreen, unsigned seed) {
     c.id = "builtin-" + std::to_string(seed % 4);
     c.headline = p.headline;
     c.click = p.click;
-    c.picture = fullScreen ? DrawPicture(480, 320, p) : DrawPicture(320, 50, p);
+    // Drawn once per palette and size, then shared (textures are read-only once made).
+    static std::mutex lock;
+    static TexturePtr drawn[2][sizeof(kPalettes) / sizeof(kPalettes[0])];
+    const size_t index = seed % (sizeof(kPalettes) / sizeof(kPalettes[0]));
+    std::lock_guard<std::mutex> guard(lock);
+    TexturePtr& slot = drawn[fullScreen ? 1 : 0][index];
+    if (!slot)
+        slot = fullScreen ? DrawPicture(480, 320, p) : DrawPicture(320, 50, p);
+    c.picture = slot;
     return c;
 }
 

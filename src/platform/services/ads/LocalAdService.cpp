@@ -9,11 +9,13 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/services/Host.h"
 #include "platform/services/ImageCodec.h"
 #include "platform/services/JsonValue.h"
@@ -52,6 +54,7 @@ class Worker {
             jobs_.push_back({Clock::now() + std::chrono::milliseconds(std::max(0, delayMs)),
                              seq_++, epoch, std::move(job)});
             std::push_heap(jobs_.begin(), jobs_.end(), Later);
+            posted_ = true;
         }
         cv_.notify_all();
     }
@@ -61,6 +64,18 @@ class Worker {
         jobs_.clear();
     }
     unsigned epoch() const { return epoch_.load(); }
+    // Whether anything was posted since the last call.
+    bool TakePosted() {
+        std::lock_guard<std::mutex> lock(m_);
+        return std::exchange(posted_, false);
+    }
+    // Waits up to `ms` until no job is running and none is due (jobs posted by jobs too).
+    void WaitIdle(int ms) {
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait_for(lock, std::chrono::milliseconds(ms), [this] {
+            return !running_ && (jobs_.empty() || jobs_.front().due > Clock::now());
+        });
+    }
 
   private:
     struct Job {
@@ -88,13 +103,19 @@ class Worker {
             jobs_.pop_back();
             if (job.epoch != epoch_.load())
                 continue;
+            running_ = true;
             lock.unlock();
             job.run();
             lock.lock();
+            running_ = false;
+            idle_.notify_all();
         }
     }
     std::mutex m_;
     std::condition_variable cv_;
+    std::condition_variable idle_;
+    bool running_ = false;
+    bool posted_ = false;
     std::vector<Job> jobs_;
     unsigned long long seq_ = 0;
     std::atomic<unsigned> epoch_{0};
@@ -105,6 +126,60 @@ class Worker {
 Worker& TheWorker() {
     static Worker worker;
     return worker;
+}
+
+// The service's own delays (start-up, built-in fills) run on the engine's real-time clock, so
+// a headless run on the virtual clock sees them after the same number of frames every time.
+// Due jobs go to the worker, which runs them (and raises their callbacks) there.
+class Timers : public System {
+  public:
+    static constexpr int kFrameWaitMs = 50;
+    void After(double seconds, std::function<void()> job) {
+        pending_.push_back({Time::realtimeSinceStartup() + seconds, std::move(job)});
+    }
+    void FrameUpdate(float) override {
+        const double now = Time::realtimeSinceStartup();
+        for (size_t i = 0; i < pending_.size();) {
+            if (pending_[i].due <= now + 1e-9) {
+                TheWorker().Post(std::move(pending_[i].job));
+                pending_.erase(pending_.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+        // The worker answers within the frame that made the job due (bounded: a real frame
+        // never waits long, a fast headless frame does not outrun the service).
+        if (TheWorker().TakePosted())
+            TheWorker().WaitIdle(kFrameWaitMs);
+    }
+    void OnReset() override {
+        pending_.clear();
+        TheWorker().NewEpoch();
+    }
+
+  private:
+    struct Pending {
+        double due;
+        std::function<void()> job;
+    };
+    std::vector<Pending> pending_;
+};
+
+Timers& TheTimers() {
+    static Timers* timers = [] {
+        static Timers t;
+        Engine::Get().AddSystem(&t);
+        return &t;
+    }();
+    return *timers;
+}
+
+// Runs `job` on the worker after `ms` of engine real time (main thread only).
+void Later(int ms, std::function<void()> job) {
+    if (ms <= 0)
+        TheWorker().Post(std::move(job));
+    else
+        TheTimers().After(ms / 1000.0, std::move(job));
 }
 
 enum class Format { Banner, Interstitial, Rewarded };
@@ -170,7 +245,7 @@ using CorePtr = std::shared_ptr<Core>;
 // Runs `pick(callbacks)` on the worker unless the object was destroyed meanwhile.
 template <class Pick>
 void Deliver(const CorePtr& core, Pick pick, int delayMs = 0) {
-    TheWorker().Post(
+    Later(delayMs,
         [core, pick] {
             AdCallbacks copy;
             {
@@ -180,8 +255,7 @@ void Deliver(const CorePtr& core, Pick pick, int delayMs = 0) {
                 copy = core->callbacks;
             }
             pick(copy);
-        },
-        delayMs);
+        });
 }
 
 void DeliverFailure(const CorePtr& core, unsigned generation, AdError error) {
@@ -202,7 +276,7 @@ void DeliverFailure(const CorePtr& core, unsigned generation, AdError error) {
 void RefreshBanner(const CorePtr& core);
 
 // Marks the load filled with `creative` and reports it (on the worker).
-void DeliverFill(const CorePtr& core, unsigned generation, Creative creative, int delayMs) {
+void DeliverFill(const CorePtr& core, unsigned generation, Creative creative) {
     TheWorker().Post(
         [core, generation, creative] {
             std::function<void()> cb;
@@ -219,8 +293,7 @@ void DeliverFill(const CorePtr& core, unsigned generation, Creative creative, in
                 MainThread::Post([core] { RefreshBanner(core); });
             if (cb)
                 cb();
-        },
-        delayMs);
+        });
 }
 
 struct ServiceSettings {
@@ -239,11 +312,9 @@ bool IsTestUnit(const std::string& unitId) {
 void FillBuiltIn(const CorePtr& core, unsigned generation, int delayMs) {
     const bool full = core->format != Format::Banner;
     const unsigned seed = core->seed++;
-    TheWorker().Post(
-        [core, generation, full, seed] {
-            DeliverFill(core, generation, BuiltInCreative(full, seed), 0);
-        },
-        delayMs);
+    Later(delayMs, [core, generation, full, seed] {
+        DeliverFill(core, generation, BuiltInCreative(full, seed));
+    });
 }
 
 // The creative's picture: fetched from the server, decoded on the worker; a picture that
@@ -252,7 +323,7 @@ void FetchPicture(const CorePtr& core, unsigned generation, Creative creative,
                   const std::string& imageUrl) {
     if (imageUrl.empty() || !Host::IsSafeWebUrl(imageUrl)) {
         creative.picture = BuiltInCreative(core->format != Format::Banner, 0).picture;
-        DeliverFill(core, generation, std::move(creative), 0);
+        DeliverFill(core, generation, std::move(creative));
         return;
     }
     core->picture = WebRequest::Get(imageUrl, Config().config.http);
@@ -269,7 +340,7 @@ void FetchPicture(const CorePtr& core, unsigned generation, Creative creative,
                              (error.empty() ? std::string() : ": " + error));
                 creative.picture = BuiltInCreative(full, 0).picture;
             }
-            DeliverFill(core, generation, std::move(creative), 0);
+            DeliverFill(core, generation, std::move(creative));
         });
     });
 }
@@ -498,30 +569,18 @@ CorePtr NewCore(const std::string& unitId, Format format) {
     return core;
 }
 
-// Engine resets (tests) drop every queued job and delivery of the service.
-class ResetHook : public System {
-  public:
-    void OnReset() override { TheWorker().NewEpoch(); }
-};
-
 class LocalService final : public Service {
   public:
-    LocalService() {
-        static ResetHook hook;
-        static bool added = false;
-        if (!added) {
-            Engine::Get().AddSystem(&hook);
-            added = true;
-        }
-    }
+    LocalService() { TheTimers(); }
     void Configure(const ServiceConfig& config) override { Config().config = config; }
     void Initialize(std::function<void(const InitializationStatus&)> onComplete) override {
         const int delay = Config().config.startUpDelayMs;
         if (delay < 0 || !onComplete)
             return;
-        TheWorker().Post([onComplete] { onComplete(InitializationStatus{}); }, delay);
+        Later(delay, [onComplete] { onComplete(InitializationStatus{}); });
     }
     void ExecuteInUpdate(std::function<void()> job) override { MainThread::Post(std::move(job)); }
+
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                  AdPosition position) override {
         CorePtr core = NewCore(unitId, Format::Banner);
