@@ -40,7 +40,7 @@ void AdsFixture::UseAds(const std::string& adServiceUrl, const std::string& extr
                           R"(", "offlineFillDelayMs": 300, "startUpDelayMs": 100},
         "gameConfig": {"r_InterstitialAdID1": ")" +
                           kUnit1 + R"(", "r_RewardedAdID1": ")" + kUnit1 + R"("},
-        "sdkConfig": {"r_InterstitialAdID2": ")" +
+        "sdkConfig": {"t_InterstitialAdID1": ")" + kUnit1 + R"(", "r_InterstitialAdID2": ")" +
                           kUnit2 + R"(", "r_RewardedAdID2": ")" + kUnit2 +
                           R"(", "r_BannerID2": ")" + kUnit1 + R"(", "r_BannerID3": ")" + kUnit2 +
                           R"("})";

@@ -131,8 +131,12 @@ void InterstitialManager::ShowInterstitial(const std::string& adPos,
     ShowAd([this](AdState s, IAd* ad) { AdStateHandlerInterstitial(s, ad); }, adPos,
            isNoFillShowSelfAd);
     if (isNoFillShowSelfAd && !CurShowedAd())
-        if (IAd* self = GetSelfAdsAd(Cfg().SelfAds_InterstitialAdID()))
+        if (IAd* self = GetSelfAdsAd(Cfg().SelfAds_InterstitialAdID())) {
+            // Shown outside a request, its own show report reaches no handler: the cool-down
+            // still counts from it.
+            m_PreShowInterstitialTime = Now();
             self->Show(adPos);
+        }
 }
 
 void InterstitialManager::AdStateHandlerInterstitial(AdState state, IAd*) {

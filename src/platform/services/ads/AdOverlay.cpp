@@ -182,25 +182,25 @@ void AdOverlay::BuildCard(const Creative& creative) {
     // The dim backdrop takes every pointer the card's buttons do not.
     ui::CreateImage("ImgAdBackdrop", root, Placement::Stretch(), nullptr, kDim);
     Button* card =
-        ui::CreateButton(OpenButtonName, root, Placement::At({0.5f, 0.5f}, {0, 0}, {780, 620}));
+        ui::CreateButton(OpenButtonName, root, Placement::At({0.5f, 0.5f}, {0, -20}, {740, 590}));
     card->GetComponent<Image>()->color = kCard;
-    ui::CreateImage("ImgAd", card->transform(), Placement::At({0.5f, 1}, {0, -20}, {720, 480}),
+    ui::CreateImage("ImgAd", card->transform(), Placement::At({0.5f, 1}, {0, -16}, {690, 440}),
                     creative.picture)
         ->raycastTarget = false;
     Text* headline =
         ui::CreateText("TxtAdHeadline", card->transform(),
-                       Placement::At({0.5f, 0}, {0, 70}, {740, 50}), creative.headline, 32);
+                       Placement::At({0.5f, 0}, {0, 78}, {700, 50}), creative.headline, 32);
     headline->color = kInk;
     Text* cta = ui::CreateText("TxtAdAction", card->transform(),
                                Placement::At({0.5f, 0}, {0, 28}, {740, 30}), "Tap to learn more",
                                20);
     cta->color = Color{0.35f, 0.35f, 0.4f, 1};
     Badge(card->transform());
-    Text* count = ui::CreateText("TxtAdCountDown", root, Placement::At({1, 1}, {-190, -40}, {260, 44}),
+    Text* count = ui::CreateText("TxtAdCountDown", root, Placement::At({1, 1}, {-220, -32}, {260, 40}),
                                  "", 26);
     countDown_ = count;
     Button* close = ui::CreateButton(CloseButtonName, root,
-                                     Placement::At({1, 1}, {-45, -45}, {64, 64}), "X");
+                                     Placement::At({1, 1}, {-40, -36}, {56, 56}), "X");
     close->GetComponent<Image>()->color = kClose;
     close_ = close;
     Ref<AdOverlay> self(this);
