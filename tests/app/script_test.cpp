@@ -115,7 +115,12 @@ TEST_F(ScriptTest, PauseSettingsSwitchTheControlLayoutAtOnce) {
     // Tilt is the first layout: the on-screen-button pedals are not there to press.
     Result r = Run(race + "press btnThrottleA\n");
     EXPECT_EQ(r.exitCode, 2) << r.err;
-    r = Run(race +
+    // The second race on the profile asks for an interstitial; this soon after start-up
+    // none has loaded, so the centred cross-promotion panel stands in (closed by BtnClose).
+    const std::string secondRace =
+        "wait 0.1\nclick btnPlay\nclick btnNext\nwait 0.1\nclick btnNext\nclick btnPlay\n"
+        "wait 3.5\nclick BtnClose\n";
+    r = Run(secondRace +
             "click btnPause\nclick btnShowSet\nclick dropControl\nclick Item 1: Buttons\n"
             "click btnCloseSet\nclick btnResume\nwait 0.1\npress btnThrottleA\nwait 0.5\n"
             "release btnThrottleA\ndump\n");

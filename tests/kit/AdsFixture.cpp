@@ -40,10 +40,10 @@ void AdsFixture::UseAds(const std::string& adServiceUrl, const std::string& extr
                           R"(", "offlineFillDelayMs": 300, "startUpDelayMs": 100},
         "gameConfig": {"r_InterstitialAdID1": ")" +
                           kUnit1 + R"(", "r_RewardedAdID1": ")" + kUnit1 + R"("},
-        "sdkConfig": {"t_InterstitialAdID1": ")" + kUnit1 + R"(", "r_InterstitialAdID2": ")" +
-                          kUnit2 + R"(", "r_RewardedAdID2": ")" + kUnit2 +
-                          R"(", "r_BannerID2": ")" + kUnit1 + R"(", "r_BannerID3": ")" + kUnit2 +
-                          R"("})";
+        "sdkConfig": {"t_InterstitialAdID1": ")" +
+                          kUnit1 + R"(", "r_InterstitialAdID2": ")" + kUnit2 +
+                          R"(", "r_RewardedAdID2": ")" + kUnit2 + R"(", "r_BannerID2": ")" +
+                          kUnit1 + R"(", "r_BannerID3": ")" + kUnit2 + R"("})";
     if (!extraKitMembers.empty())
         members += ", " + extraKitMembers;
     UseKitSettings(members);
@@ -97,10 +97,10 @@ int AdsFixture::LogCount(const std::string& fragment) const {
 }
 
 LocalHttpServer::Reply AdsFixture::Fill(const std::string& id) {
-    return LocalHttpServer::Reply::Of(
-        200, R"({"fill":true,"id":")" + id + R"(","headline":"Test creative )" + id +
-                 R"(","image":"","click":"https://click.example/)" + id +
-                 R"(","skippable":false})");
+    return LocalHttpServer::Reply::Of(200, R"({"fill":true,"id":")" + id +
+                                               R"(","headline":"Test creative )" + id +
+                                               R"(","image":"","click":"https://click.example/)" +
+                                               id + R"(","skippable":false})");
 }
 
 LocalHttpServer::Reply AdsFixture::NoFill() {

@@ -13,15 +13,15 @@
 #include "kit/selfads/SelfAdsMgr.h"
 #include "kit/tools/SdkLoading.h"
 #include "platform/core/Engine.h"
-#include "platform/services/ads/AdOverlay.h"
 #include "platform/core/Time.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/ads/AdOverlay.h"
 
 namespace {
 
+using kittest::TestConfig;
 using QorinSDK::SDKMgr;
 using QorinSDK::Ad::AdState;
-using kittest::TestConfig;
 
 class AdsTest : public kittest::AdsFixture {};
 
@@ -42,7 +42,6 @@ TEST_F(AdsTest, OfflineRewardedCardGrantsAfterItsCountDownThenCloses) {
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(cancelled, 0);
 }
-
 
 using testsupport::LocalHttpServer;
 
@@ -80,7 +79,8 @@ TEST_P(Waterfall, MovesToTheNextUnit) {
     const double waited = engine::Time::realtimeSinceStartup() - start;
     EXPECT_GE(waited, GetParam().beforeSecondRequest);
     EXPECT_LT(waited, GetParam().beforeSecondRequest + 2);
-    ASSERT_TRUE(RunUntilReal([&] { return itt.AdList()[1]->AdLoadState() == AdState::OnAdLoaded; }, 3));
+    ASSERT_TRUE(
+        RunUntilReal([&] { return itt.AdList()[1]->AdLoadState() == AdState::OnAdLoaded; }, 3));
     EXPECT_EQ(itt.AdList()[0]->AdState(), AdState::OnAdHided) << "a failed unit is hidden";
     EXPECT_EQ(LogCount("AD: Request Time Out, ADType: Itt"), status == 0 ? 1 : 0);
     EXPECT_EQ(LogCount("AD: RequestAd Next Ad, Next Ad Id: 1, ADType: Itt"), 1);
@@ -99,7 +99,8 @@ TEST_F(AdsTest, BannerLoadedWhileHiddenIsShownByTheNextShowWithoutANewLoad) {
     banner.RequestAd();
     ASSERT_TRUE(RunUntilReal([&] { return banner.IsLoaded(); }, 3));
     RunReal(0.2);
-    EXPECT_FALSE(Shown("AdServiceBanner") && Visible(engine::FindObjectOfType<engine::ads::AdOverlay>()));
+    EXPECT_FALSE(Shown("AdServiceBanner") &&
+                 Visible(engine::FindObjectOfType<engine::ads::AdOverlay>()));
     const int requests = adRequests;
     SDKMgr::Instance().ShowBanner("");
     RunReal(0.2);
@@ -128,14 +129,16 @@ TEST_P(CoolDown, SecondInterstitialThreeSecondsLater) {
     StartKit(config);
     ASSERT_TRUE(RunUntilReal([&] { return Mgr().InterstitialManager->IsLoaded(); }, 6));
     int next = 0;
-    SDKMgr::Instance().ShowInterstitial("", [&] { ++next; }, true, 5);
+    SDKMgr::Instance().ShowInterstitial(
+        "", [&] { ++next; }, true, 5);
     ASSERT_TRUE(RunUntilReal([&] { return Shown("AdServiceInterstitial"); }, 1));
     RunReal(0.2);
     EXPECT_EQ(next, 1) << "the next action runs as the ad opens";
     RunReal(2.9);
     ASSERT_TRUE(Click("btnAdClose"));
     RunReal(0.1);
-    SDKMgr::Instance().ShowInterstitial("", [&] { ++next; }, true, 5);
+    SDKMgr::Instance().ShowInterstitial(
+        "", [&] { ++next; }, true, 5);
     RunReal(0.2);
     EXPECT_EQ(next, 2);
     EXPECT_EQ(LogCount("AD: ShowInterstitial at CD time 5"), GetParam().atCoolDownLines);
@@ -206,11 +209,13 @@ TEST_F(AdsTest, RequestsBeforeStartUpAreDropped) {
                R"(", "startUpDelayMs": -1})");
     StartKit(std::make_shared<TestConfig>(), false);
     int next = 0;
-    SDKMgr::Instance().ShowInterstitial("", [&] { ++next; }, false, 5);
+    SDKMgr::Instance().ShowInterstitial(
+        "", [&] { ++next; }, false, 5);
     RunReal(1);
     EXPECT_EQ(next, 1);
     EXPECT_TRUE(LogHas("AD: RequestAd Ad Is Not Inited , ADType: Itt"));
-    EXPECT_TRUE(Held("AD_Itt_Shd_RequestAd_AdNoInited_") || LogHas("AD_Itt_Shd_RequestAd_AdNoInited"));
+    EXPECT_TRUE(Held("AD_Itt_Shd_RequestAd_AdNoInited_") ||
+                LogHas("AD_Itt_Shd_RequestAd_AdNoInited"));
     RunReal(30);
     EXPECT_TRUE(LogHas("AD: Initialize Time Out"));
     EXPECT_FALSE(Mgr().InterstitialManager->IsInited());
@@ -228,10 +233,11 @@ TEST_F(AdsTest, EventStringCutsAndReplaces) {
 TEST_F(AdsTest, WaterfallSkipsEmptyIdsAndNumbersTheRest) {
     using QorinSDK::Ad::AdManagerBase;
     std::vector<QorinSDK::Ad::IAdPtr> list;
-    AdManagerBase::CreateAds(list, {"", "a", "", "b"}, {}, {},
-                             [](int id, const std::string& adId, auto, auto) -> QorinSDK::Ad::IAdPtr {
-                                 return std::make_shared<QorinSDK::Ad::Interstitial>(id, adId, false);
-                             });
+    AdManagerBase::CreateAds(
+        list, {"", "a", "", "b"}, {}, {},
+        [](int id, const std::string& adId, auto, auto) -> QorinSDK::Ad::IAdPtr {
+            return std::make_shared<QorinSDK::Ad::Interstitial>(id, adId, false);
+        });
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->Id(), 0);
     EXPECT_EQ(list[1]->Id(), 1);

@@ -1,8 +1,8 @@
 #include "common/StartUp.h"
 
 #include "content/Content.h"
-#include "kit/ad/AdMgr.h"
 #include "content/GarageScene.h"
+#include "kit/ad/AdMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"

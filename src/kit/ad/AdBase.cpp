@@ -20,9 +20,8 @@ AdBase::AdBase(int id, std::string adUnitId, bool isNpa, IAd* nextAd)
 AdBase::~AdBase() = default;
 
 void AdBase::UnitEvent(const std::string& step) const {
-    KitAnalytics::Event({Name(EventType::AD), Name(ADType()), step, "Id_" + std::to_string(m_Id),
-                         m_AdPos},
-                        {2, 3});
+    KitAnalytics::Event(
+        {Name(EventType::AD), Name(ADType()), step, "Id_" + std::to_string(m_Id), m_AdPos}, {2, 3});
 }
 
 void AdBase::CallbackEvent(::QorinSDK::OnAdState step) const {
@@ -36,23 +35,23 @@ void AdBase::LoadFailedEvent(int code, const std::string& message) const {
 }
 
 void AdBase::ShowFailedEvent(int code) const {
-    KitAnalytics::Event({Name(EventType::AD), Name(ADType()),
-                         Name(::QorinSDK::OnAdState::OnAdFailedToShow),
-                         "Id_" + std::to_string(m_Id), std::to_string(code)},
-                        {2, 3});
+    KitAnalytics::Event(
+        {Name(EventType::AD), Name(ADType()), Name(::QorinSDK::OnAdState::OnAdFailedToShow),
+         "Id_" + std::to_string(m_Id), std::to_string(code)},
+        {2, 3});
 }
 
 void AdBase::SelfLoadFailedEvent() const {
-    KitAnalytics::Event({Name(EventType::AD), Name(ADType()).substr(0, 1), "FL",
-                         "Id_" + std::to_string(m_Id)},
-                        {2});
+    KitAnalytics::Event(
+        {Name(EventType::AD), Name(ADType()).substr(0, 1), "FL", "Id_" + std::to_string(m_Id)},
+        {2});
 }
 
 void AdBase::SelfShowFailedEvent() const {
-    KitAnalytics::Event({Name(EventType::AD), Name(ADType()),
-                         Name(::QorinSDK::OnAdState::OnAdFailedToShow),
-                         "Id_" + std::to_string(m_Id)},
-                        {2});
+    KitAnalytics::Event(
+        {Name(EventType::AD), Name(ADType()), Name(::QorinSDK::OnAdState::OnAdFailedToShow),
+         "Id_" + std::to_string(m_Id)},
+        {2});
 }
 
 void AdBase::CreateAd() {

@@ -29,8 +29,8 @@ bool AdManagerBase::IsCanRequestAd() {
             ad->AdLoadState() == Ad::AdState::OnAdLoaded)
             can = false;
     Info(std::string("AD: IsCanRequestAd: ") + BoolText(can) + "，ADType: " + TypeName());
-    KitAnalytics::Event({Name(EventType::AD), TypeName(), Name(::QorinSDK::AdState::CanRequestAd),
-                         BoolText(can)});
+    KitAnalytics::Event(
+        {Name(EventType::AD), TypeName(), Name(::QorinSDK::AdState::CanRequestAd), BoolText(can)});
     return can;
 }
 
@@ -109,9 +109,10 @@ void AdManagerBase::RequestAd(IAd* ad) {
             ad->RequestAd(UnitHandler());
     } else {
         Info("AD: RequestAd Ad Is Not Inited , ADType: " + TypeName());
-        KitAnalytics::Event({Name(EventType::AD), TypeName(),
-                             "Shd_" + Name(::QorinSDK::AdState::RequestAd) + "_AdNoInited", m_ADPos},
-                            {2});
+        KitAnalytics::Event(
+            {Name(EventType::AD), TypeName(),
+             "Shd_" + Name(::QorinSDK::AdState::RequestAd) + "_AdNoInited", m_ADPos},
+            {2});
     }
 }
 

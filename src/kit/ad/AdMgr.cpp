@@ -112,9 +112,9 @@ void AdMgr::CreateAdManager(bool isNpa) {
 
 void AdMgr::SetNpa(bool isNpa) {
     Info(std::string("AD: Set Npa: ") + BoolText(isNpa));
-    for (AdManagerBase* m : std::initializer_list<AdManagerBase*>{
-             BannerManager.get(), BannerManager_2.get(), InterstitialManager.get(),
-             RewardManager.get()})
+    for (AdManagerBase* m :
+         std::initializer_list<AdManagerBase*>{BannerManager.get(), BannerManager_2.get(),
+                                               InterstitialManager.get(), RewardManager.get()})
         if (m)
             m->SetNpa(isNpa);
 }
@@ -155,8 +155,7 @@ bool AdMgr::ShowReward(std::function<void()> rewardAction, const std::string& ad
                        std::function<void()> cancelAction, const std::string& timeOutTips) {
     if (!RewardManager)
         return false;
-    RewardManager->ShowReward(std::move(rewardAction), adPos, std::move(cancelAction),
-                              timeOutTips);
+    RewardManager->ShowReward(std::move(rewardAction), adPos, std::move(cancelAction), timeOutTips);
     return true;
 }
 
@@ -248,8 +247,8 @@ void AdMgr::RequestGDRP(bool isGDPRApplicable) {
     } else {
         InitMobileAds();
     }
-    KitAnalytics::Event(
-        {Name(EventType::AD), Name(::QorinSDK::AdState::Locate) + "GDPR", BoolText(isGDPRApplicable)});
+    KitAnalytics::Event({Name(EventType::AD), Name(::QorinSDK::AdState::Locate) + "GDPR",
+                         BoolText(isGDPRApplicable)});
 }
 
 void AdMgr::GDRPAccpet(bool isAccpetPersonalizedAds) {
@@ -301,9 +300,9 @@ void AdMgr::HandleInitCompleteAction(const engine::ads::InitializationStatus&) {
 }
 
 void AdMgr::SetAdInited() {
-    for (AdManagerBase* m : std::initializer_list<AdManagerBase*>{
-             BannerManager.get(), BannerManager_2.get(), InterstitialManager.get(),
-             RewardManager.get()})
+    for (AdManagerBase* m :
+         std::initializer_list<AdManagerBase*>{BannerManager.get(), BannerManager_2.get(),
+                                               InterstitialManager.get(), RewardManager.get()})
         if (m)
             m->IsInited(true);
 }

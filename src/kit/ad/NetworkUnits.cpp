@@ -5,8 +5,8 @@
 
 namespace QorinSDK::Ad {
 
-using engine::Log::Info;
 using engine::ads::AdError;
+using engine::Log::Info;
 using OnAd = ::QorinSDK::OnAdState;
 
 namespace {

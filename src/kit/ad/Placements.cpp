@@ -172,8 +172,7 @@ RewardManager::RewardManager(bool isLoadedShow, bool isLoadAdAtClose, bool isNpa
 }
 
 void RewardManager::ShowReward(std::function<void()> rewardAction, const std::string& adPos,
-                               std::function<void()> cancelAction,
-                               const std::string& timeOutTips) {
+                               std::function<void()> cancelAction, const std::string& timeOutTips) {
     m_RewardAction = std::move(rewardAction);
     m_CancelAction = std::move(cancelAction);
     m_Rewarded = false;

@@ -59,9 +59,8 @@ GameObject* MakeRoot(const char* name, int order) {
 }
 
 void Badge(Transform& parent) {
-    auto* badge =
-        ui::CreateImage("ImgAdBadge", parent, Placement::At({0, 1}, {6, -6}, {56, 30}), nullptr,
-                        kBadge);
+    auto* badge = ui::CreateImage("ImgAdBadge", parent, Placement::At({0, 1}, {6, -6}, {56, 30}),
+                                  nullptr, kBadge);
     badge->raycastTarget = false;
     Text* t = ui::CreateText("TxtAdBadge", badge->transform(), Placement::Stretch(), "Ad", 20);
     t->color = kInk;
@@ -74,13 +73,21 @@ struct Palette {
     const char* click;
 };
 const Palette kPalettes[] = {
-    {{0.95f, 0.35f, 0.15f, 1}, {0.55f, 0.05f, 0.25f, 1}, "Nitro Rush - race the night city",
+    {{0.95f, 0.35f, 0.15f, 1},
+     {0.55f, 0.05f, 0.25f, 1},
+     "Nitro Rush - race the night city",
      "https://ads.redlinestudio.example/nitro-rush"},
-    {{0.15f, 0.55f, 0.95f, 1}, {0.05f, 0.15f, 0.45f, 1}, "Drift Kings - slide into first",
+    {{0.15f, 0.55f, 0.95f, 1},
+     {0.05f, 0.15f, 0.45f, 1},
+     "Drift Kings - slide into first",
      "https://ads.redlinestudio.example/drift-kings"},
-    {{0.25f, 0.8f, 0.35f, 1}, {0.05f, 0.3f, 0.2f, 1}, "Truck Hauler - deliver on time",
+    {{0.25f, 0.8f, 0.35f, 1},
+     {0.05f, 0.3f, 0.2f, 1},
+     "Truck Hauler - deliver on time",
      "https://ads.redlinestudio.example/truck-hauler"},
-    {{0.85f, 0.75f, 0.2f, 1}, {0.45f, 0.2f, 0.05f, 1}, "Moto Sprint - lean into every bend",
+    {{0.85f, 0.75f, 0.2f, 1},
+     {0.45f, 0.2f, 0.05f, 1},
+     "Moto Sprint - lean into every bend",
      "https://ads.redlinestudio.example/moto-sprint"},
 };
 
@@ -141,8 +148,8 @@ AdOverlay* AdOverlay::CreateBanner(AdSize size, AdPosition position, Events even
     GameObject* root = MakeRoot(BannerName, kBannerOrder);
     const Vector2 anchor = AnchorOf(position);
     const Vector2 units{size.width * kUnitsPerDp, size.height * kUnitsPerDp};
-    Button* strip = ui::CreateButton("btnAdBanner", root->transform(),
-                                     Placement::At(anchor, {0, 0}, units));
+    Button* strip =
+        ui::CreateButton("btnAdBanner", root->transform(), Placement::At(anchor, {0, 0}, units));
     strip->GetComponent<Image>()->color = kCard;
     ui::CreateImage("ImgAd", strip->transform(), Placement::Stretch(), nullptr)->raycastTarget =
         false;
@@ -191,16 +198,16 @@ void AdOverlay::BuildCard(const Creative& creative) {
         ui::CreateText("TxtAdHeadline", card->transform(),
                        Placement::At({0.5f, 0}, {0, 78}, {700, 50}), creative.headline, 32);
     headline->color = kInk;
-    Text* cta = ui::CreateText("TxtAdAction", card->transform(),
-                               Placement::At({0.5f, 0}, {0, 28}, {740, 30}), "Tap to learn more",
-                               20);
+    Text* cta =
+        ui::CreateText("TxtAdAction", card->transform(),
+                       Placement::At({0.5f, 0}, {0, 28}, {740, 30}), "Tap to learn more", 20);
     cta->color = Color{0.35f, 0.35f, 0.4f, 1};
     Badge(card->transform());
-    Text* count = ui::CreateText("TxtAdCountDown", root, Placement::At({1, 1}, {-220, -32}, {260, 40}),
-                                 "", 26);
+    Text* count = ui::CreateText("TxtAdCountDown", root,
+                                 Placement::At({1, 1}, {-220, -32}, {260, 40}), "", 26);
     countDown_ = count;
-    Button* close = ui::CreateButton(CloseButtonName, root,
-                                     Placement::At({1, 1}, {-40, -36}, {56, 56}), "X");
+    Button* close =
+        ui::CreateButton(CloseButtonName, root, Placement::At({1, 1}, {-40, -36}, {56, 56}), "X");
     close->GetComponent<Image>()->color = kClose;
     close_ = close;
     Ref<AdOverlay> self(this);

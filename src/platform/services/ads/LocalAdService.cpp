@@ -51,8 +51,8 @@ class Worker {
         const unsigned epoch = epoch_.load();
         {
             std::lock_guard<std::mutex> lock(m_);
-            jobs_.push_back({Clock::now() + std::chrono::milliseconds(std::max(0, delayMs)),
-                             seq_++, epoch, std::move(job)});
+            jobs_.push_back({Clock::now() + std::chrono::milliseconds(std::max(0, delayMs)), seq_++,
+                             epoch, std::move(job)});
             std::push_heap(jobs_.begin(), jobs_.end(), Later);
             posted_ = true;
         }
@@ -245,17 +245,16 @@ using CorePtr = std::shared_ptr<Core>;
 // Runs `pick(callbacks)` on the worker unless the object was destroyed meanwhile.
 template <class Pick>
 void Deliver(const CorePtr& core, Pick pick, int delayMs = 0) {
-    Later(delayMs,
-        [core, pick] {
-            AdCallbacks copy;
-            {
-                std::lock_guard<std::mutex> lock(core->m);
-                if (core->destroyed)
-                    return;
-                copy = core->callbacks;
-            }
-            pick(copy);
-        });
+    Later(delayMs, [core, pick] {
+        AdCallbacks copy;
+        {
+            std::lock_guard<std::mutex> lock(core->m);
+            if (core->destroyed)
+                return;
+            copy = core->callbacks;
+        }
+        pick(copy);
+    });
 }
 
 void DeliverFailure(const CorePtr& core, unsigned generation, AdError error) {
@@ -277,23 +276,22 @@ void RefreshBanner(const CorePtr& core);
 
 // Marks the load filled with `creative` and reports it (on the worker).
 void DeliverFill(const CorePtr& core, unsigned generation, Creative creative) {
-    TheWorker().Post(
-        [core, generation, creative] {
-            std::function<void()> cb;
-            {
-                std::lock_guard<std::mutex> lock(core->m);
-                if (core->destroyed || generation != core->generation)
-                    return;
-                core->creative = creative;
-                core->loaded = true;
-                core->paidForLoad = false;
-                cb = core->callbacks.OnAdLoaded;
-            }
-            if (core->format == Format::Banner)
-                MainThread::Post([core] { RefreshBanner(core); });
-            if (cb)
-                cb();
-        });
+    TheWorker().Post([core, generation, creative] {
+        std::function<void()> cb;
+        {
+            std::lock_guard<std::mutex> lock(core->m);
+            if (core->destroyed || generation != core->generation)
+                return;
+            core->creative = creative;
+            core->loaded = true;
+            core->paidForLoad = false;
+            cb = core->callbacks.OnAdLoaded;
+        }
+        if (core->format == Format::Banner)
+            MainThread::Post([core] { RefreshBanner(core); });
+        if (cb)
+            cb();
+    });
 }
 
 struct ServiceSettings {
@@ -350,9 +348,9 @@ void HandleAdAnswer(const CorePtr& core, unsigned generation, const WebRequest& 
         return;
     if (!r.ok()) {
         if (r.result() == WebRequest::Result::ProtocolError)
-            DeliverFailure(core, generation,
-                           {kInternalError, "HTTP " + std::to_string(r.status()) + " " +
-                                                Clean(r.text(), 60)});
+            DeliverFailure(
+                core, generation,
+                {kInternalError, "HTTP " + std::to_string(r.status()) + " " + Clean(r.text(), 60)});
         else if (r.result() == WebRequest::Result::DataProcessingError)
             DeliverFailure(core, generation, {kInternalError, "Ad response too large"});
         else
