@@ -11,6 +11,15 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
 # Debian ships cpp-httplib compiled: the header declares, the library defines.
 find_library(HTTPLIB_LIBRARY cpp-httplib)
+# The library is compiled with TLS and compression support, and those switches change the
+# classes the header declares: every user of the header must see the same switches.
+pkg_check_modules(CPPHTTPLIB QUIET cpp-httplib)
+add_library(rl_httplib INTERFACE)
+target_include_directories(rl_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_compile_options(rl_httplib INTERFACE ${CPPHTTPLIB_CFLAGS_OTHER})
+if(HTTPLIB_LIBRARY)
+  target_link_libraries(rl_httplib INTERFACE ${HTTPLIB_LIBRARY})
+endif()
 
 add_library(rl_stb INTERFACE)
 target_include_directories(rl_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})

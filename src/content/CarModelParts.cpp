@@ -201,7 +201,9 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     // The camera carrier starts on mount 0; the race controller moves it between mounts.
     GameObject& carrier = Node(root.transform(), "CameraContnier", {0, 2.2f, -6.0f + car->camerZ});
     carrier.tag("MainCamera");
-    carrier.AddComponent<engine::Camera>()->fieldOfView = 60.0f;
+    auto* chase = carrier.AddComponent<engine::Camera>();
+    chase->fieldOfView = 60.0f;
+    chase->minAspect = 16.0f / 9.0f;  // a narrower screen still shows the lanes beside the car
     carrier.AddComponent<engine::AudioListener>();
     car->cameraContnier = &carrier.transform();
 

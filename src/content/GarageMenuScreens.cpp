@@ -297,7 +297,7 @@ engine::GameObject* BuildCoverObject(const std::string& name, engine::Transform&
 }
 
 LoadingView* BuildLoadingCanvas(engine::Transform* sceneRoot) {
-    engine::Canvas* canvas = engine::ui::CreateCanvas("LoadingCanvas", 60);
+    engine::Canvas* canvas = garageui::ScreenCanvas("LoadingCanvas", 60);
     if (sceneRoot)
         canvas->transform().SetParent(sceneRoot, false);
     auto* view = garageui::Group("LoadingView", canvas->transform(), garageui::Placement::Stretch())

@@ -96,6 +96,7 @@ void BuildGarageScene() {
     camera->transform().localEulerAngles({12, 0, 0});
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->backgroundColor = {0.09f, 0.1f, 0.13f, 1};
+    cam->minAspect = 16.0f / 9.0f;  // a narrower screen still shows the whole car
 
     engine::GameObject* light = engine::GameObject::Create("Directional Light");
     light->transform().localEulerAngles({50, -30, 0});
@@ -115,9 +116,9 @@ void BuildGarageScene() {
     engine::GameObject* carContatiner = &carPos.parent()->gameObject();
 
     // Screens, dialogs, the toast and the loading cover, each layer on its own canvas.
-    engine::Canvas* screens = engine::ui::CreateCanvas("Canvas", 0);
-    engine::Canvas* dialogs = engine::ui::CreateCanvas("DialogCanvas", 10);
-    engine::Canvas* toasts = engine::ui::CreateCanvas("MessageCanvas", 40);
+    engine::Canvas* screens = garageui::ScreenCanvas("Canvas", 0);
+    engine::Canvas* dialogs = garageui::ScreenCanvas("DialogCanvas", 10);
+    engine::Canvas* toasts = garageui::ScreenCanvas("MessageCanvas", 40);
 
     MessageWindow* messageWindow = garage::BuildMessageWindow(toasts->transform());
     LoadingView* loading = BuildLoadingCanvas();

@@ -6,6 +6,12 @@
 
 namespace content::garageui {
 
+engine::Canvas* ScreenCanvas(const std::string& name, int sortingOrder) {
+    engine::Canvas* canvas = engine::ui::CreateCanvas(name, sortingOrder);
+    canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
+    return canvas;
+}
+
 engine::Text* Label(const std::string& name, engine::Transform& parent, const Placement& at,
                     const std::string& text, int fontSize, Color color, bool bold) {
     engine::Text* label = engine::ui::CreateText(name, parent, at, text, fontSize);

@@ -33,6 +33,10 @@ inline Placement At(Vector2 anchor, Vector2 offset, Vector2 size) {
     return Placement::At(anchor, offset, size);
 }
 
+// A root canvas of the game's interface: the whole 1280x720 reference layout is shown on any
+// screen (4:3, 21:9, portrait), scaled to fit, with the extra room around it.
+engine::Canvas* ScreenCanvas(const std::string& name, int sortingOrder);
+
 engine::Text* Label(const std::string& name, engine::Transform& parent, const Placement& at,
                     const std::string& text, int fontSize = 24, Color color = kText,
                     bool bold = false);

@@ -236,7 +236,7 @@ void BuildGameOver(Transform& canvas) {
 }  // namespace
 
 void BuildRaceHud(Transform* sceneRoot, InputSystem& input) {
-    engine::Canvas* canvas = ui::CreateCanvas("RaceCanvas", 10);
+    engine::Canvas* canvas = garageui::ScreenCanvas("RaceCanvas", 10);
     Transform& root = canvas->transform();
     if (sceneRoot)
         root.SetParent(sceneRoot, false);

@@ -94,6 +94,15 @@ TEST_F(ToolTest, TheRearMirrorShowsOnlyWithTheMirrorSetting) {
     EXPECT_GT(Count(on, 0.32f, 0.05f, 0.68f, 0.16f, RoadGrey), 80) << "road behind, in the mirror";
 }
 
+TEST_F(ToolTest, FramesEndsTheWindowedGameCleanlyAndItSaves) {
+    const std::string data = (dir_ / "data").string();
+    ToolResult r = RunTool("redline", {"--data-dir", data, "--frames", "60"}, 60);
+    ASSERT_EQ(r.exitCode, 0) << "the window closes by itself after 60 frames\n" << r.out;
+    ToolResult saved = RunTool("redline-prefs", {"--data-dir", data, "get", "C.active0"}, 30);
+    EXPECT_EQ(saved.exitCode, 0) << "the first launch's keys were saved";
+    EXPECT_EQ(saved.out.substr(0, saved.out.find('\n')), "false");
+}
+
 TEST_F(ToolTest, BenchFramesPrintsOneJsonLineOfFrameTimes) {
     ToolResult r = RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play1",
                                        "--drive", "throttle", "--bench-frames", "40"});

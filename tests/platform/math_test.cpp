@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/math/Vector.h"
+#include "platform/render/Renderer.h"
 
 using namespace engine;
 
@@ -36,3 +39,25 @@ TEST(Math, LookRotationFacesTheTarget) {
     EXPECT_NEAR(f.x, 0.7071f, 1e-3f);
     EXPECT_NEAR(f.z, 0.7071f, 1e-3f);
 }
+
+namespace {
+
+// A camera meant for 16:9 keeps its horizontal view on narrower screens and its vertical one
+// on wider screens.
+TEST(CameraFieldOfView, NarrowScreensWidenTheVerticalFieldToKeepTheHorizontalView) {
+    engine::Camera camera;
+    camera.fieldOfView = 60;
+    camera.minAspect = 16.0f / 9.0f;
+    const float wide = std::tan(30 * engine::Mathf::Deg2Rad) * camera.minAspect;
+    for (float aspect : {16.0f / 9.0f, 2560.0f / 1080.0f})
+        EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(aspect), 60.0f) << aspect;
+    for (float aspect : {4.0f / 3.0f, 720.0f / 1280.0f}) {
+        const float v = camera.VerticalFieldOfView(aspect);
+        EXPECT_GT(v, 60.0f);
+        EXPECT_NEAR(std::tan(v * 0.5f * engine::Mathf::Deg2Rad) * aspect, wide, 1e-4f) << aspect;
+    }
+    camera.minAspect = 0;
+    EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(0.5f), 60.0f);
+}
+
+}  // namespace

@@ -234,6 +234,16 @@ TEST_F(UiTest, ScreenPointsMapBackIntoTheElement) {
 TEST_F(UiTest, CanvasScaleModes) {
     Screen::SetSize(2560, 1440);
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);
+    // Expand keeps the whole 1280x720 reference on screen whatever the screen's shape.
+    canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    struct Case {
+        int w, h;
+        float scale;
+    } expand[] = {{2560, 1440, 2.0f}, {1024, 768, 0.8f}, {2560, 1080, 1.5f}, {720, 1280, 0.5625f}};
+    for (const Case& c : expand) {
+        Screen::SetSize(c.w, c.h);
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale) << c.w << "x" << c.h;
+    }
     canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
     canvas->constantScaleFactor = 1.25f;
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.25f);

@@ -1,5 +1,6 @@
 // The menu scene's layout: in every state of every screen, no two controls or labels overlap
-// and none leaves the screen, at 1280x720 and at 1920x1080.
+// and none leaves the screen, at 16:9 (1280x720, 1920x1080), 4:3 (1024x768, 800x600), 21:9
+// (2560x1080) and on a portrait screen (720x1280).
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,9 @@ TEST_P(LayoutTest, NoScreenStateHasOverlappingElements) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
-                         ::testing::Values(engine::Vector2{1280, 720},
-                                           engine::Vector2{1920, 1080}));
+                         ::testing::Values(engine::Vector2{1280, 720}, engine::Vector2{1920, 1080},
+                                           engine::Vector2{1024, 768}, engine::Vector2{800, 600},
+                                           engine::Vector2{2560, 1080},
+                                           engine::Vector2{720, 1280}));
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "common/Options.h"
+#include "common/RaceFlags.h"
 #include "common/StartUp.h"
 #include "content/CarModels.h"
 #include "content/Content.h"
@@ -27,107 +27,17 @@ void PrintUsage() {
            "                   [--drive none|throttle|brake|boost|weave] [--continue]\n"
            "                   [--trace FILE]\n"
            "  --levels S,B,F,A  upgrade levels (0..3) written to the car before the race\n"
-           "  --seconds T       game seconds to race after the count-down (default 60)\n"
+           "  --seconds T       game seconds to race after the count-down (default 60, at most\n"
+           "                    1000000)\n"
            "  --drive           what the driver does: nothing, full throttle, brake, throttle\n"
            "                    with boost whenever the tank is full, or the weaving autopilot\n"
            "  --continue        after a crash, grant the continue once\n"
            "  --trace FILE      CSV with one row per physics step\n";
 }
 
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    try {
-        size_t used = 0;
-        long long v = std::stoll(s, &used);
-        if (used != s.size() || v < lo || v > hi)
-            return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool ParseSeconds(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        const double v = std::stod(s, &used);
-        if (used != s.size() || !(v > 0) || v > 1e6)
-            return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool ParseLevels(const std::string& s, std::array<int, 4>& out) {
-    std::stringstream in(s);
-    std::string part;
-    int i = 0;
-    while (std::getline(in, part, ',')) {
-        long long v = 0;
-        if (i >= 4 || !ParseInt(part, 0, 3, v))
-            return false;
-        out[static_cast<size_t>(i++)] = static_cast<int>(v);
-    }
-    return i == 4;
-}
-
-// Reads the simulator's own options from what the shared parser left over.
-bool ParseSimOptions(const std::vector<std::string>& args, race::sim::RaceOptions& o,
-                     std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--continue") {
-            o.grantContinue = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"";
-            return false;
-        }
-        const std::string& v = args[++i];
-        long long n = 0;
-        // Each option names what it accepts when the value does not fit.
-        auto fail = [&](const char* expected) {
-            error = a + " must be " + expected;
-            return false;
-        };
-        if (a == "--map") {
-            if (!ParseInt(v, 0, 2, n))
-                return fail("0, 1 or 2");
-            o.map = static_cast<int>(n);
-        } else if (a == "--mode") {
-            if (!race::sim::ParseMode(v, o.mode))
-                return fail("One, Two, Timer or No");
-        } else if (a == "--car") {
-            if (!ParseInt(v, 0, 10, n))
-                return fail("0..10");
-            o.car = static_cast<int>(n);
-        } else if (a == "--levels") {
-            std::array<int, 4> levels{};
-            if (!ParseLevels(v, levels))
-                return fail("S,B,F,A with each level 0..3");
-            o.levels = levels;
-        } else if (a == "--seconds") {
-            if (!ParseSeconds(v, o.seconds))
-                return fail("a positive number of seconds");
-        } else if (a == "--seed") {
-            if (!ParseInt(v, 0, 4294967295LL, n))
-                return fail("0..4294967295");
-            o.seed = static_cast<std::uint32_t>(n);
-        } else if (a == "--drive") {
-            if (!race::sim::ParseDrive(v, o.drive))
-                return fail("none, throttle, brake, boost or weave");
-        } else if (a == "--trace") {
-            o.tracePath = v;
-        } else {
-            error = "unknown argument \"" + a + "\"";
-            return false;
-        }
-    }
-    return true;
-}
+constexpr unsigned kSimFlags = app::kFlagMap | app::kFlagMode | app::kFlagCar | app::kFlagLevels |
+                               app::kFlagSeconds | app::kFlagSeed | app::kFlagDrive |
+                               app::kFlagContinue | app::kFlagTrace;
 
 }  // namespace
 
@@ -143,12 +53,16 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
-    race::sim::RaceOptions race;
-    if (!ParseSimOptions(options.rest, race, error)) {
+    app::RaceFlags flags;
+    if (app::ParseRaceFlags(options.rest, kSimFlags, flags, error))
+        error = app::LeftoverError(options.rest,
+                                   "--data-dir, " + app::RaceFlagNames(kSimFlags) + ", --help");
+    if (!error.empty()) {
         std::cerr << "redline-sim: " << error << "\n";
         PrintUsage();
         return 2;
     }
+    const race::sim::RaceOptions& race = flags.options;
     options.headless = true;
     // The run's results go into the saved state, so an unusable profile is refused here
     // (the game itself would play on defaults).

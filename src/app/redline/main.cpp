@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/Options.h"
+#include "common/RaceFlags.h"
 #include "common/ScriptRunner.h"
 #include "common/StartUp.h"
 #include "content/SelfAdsPictures.h"
@@ -15,7 +16,6 @@
 #include "platform/services/Http.h"
 #include "race/sim/HeadlessLoop.h"
 #ifdef REDLINE_HAS_DESKTOP
-#include "RaceFlags.h"
 #include "platform/desktop/DesktopRun.h"
 #endif
 
@@ -23,12 +23,28 @@ namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
 
+#ifdef REDLINE_HAS_DESKTOP
+constexpr unsigned kWindowRaceFlags =
+    app::kFlagDrive | app::kFlagSeed | app::kFlagCar | app::kFlagMode;
+#endif
+
+// What a refusal of an unknown option lists.
+std::string AllowedOptions() {
+    std::string allowed = "--headless, --frames, --data-dir, --script, --help";
+#ifdef REDLINE_HAS_DESKTOP
+    allowed += ", --width, --height, --fullscreen, --no-vsync, --fps-cap, --scene, " +
+               app::RaceFlagNames(kWindowRaceFlags) +
+               ", --screenshot, --record-audio, --after, --bench-frames";
+#endif
+    return allowed;
+}
+
 void PrintUsage() {
     std::cout
         << "usage: redline [--headless] [--frames N] [--data-dir DIR]\n"
            "  --headless      run without a window or sound card, 60 frames per second\n"
            "                  of game time as fast as possible\n"
-           "  --frames N      end cleanly after N frames\n"
+           "  --frames N      end cleanly after N frames (in the window too)\n"
            "  --data-dir DIR  keep the saved game in DIR instead of\n"
            "                  $XDG_DATA_HOME/redline-highway\n"
            "  --script FILE   walk through the game by the script's lines (wait, waitreal,\n"
@@ -39,9 +55,11 @@ void PrintUsage() {
            "  --width W --height H   window size (default 1280x720)\n"
            "  --fullscreen           start full screen (F11 toggles)\n"
            "  --no-vsync             do not wait for the display; --fps-cap N limits\n"
-           "  --scene NAME           start in that scene (\"Play0\", \"Play1\", ...)\n"
+           "  --scene NAME           start in that scene (\"Garage\", \"Play0\", \"Play1\",\n"
+           "                         \"Play2\")\n"
            "  --drive none|throttle|brake|boost|weave, --seed N, --car 0..10,\n"
-           "  --mode One|Two|Timer|No  race situation in a race scene (as redline-sim)\n"
+           "  --mode One|Two|Timer|No  race situation (as redline-sim) in a race scene,\n"
+           "                         Play0 unless --scene names another\n"
            "  --screenshot F.png     save the frame shown after --after S seconds, exit\n"
            "  --record-audio F.wav   record --after S seconds of the game's sound, exit\n"
            "  --bench-frames N       draw N frames (a race on map 0 unless --scene), print frame\n"
@@ -115,15 +133,20 @@ int main(int argc, char** argv) {
 #ifdef REDLINE_HAS_DESKTOP
     engine::desktop::Options desktop;
     app::RaceFlags raceFlags;
-    if (!engine::desktop::ParseArgs(options.rest, desktop, error) ||
-        !app::ParseRaceFlags(options.rest, raceFlags, error)) {
+    raceFlags.options.seconds = 1e9;  // the window decides when to stop
+    if (engine::desktop::ParseArgs(options.rest, desktop, error) &&
+        app::ParseRaceFlags(options.rest, kWindowRaceFlags, raceFlags, error) &&
+        !raceFlags.first.empty() && !desktop.scene.empty() && app::MapOfScene(desktop.scene) < 0)
+        error = raceFlags.first + " sets up a race: it needs a race scene (--scene Play0, Play1 " +
+                "or Play2), not \"" + desktop.scene + "\"";
+    if (!error.empty()) {
         std::cerr << "redline: " << error << "\n";
         PrintUsage();
         return 2;
     }
 #endif
     if (!options.rest.empty()) {
-        std::cerr << "redline: unknown argument \"" << options.rest.front() << "\"\n";
+        std::cerr << "redline: " << app::LeftoverError(options.rest, AllowedOptions()) << "\n";
         PrintUsage();
         return 2;
     }
@@ -144,12 +167,12 @@ int main(int argc, char** argv) {
         // A scripted race: the same set-up and drivers as redline-sim, shown in the window.
         std::unique_ptr<race::sim::HeadlessRace> scripted;
         // The frame benchmark measures a race in progress unless told which scene to draw.
-        if (desktop.benchFrames > 0 && desktop.scene.empty() && !raceFlags.any && !script) {
+        const bool raceFlagGiven = !raceFlags.first.empty();
+        if (desktop.benchFrames > 0 && desktop.scene.empty() && !raceFlagGiven && !script) {
             desktop.scene = "Play0";
             raceFlags.options.drive = race::sim::Drive::Weave;
-            raceFlags.any = true;
         }
-        if (raceFlags.any || app::MapOfScene(desktop.scene) >= 0) {
+        if (raceFlagGiven || app::MapOfScene(desktop.scene) >= 0) {
             raceFlags.options.map = std::max(0, app::MapOfScene(desktop.scene));
             scripted = std::make_unique<race::sim::HeadlessRace>(raceFlags.options);
             if (!scripted->Start(error)) {
@@ -176,6 +199,14 @@ int main(int argc, char** argv) {
                 return true;
             };
             desktop.takeScreenshot = [&shotRequest] { return std::exchange(shotRequest, {}); };
+        }
+        if (options.frames) {
+            // --frames ends the windowed game as it ends the headless one: after that many
+            // frames, through the clean exit that saves.
+            auto stop = desktop.stopRequested;
+            desktop.stopRequested = [stop, left = *options.frames]() mutable {
+                return (stop && stop()) || left-- <= 0;
+            };
         }
         int code = engine::desktop::Run(desktop);
         app::Shutdown();

@@ -328,7 +328,7 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
     const RenderSettings& rs = RenderSettings::Get();
     const Transform& t = camera.transform();
     Quaternion q = t.rotation();
-    float tanY = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float tanY = std::tan(camera.VerticalFieldOfView(aspect) * Mathf::Deg2Rad * 0.5f);
     float tanX = tanY * aspect * (camera.mirrorImage ? -1.0f : 1.0f);
     Vector3 r = q * Vector3::right() * tanX, u = q * Vector3::up() * tanY,
             f = q * Vector3::forward();
@@ -379,7 +379,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
     Vector3 camPos = t.position();
     float zNear = std::max(camera.nearClip, 0.01f);
     float zFar = std::max(camera.farClip, zNear + 0.1f);
-    Mat4 proj = Mat4::Perspective(camera.fieldOfView, aspect, zNear, zFar);
+    Mat4 proj = Mat4::Perspective(camera.VerticalFieldOfView(aspect), aspect, zNear, zFar);
     if (camera.mirrorImage)
         proj.m[0] = -proj.m[0];
     Mat4 view = Mat4::View(camPos, t.rotation());

@@ -2,10 +2,12 @@
 // Scene components the renderer draws: meshes with shared materials, cameras and lights.
 // Game code only places and switches these objects; the desktop renderer reads them.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Vector.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -26,6 +28,10 @@ class MeshRenderer : public Component {
 class Camera : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // The narrowest screen shape (width / height) the field of view is meant for: on a
+    // narrower screen (4:3, portrait) the vertical field widens so the horizontal view stays
+    // what it is at this shape. 0 keeps the vertical field on every shape.
+    float minAspect = 0;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     int depth = 0;  // higher draws later (on top)
@@ -35,6 +41,14 @@ class Camera : public Component {
     bool mirrorImage = false;  // flip horizontally (rear-view mirror)
     Color backgroundColor{0.5f, 0.7f, 0.9f, 1.0f};
     bool clearColor = true;  // false: keep what earlier cameras drew, clear depth only
+
+    // The vertical field of view, in degrees, drawn at `aspect` (width / height).
+    float VerticalFieldOfView(float aspect) const {
+        if (!(aspect > 0) || aspect >= minAspect)
+            return fieldOfView;
+        const float half = fieldOfView * 0.5f * Mathf::Deg2Rad;
+        return 2.0f * std::atan(std::tan(half) * minAspect / aspect) * Mathf::Rad2Deg;
+    }
 
     static Camera* main();  // the active camera tagged "MainCamera", or the first active
 };

@@ -37,6 +37,8 @@ float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1.0f;
     float w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(w / referenceResolution.x, h / referenceResolution.y);
     float logW = std::log2(w / referenceResolution.x);
     float logH = std::log2(h / referenceResolution.y);
     float match = Mathf::Clamp01(matchWidthOrHeight);

@@ -92,6 +92,11 @@ class Canvas final : public Component {
     float constantScaleFactor = 1.0f;  // ConstantPixelSize
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
+    // MatchWidthOrHeight scales as above. Expand takes the smaller of the two ratios, so the
+    // whole reference area is always on screen and a screen of another shape only adds room
+    // around it (a layout that fits the reference fits every screen).
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float scaleFactor() const;
 
     // True for a canvas that forms its own drawing layer (a root, or overrideSorting).

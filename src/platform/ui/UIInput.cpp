@@ -358,32 +358,42 @@ Vector2 UIInput::CenterOf(const PointerHandler& handler) {
     return layout::FrameOf(handler.transform()).toScreen.Apply({});
 }
 
-PointerHandler* UIInput::FindClickable(std::string_view objectName) {
-    for (GameObject* go : Engine::Get().sceneObjects()) {
-        if (!go->alive() || go->name() != objectName || go->state().destroyRequested ||
-            !go->activeInHierarchy())
-            continue;
-        PointerHandler* first = nullptr;
-        bool blocked = false;
-        for (const auto& c : go->components())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled()) {
-                first = first ? first : h;
-                blocked = blocked || !h->IsInteractable();
-            }
-        if (first && !blocked && HandlerObjectAt(CenterOf(*first)) == go)
-            return first;
-    }
+PointerHandler* UIInput::ClickableOn(const GameObject& go) {
+    if (!go.alive() || go.state().destroyRequested || !go.activeInHierarchy())
+        return nullptr;
+    PointerHandler* first = nullptr;
+    bool blocked = false;
+    for (const auto& c : go.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled()) {
+            first = first ? first : h;
+            blocked = blocked || !h->IsInteractable();
+        }
+    if (first && !blocked && HandlerObjectAt(CenterOf(*first)) == &go)
+        return first;
     return nullptr;
 }
 
-bool UIInput::Click(std::string_view objectName) {
-    PointerHandler* h = FindClickable(objectName);
+PointerHandler* UIInput::FindClickable(std::string_view objectName) {
+    for (GameObject* go : Engine::Get().sceneObjects())
+        if (go->name() == objectName)
+            if (PointerHandler* h = ClickableOn(*go))
+                return h;
+    return nullptr;
+}
+
+bool UIInput::Click(const GameObject& go) {
+    PointerHandler* h = ClickableOn(go);
     if (!h)
         return false;
     Vector2 centre = CenterOf(*h);
     PointerDown(centre, kAutomationPointerId);
     PointerUp(centre, kAutomationPointerId);
     return true;
+}
+
+bool UIInput::Click(std::string_view objectName) {
+    PointerHandler* h = FindClickable(objectName);
+    return h && Click(h->gameObject());
 }
 
 bool UIInput::PressOn(std::string_view objectName, int pointerId) {

@@ -51,8 +51,12 @@ class UIInput {
     // touching the centre of the object's rectangle; a covered one, or one whose button or
     // drop-down is not interactable, is not found.
     static PointerHandler* FindClickable(std::string_view objectName);
+    // The same test for one object: its handler when the object is shown, uncovered at its
+    // centre and interactable, else null.
+    static PointerHandler* ClickableOn(const GameObject& go);
     // Presses and releases at that centre; false when nothing of that name can be clicked.
     static bool Click(std::string_view objectName);
+    static bool Click(const GameObject& go);
     // Holds a pointer down at that centre (release with PointerUp at the same id).
     static bool PressOn(std::string_view objectName, int pointerId);
     static Vector2 CenterOf(const PointerHandler& handler);
