@@ -3,7 +3,10 @@
 // on-screen ads, offline and against a local ad server.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "kit/AdsFixture.h"
+#include "kit/ad/ConsentLink.h"
 #include "kit/ad/NetworkUnits.h"
 #include "kit/ad/selfads/SelfAdUnits.h"
 #include "kit/analytics/Analytics.h"
@@ -258,6 +261,87 @@ TEST_F(AdsTest, SelfAdInterstitialAlternatesFailAndLoad) {
     }
     EXPECT_EQ(answers, (std::vector<AdState>{AdState::OnAdFailedToLoad, AdState::OnAdLoaded,
                                              AdState::OnAdFailedToLoad, AdState::OnAdLoaded}));
+}
+
+// The consent module as the start-up sees it: answers the region query as told (or never)
+// and closes the dialog with the given choice.
+class ScriptedConsent : public QorinSDK::Ad::ConsentLink {
+  public:
+    std::optional<bool> region;  // none: the query never answers
+    bool choice = true;
+    int queries = 0, dialogs = 0;
+    void IsGDPRApplicable2(std::function<void(bool)> done) override {
+        ++queries;
+        if (region)
+            done(*region);
+    }
+    void Show(const std::vector<std::string>& urls, std::function<void(bool)> action) override {
+        ++dialogs;
+        lastUrls = urls;
+        if (action)
+            action(choice);
+    }
+    void ShowTermsOfService(const std::string&, const std::string&,
+                            std::function<void()>) override {}
+    std::vector<std::string> lastUrls;
+};
+
+class ConsentStartUp : public AdsTest {
+  protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        QorinSDK::Ad::SetConsentProvider([this] { return &consent; });
+    }
+    void TearDown() override {
+        QorinSDK::Ad::SetConsentProvider({});
+        AdsTest::TearDown();
+    }
+    double TimeToReady() {
+        const double start = engine::Time::realtimeSinceStartup();
+        StartKit(std::make_shared<TestConfig>(), false);
+        EXPECT_TRUE(RunUntilReal([this] { return Mgr().RewardManager->IsInited(); }, 10));
+        return engine::Time::realtimeSinceStartup() - start;
+    }
+    ScriptedConsent consent;
+};
+
+TEST_F(ConsentStartUp, AStoredRegionAnswerSkipsTheQueryTheWaitAndTheDialog) {
+    engine::PlayerPrefs::SetInt("SureEU", 1);
+    engine::PlayerPrefs::SetInt("EU", 1);
+    engine::PlayerPrefs::SetInt("EU_AcceptPersonalizedAds", 0);
+    EXPECT_LT(TimeToReady(), 1);
+    EXPECT_EQ(consent.queries, 0);
+    EXPECT_EQ(consent.dialogs, 0);
+    EXPECT_TRUE(Mgr().InterstitialManager->AdList()[0]->IsNpa()) << "the stored refusal holds";
+}
+
+TEST_F(ConsentStartUp, ARegionAnswerOfFalseIsStoredAndStartsTheAdsAtOnce) {
+    consent.region = false;
+    EXPECT_LT(TimeToReady(), 1);
+    EXPECT_EQ(consent.queries, 1);
+    EXPECT_EQ(consent.dialogs, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SureEU", -1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("EU", 0), 0);
+}
+
+TEST_F(ConsentStartUp, ARefusalInTheDialogIsStoredAndMakesRequestsNonPersonalised) {
+    consent.region = true;
+    consent.choice = false;
+    EXPECT_LT(TimeToReady(), 1);
+    EXPECT_EQ(consent.dialogs, 1);
+    ASSERT_EQ(consent.lastUrls.size(), 3u);
+    EXPECT_EQ(consent.lastUrls[2], "https://game.example/privacy");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("EU", 0), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("EU_AcceptPersonalizedAds", -1), 0);
+    EXPECT_TRUE(Mgr().RewardManager->AdList()[0]->IsNpa());
+}
+
+TEST_F(ConsentStartUp, AnUnansweredQueryStartsTheAdsAfterSevenSeconds) {
+    const double waited = TimeToReady();
+    EXPECT_GE(waited, 7);
+    EXPECT_LT(waited, 8);
+    EXPECT_TRUE(LogHas("AD: Init MobileAds Time Out"));
+    EXPECT_EQ(engine::PlayerPrefs::HasKey("SureEU"), false) << "no answer is stored";
 }
 
 }  // namespace

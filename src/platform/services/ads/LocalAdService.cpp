@@ -325,8 +325,12 @@ void FetchPicture(const CorePtr& core, unsigned generation, Creative creative,
         return;
     }
     core->picture = WebRequest::Get(imageUrl, Config().config.http);
-    core->picture->OnComplete([core, generation, creative](const WebRequest& r) mutable {
-        if (generation != core->generation)
+    // The request holds its callback and the object holds its request: the callback holds
+    // the object weakly.
+    std::weak_ptr<Core> weak = core;
+    core->picture->OnComplete([weak, generation, creative](const WebRequest& r) mutable {
+        CorePtr core = weak.lock();
+        if (!core || generation != core->generation)
             return;
         std::vector<std::uint8_t> bytes = r.ok() ? r.bytes() : std::vector<std::uint8_t>{};
         const bool full = core->format != Format::Banner;
@@ -408,8 +412,11 @@ void Load(const CorePtr& core, const AdRequest& request) {
     if (npa != request.extras.end() && npa->second == "1")
         url += "&npa=1";
     core->request = WebRequest::Get(url, cfg.http);
-    core->request->OnComplete(
-        [core, generation](const WebRequest& r) { HandleAdAnswer(core, generation, r); });
+    std::weak_ptr<Core> weak = core;
+    core->request->OnComplete([weak, generation](const WebRequest& r) {
+        if (CorePtr core = weak.lock())
+            HandleAdAnswer(core, generation, r);
+    });
 }
 
 void RefreshBanner(const CorePtr& core) {
