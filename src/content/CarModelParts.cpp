@@ -71,6 +71,14 @@ GameObject& Box(engine::Transform& parent, const char* name, Vector3 size, Vecto
 
 }  // namespace
 
+void CabinGlass::LateUpdate() {
+    if (!glass || !eye || !camera)
+        return;
+    const bool inside = (camera->position() - eye->position()).sqrMagnitude() < 0.36f;
+    if (glass->activeSelf() == inside)
+        glass->SetActive(!inside);
+}
+
 void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     const bool moto = shape.id == kMotorbikeId;
     const Vector3 body = moto ? Vector3{0.7f, 0.6f, 2.1f} : shape.bodySize;
@@ -108,11 +116,23 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     GameObject& bodyRoot = Node(root.transform(), "Body", Vector3::zero());
     car->Body = &bodyRoot.transform();
     Box(bodyRoot.transform(), "Shell", body, {0, bodyY, 0}, shape.bodyMaterial);
+    const Vector3 cabin = shape.cabinSize;
+    const float cabinTop = bodyY + body.y * 0.5f + cabin.y;
+    const float cabinFront = shape.cabinOffsetZ + cabin.z * 0.5f;
+    GameObject* glass = nullptr;
     if (moto) {
         Box(bodyRoot.transform(), "Rider", {0.5f, 0.8f, 0.5f}, {0, bodyY + 0.7f, -0.2f}, Dark());
     } else {
-        Box(bodyRoot.transform(), "Cabin", shape.cabinSize,
-            {0, bodyY + (body.y + shape.cabinSize.y) * 0.5f, shape.cabinOffsetZ}, Glass());
+        glass = &Box(bodyRoot.transform(), "Cabin", cabin,
+                     {0, cabinTop - cabin.y * 0.5f, shape.cabinOffsetZ}, Glass());
+        // The roof in the body's colour and the front pillars frame the glass; from the driver's
+        // seat they are what is left of the cabin.
+        Box(bodyRoot.transform(), "Roof", {cabin.x + 0.04f, 0.06f, cabin.z * 0.78f},
+            {0, cabinTop + 0.02f, shape.cabinOffsetZ - cabin.z * 0.06f}, shape.bodyMaterial);
+        for (float side : {-1.0f, 1.0f})
+            Box(bodyRoot.transform(), side < 0 ? "PillarL" : "PillarR", {0.07f, cabin.y, 0.07f},
+                {side * (cabin.x * 0.5f - 0.03f), cabinTop - cabin.y * 0.5f, cabinFront - 0.04f},
+                Dark());
     }
     GameObject& headLight = Box(bodyRoot.transform(), "Light", {width * 0.8f, 0.15f, 0.05f},
                                 {0, bodyY, front + 0.03f}, HeadLamp());
@@ -170,14 +190,15 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
                        {0, 0.02f, 0}, Shadow())
                        .transform();
 
-    // Rear-view mirror: a strip at the top of the screen looking backwards.
+    // Rear-view mirror: a strip at the top centre of the screen looking backwards, between the
+    // score on the left and the buttons on the right, above the clock.
     GameObject& mirror = Node(root.transform(), "BackCamera", {0, 1.3f, 0.2f});
     mirror.transform().localEulerAngles({0, 180.0f, 0});
     auto* mirrorCam = mirror.AddComponent<engine::Camera>();
-    mirrorCam->viewportX = 0.3f;
-    mirrorCam->viewportY = 0.82f;
-    mirrorCam->viewportW = 0.4f;
-    mirrorCam->viewportH = 0.15f;
+    mirrorCam->viewportX = kMirrorViewport[0];
+    mirrorCam->viewportY = kMirrorViewport[1];
+    mirrorCam->viewportW = kMirrorViewport[2];
+    mirrorCam->viewportH = kMirrorViewport[3];
     mirrorCam->mirrorImage = true;
     // The camera sits in the cabin; its near plane clips the car's own back half away.
     mirrorCam->nearClip = 3.0f;
@@ -192,8 +213,10 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     GameObject& follow2 = Node(root.transform(), "CameraFollow2", {0, 3.4f, -9.0f});
     follow2.transform().localEulerAngles({8.0f, 0, 0});
     car->cameraFollow2 = &follow2.transform();
-    GameObject& head =
-        Node(root.transform(), "RiderHead", {0, moto ? 1.6f : 1.15f, moto ? -0.2f : 0.1f});
+    // The driver's eyes sit under the roof, a little behind the windscreen.
+    GameObject& head = Node(
+        root.transform(), "RiderHead",
+        moto ? Vector3{0, 1.6f, -0.2f} : Vector3{0, cabinTop - 0.2f, shape.cabinOffsetZ + 0.15f});
     GameObject& view = Node(head.transform(), "RiderView", Vector3::zero());
     car->cameraTransform = &view.transform();
     car->cameraFollow3 = &Node(view.transform(), "CameraFollow3", Vector3::zero()).transform();
@@ -206,6 +229,12 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     chase->minAspect = 16.0f / 9.0f;  // a narrower screen still shows the lanes beside the car
     carrier.AddComponent<engine::AudioListener>();
     car->cameraContnier = &carrier.transform();
+    if (glass) {
+        auto* inside = root.AddComponent<CabinGlass>();
+        inside->glass = glass;
+        inside->eye = &view.transform();
+        inside->camera = &carrier.transform();
+    }
 
     // Player-side volumes: the front crash zone three levels below the root, contact sparks.
     GameObject& zones = Node(root.transform(), "Zones", Vector3::zero());

@@ -3,7 +3,9 @@
 // carrier, leaning body with its lights and flame, wheels, dashboard, mirror camera and the
 // player-side trigger volumes. One model of the eleven is a motorbike.
 
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Vector.h"
 #include "platform/render/Material.h"
 
@@ -18,6 +20,20 @@ struct CarShape {
     engine::Vector3 cabinSize;  // width, height, length of the cabin
     float cabinOffsetZ = 0;
     engine::MaterialPtr bodyMaterial;
+};
+
+// Where the rear-view mirror draws, in 0..1 of the window: x, y (from the bottom), width,
+// height. The race interface keeps its read-outs out of this strip.
+inline constexpr float kMirrorViewport[4] = {0.36f, 0.86f, 0.28f, 0.12f};
+
+// Hides the cabin's glass while the camera sits at the driver's eyes (the cockpit view looks
+// out through the open frame) and shows it again from any other mount.
+class CabinGlass : public engine::Component {
+  public:
+    engine::GameObject* glass = nullptr;
+    engine::Transform* eye = nullptr;
+    engine::Transform* camera = nullptr;
+    void LateUpdate() override;
 };
 
 // Builds "Body" (the leaning, sliding body with its shell, cabin and lights) and every other

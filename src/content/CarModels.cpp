@@ -35,6 +35,23 @@ void BuildCarModel(const CarModelRecipe& recipe, const engine::MaterialPtr& body
         root);
 }
 
+CarTitle CarTitleOf(int id) {
+    static const std::array<CarTitle, kCarModelCount> titles = {{{"EMBER HATCH", "HATCHBACK"},
+                                                                 {"BLUE COMET", "SALOON"},
+                                                                 {"SUNBURST", "ROADSTER"},
+                                                                 {"VIPER", "SPORTS CAR"},
+                                                                 {"GLACIER GT", "GRAND TOURER"},
+                                                                 {"NIGHTSHADE", "SPORTS CAR"},
+                                                                 {"TANGERINE R", "RALLY CAR"},
+                                                                 {"VIOLET FURY", "MUSCLE CAR"},
+                                                                 {"SILVER ARROW", "SUPERCAR"},
+                                                                 {"AQUA BLADE", "HYPERCAR"},
+                                                                 {"NEON RIDER", "MOTORBIKE"}}};
+    if (id < 0 || id >= kCarModelCount)
+        return {"", ""};
+    return titles[static_cast<size_t>(id)];
+}
+
 const std::vector<engine::PrefabPtr>& CarModels() {
     static const std::vector<engine::PrefabPtr> models = [] {
         std::vector<engine::PrefabPtr> out;

@@ -26,6 +26,13 @@ struct CarModelRecipe {
 inline constexpr int kCarModelCount = 11;
 const std::array<CarModelRecipe, kCarModelCount>& CarModelRecipes();
 
+// What the garage calls model `id`: its name and its class (empty for an unknown id).
+struct CarTitle {
+    const char* name;
+    const char* carClass;
+};
+CarTitle CarTitleOf(int id);
+
 // Assembles every part of a model under `root`. New parts (mounts, wheels, lights) are added
 // here, once for every model, reading what differs from the recipe.
 void BuildCarModel(const CarModelRecipe& recipe, const engine::MaterialPtr& bodyMaterial,

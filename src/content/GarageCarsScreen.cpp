@@ -4,7 +4,9 @@
 
 #include "content/GarageParts.h"
 #include "content/GaragePictures.h"
+#include "content/GarageShowcase.h"
 #include "content/GarageUi.h"
+#include "content/HudPictures.h"
 #include "kit/selfads/IconAni.h"
 #include "platform/core/GameObject.h"
 #include "rewards/Bonus.h"
@@ -112,6 +114,11 @@ void BuildPaint(CarsViewPresenter& garage, Transform& panel) {
                                             At({0, 1}, {x, y}, {side, side}), "", swatches[i]);
         // The swatch's own colour is the paint it offers: the pressed tint must not change it.
         garage.btnColors.push_back(swatch);
+        // A ring marks the swatch being previewed.
+        engine::Image* mark = engine::ui::CreateImage("Chosen", swatch->transform(),
+                                                      Placement::Stretch(-7), pictures::Ring());
+        mark->raycastTarget = false;
+        mark->gameObject().SetActive(false);
     }
     engine::ui::CreateImage("Coin", w, At({0.5f, 0}, {-70, 112}, {28, 28}), pictures::Coin())
         ->raycastTarget = false;
@@ -228,6 +235,26 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
 
     BuildStatistics(*garage, p);
     BuildPaint(*garage, p);
+
+    // The browsed car's name and class above the turntable.
+    auto* showcase = panel->AddComponent<GarageShowcase>();
+    engine::Image* title = engine::ui::CreateImage(
+        "CarTitle", p, At({0.5f, 1}, {-190, -92}, {440, 90}), nullptr, {0, 0, 0, 0.55f});
+    title->cornerRadius = kRadius;
+    title->raycastTarget = false;
+    showcase->carName = Label("txtCarName", title->transform(), At({0.5f, 1}, {0, -6}, {420, 46}),
+                              "", 36, kText, true);
+    showcase->carClass = Label("txtCarClass", title->transform(), At({0.5f, 0}, {0, 8}, {420, 28}),
+                               "", 18, kGold, true);
+    for (engine::Button* b :
+         {garage->btnUpSpeed, garage->btnUpBrake, garage->btnUpFuel, garage->btnUpAcc})
+        showcase->upgradeFaces.push_back(b->GetComponent<engine::Image>());
+    for (engine::Button* b : garage->btnColors) {
+        showcase->swatches.push_back(b->GetComponent<engine::Image>());
+        showcase->chosen.push_back(&b->transform().Find("Chosen")->gameObject());
+    }
+    showcase->availableFace = kPositive;
+    showcase->lockedFace = {0.32f, 0.34f, 0.38f, 0.7f};
 
     // Bottom row: paint, bonus, daily reward; then buy or go on at the right.
     garage->btnColor =

@@ -220,6 +220,11 @@ SetViewPresenter* BuildSettings(Transform& canvas) {
         drop->GetComponent<engine::Image>()->color = kCard;
         drop->captionText->color = kText;
         drop->captionText->fontSize = 24;
+        drop->GetComponent<engine::Image>()->cornerRadius = kRadius;
+        drop->listColor = kWindow;
+        drop->itemColor = kCard;
+        drop->chosenItemColor = kAccent;
+        drop->itemTextColor = kText;
         Label("Arrow", drop->transform(), At({1, 0.5f}, {-12, 0}, {32, 40}), "\u25BC", 20, kMuted);
     }
     set->btnPrivate = MakeButton("btnPrivate", w, At({0.5f, 0}, {-150, 28}, {260, 60}),

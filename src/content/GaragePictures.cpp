@@ -1,4 +1,5 @@
 #include "content/GaragePictures.h"
+#include "content/HudPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -215,6 +216,256 @@ engine::TexturePtr MapPreview(int id) {
         return out;
     }();
     return maps[static_cast<size_t>(std::clamp(id, 0, 2))];
+}
+
+}  // namespace content::pictures
+
+// ---- race interface pictures (HudPictures.h) ----
+
+namespace content::pictures {
+namespace {
+
+const Rgba kWhite{1, 1, 1, 1};
+
+float Segment(float u, float v, float ax, float ay, float bx, float by, float halfWidth) {
+    const float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - halfWidth;
+}
+
+float RoundBox(float u, float v, float cx, float cy, float hw, float hh, float r) {
+    const float dx = std::max(std::abs(u - cx) - hw + r, 0.0f);
+    const float dy = std::max(std::abs(v - cy) - hh + r, 0.0f);
+    const float inside = std::min(std::max(std::abs(u - cx) - hw, std::abs(v - cy) - hh), 0.0f);
+    return std::hypot(dx, dy) - r + inside;
+}
+
+// Signed distance to a triangle (any winding).
+float Triangle(float u, float v, const std::array<float, 6>& p) {
+    float d = 1e9f;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float ax = p[i * 2], ay = p[i * 2 + 1];
+        const float bx = p[((i + 1) % 3) * 2], by = p[((i + 1) % 3) * 2 + 1];
+        d = std::min(d, Segment(u, v, ax, ay, bx, by, 0));
+        const float cross = (bx - ax) * (v - ay) - (by - ay) * (u - ax);
+        sign += cross > 0 ? 1.0f : -1.0f;
+    }
+    return std::abs(sign) == 3 ? -d : d;
+}
+
+engine::TexturePtr Icon(const std::function<float(float, float)>& shape, int size = 96) {
+    return Paint(size, size,
+                 [&](float u, float v) { return WithAlpha(kWhite, Cover(shape(u, v), 0.025f)); });
+}
+
+float Pedal(float u, float v, float hw, float hh) {
+    float d = RoundBox(u, v, 0.5f, 0.5f, hw, hh, 0.08f);
+    // Grooves across the pad.
+    for (int i = -2; i <= 2; ++i)
+        d = std::max(d, -Box(u, v, 0.5f, 0.5f + i * hh * 0.36f, hw - 0.08f, 0.025f));
+    return d;
+}
+
+// Direction on the picture (v down) of an angle counter-clockwise from straight up.
+void Direction(float degrees, float& du, float& dv) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    du = -std::sin(a);
+    dv = -std::cos(a);
+}
+
+}  // namespace
+
+engine::TexturePtr GasPedal() {
+    static const auto tex = Icon([](float u, float v) { return Pedal(u, v, 0.2f, 0.38f); });
+    return tex;
+}
+
+engine::TexturePtr BrakePedal() {
+    static const auto tex = Icon([](float u, float v) { return Pedal(u, v, 0.36f, 0.24f); });
+    return tex;
+}
+
+engine::TexturePtr Arrow(bool right) {
+    static const auto r = Icon([](float u, float v) {
+        return Triangle(u, v, {0.28f, 0.18f, 0.8f, 0.5f, 0.28f, 0.82f}) - 0.03f;
+    });
+    static const auto l = Icon([](float u, float v) {
+        return Triangle(u, v, {0.72f, 0.18f, 0.2f, 0.5f, 0.72f, 0.82f}) - 0.03f;
+    });
+    return right ? r : l;
+}
+
+engine::TexturePtr Flame() {
+    static const auto tex = Paint(96, 96, [](float u, float v) {
+        // A drop: round at the bottom, drawn to a point at the top, with a hot core.
+        auto drop = [&](float scale) {
+            const float cy = 0.66f, r = 0.24f * scale;
+            const float round = Circle(u, v, 0.5f, cy, r);
+            const float tipV = cy - 0.56f * scale;
+            const float t = std::clamp((cy - v) / (cy - tipV), 0.0f, 1.0f);
+            const float half = r * (1 - t) * (1 - t * 0.2f);
+            const float body = v < cy ? std::max(std::abs(u - 0.5f) - half, tipV - v) : 1.0f;
+            return std::min(round, body);
+        };
+        Rgba c = WithAlpha({1.0f, 0.45f, 0.1f, 1}, Cover(drop(1.0f)));
+        c = Over(WithAlpha({1.0f, 0.85f, 0.3f, 1}, Cover(drop(0.62f))), c);
+        return Over(WithAlpha({1, 1, 0.9f, 1}, Cover(drop(0.3f))), c);
+    });
+    return tex;
+}
+
+engine::TexturePtr Horn() {
+    static const auto tex = Icon([](float u, float v) {
+        float d = Box(u, v, 0.24f, 0.5f, 0.07f, 0.1f);
+        d = std::min(d, Triangle(u, v, {0.28f, 0.42f, 0.56f, 0.2f, 0.56f, 0.8f}));
+        d = std::min(d, Triangle(u, v, {0.28f, 0.42f, 0.56f, 0.8f, 0.28f, 0.58f}));
+        // Sound waves.
+        for (float r : {0.14f, 0.26f}) {
+            const float ring = std::abs(Circle(u, v, 0.58f, 0.5f, r)) - 0.025f;
+            d = std::min(d, std::max(ring, 0.6f - u + std::abs(v - 0.5f) * 0.3f));
+        }
+        return d;
+    });
+    return tex;
+}
+
+engine::TexturePtr CameraIcon() {
+    static const auto tex = Icon([](float u, float v) {
+        float d = RoundBox(u, v, 0.5f, 0.56f, 0.36f, 0.24f, 0.06f);
+        d = std::min(d, RoundBox(u, v, 0.5f, 0.3f, 0.12f, 0.06f, 0.03f));
+        d = std::max(d, -Circle(u, v, 0.5f, 0.56f, 0.15f));
+        return std::min(d, Circle(u, v, 0.5f, 0.56f, 0.09f));
+    });
+    return tex;
+}
+
+engine::TexturePtr PauseIcon() {
+    static const auto tex = Icon([](float u, float v) {
+        return std::min(RoundBox(u, v, 0.36f, 0.5f, 0.08f, 0.28f, 0.03f),
+                        RoundBox(u, v, 0.64f, 0.5f, 0.08f, 0.28f, 0.03f));
+    });
+    return tex;
+}
+
+engine::TexturePtr ClockIcon() {
+    static const auto tex = Icon([](float u, float v) {
+        float d = std::abs(Circle(u, v, 0.5f, 0.52f, 0.34f)) - 0.05f;
+        d = std::min(d, Segment(u, v, 0.5f, 0.52f, 0.5f, 0.3f, 0.04f));
+        d = std::min(d, Segment(u, v, 0.5f, 0.52f, 0.66f, 0.6f, 0.04f));
+        return std::min(d, RoundBox(u, v, 0.5f, 0.1f, 0.1f, 0.04f, 0.02f));
+    });
+    return tex;
+}
+
+engine::TexturePtr GearIcon() {
+    static const auto tex = Icon([](float u, float v) {
+        // A gear lever's shift pattern: three uprights and the bar joining them.
+        float d = Segment(u, v, 0.22f, 0.5f, 0.78f, 0.5f, 0.045f);
+        for (float x : {0.22f, 0.5f, 0.78f})
+            d = std::min(d, Segment(u, v, x, 0.2f, x, 0.8f, 0.045f));
+        return d;
+    });
+    return tex;
+}
+
+engine::TexturePtr DialFace() {
+    static const auto tex = Paint(256, 256, [](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f);
+        Rgba c = WithAlpha({0.05f, 0.06f, 0.09f, 0.9f}, Cover(r - 0.47f, 0.01f));
+        c = Over(WithAlpha({0.4f, 0.43f, 0.5f, 1}, Cover(std::abs(r - 0.455f) - 0.01f, 0.008f)), c);
+        // Red zone over the last fifth of the scale.
+        float angle = std::atan2(-(u - 0.5f), -(v - 0.5f)) * 180.0f / 3.14159265f;
+        const float speed = (kDialZeroAngle - angle) / (2 * kDialZeroAngle) * kDialTopSpeed;
+        if (speed >= 120 && speed <= kDialTopSpeed && v < 0.55f)
+            c = Over(
+                WithAlpha({0.9f, 0.15f, 0.1f, 0.9f}, Cover(std::abs(r - 0.405f) - 0.022f, 0.008f)),
+                c);
+        // Ticks every 10 km/h, longer every 50.
+        for (int s = 0; s <= static_cast<int>(kDialTopSpeed); s += 10) {
+            float du, dv;
+            Direction(kDialZeroAngle - 2 * kDialZeroAngle * s / kDialTopSpeed, du, dv);
+            const bool major = s % 50 == 0;
+            const float inner = major ? 0.34f : 0.375f;
+            const float d = Segment(u, v, 0.5f + du * inner, 0.5f + dv * inner, 0.5f + du * 0.43f,
+                                    0.5f + dv * 0.43f, major ? 0.012f : 0.006f);
+            c = Over(WithAlpha(kWhite, Cover(d, 0.008f)), c);
+        }
+        return c;
+    });
+    return tex;
+}
+
+engine::TexturePtr DialNeedle() {
+    static const auto tex = Paint(256, 256, [](float u, float v) {
+        float du, dv;
+        Direction(kNeedleArtAngle, du, dv);
+        const float along = (u - 0.5f) * du + (v - 0.5f) * dv;
+        const float across = std::abs((u - 0.5f) * dv - (v - 0.5f) * du);
+        const float t = std::clamp(along / 0.42f, 0.0f, 1.0f);
+        const float needle =
+            std::max({across - 0.018f * (1 - t) - 0.003f, -along - 0.02f, along - 0.42f});
+        Rgba c = WithAlpha({1.0f, 0.32f, 0.1f, 1}, Cover(needle, 0.008f));
+        c = Over(WithAlpha({0.2f, 0.22f, 0.27f, 1}, Cover(Circle(u, v, 0.5f, 0.5f, 0.05f), 0.008f)),
+                 c);
+        return c;
+    });
+    return tex;
+}
+
+engine::TexturePtr Ring() {
+    static const auto tex = Paint(256, 256, [](float u, float v) {
+        return WithAlpha(kWhite,
+                         Cover(std::abs(std::hypot(u - 0.5f, v - 0.5f) - 0.485f) - 0.014f, 0.008f));
+    });
+    return tex;
+}
+
+engine::TexturePtr SoftDisc() {
+    static const auto tex = Paint(64, 64, [](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
+        const float a = std::clamp(1 - r, 0.0f, 1.0f);
+        return Rgba{0, 0, 0, a * a * (3 - 2 * a)};
+    });
+    return tex;
+}
+
+}  // namespace content::pictures
+
+namespace content::pictures {
+
+engine::TexturePtr CogIcon() {
+    static const auto tex = Icon([](float u, float v) {
+        const float a = std::atan2(v - 0.5f, u - 0.5f);
+        const float teeth = std::sin(8 * a) > 0 ? 0.36f : 0.29f;
+        const float r = std::hypot(u - 0.5f, v - 0.5f);
+        return std::max(r - teeth, 0.12f - r);
+    });
+    return tex;
+}
+
+engine::TexturePtr CrossIcon() {
+    static const auto tex = Icon([](float u, float v) {
+        return std::min(Segment(u, v, 0.25f, 0.25f, 0.75f, 0.75f, 0.06f),
+                        Segment(u, v, 0.75f, 0.25f, 0.25f, 0.75f, 0.06f));
+    });
+    return tex;
+}
+
+engine::TexturePtr WheelPicture() {
+    static const auto tex = Paint(256, 256, [](float u, float v) {
+        const float r = std::hypot(u - 0.5f, v - 0.5f);
+        float d = std::abs(r - 0.43f) - 0.05f;
+        d = std::min(d, Segment(u, v, 0.08f, 0.5f, 0.92f, 0.5f, 0.035f));
+        d = std::min(d, Segment(u, v, 0.5f, 0.5f, 0.5f, 0.92f, 0.035f));
+        d = std::min(d, Circle(u, v, 0.5f, 0.5f, 0.1f));
+        Rgba c = WithAlpha({0.85f, 0.87f, 0.92f, 0.85f}, Cover(d, 0.008f));
+        // A mark at the top of the rim shows how far the wheel is turned.
+        return Over(WithAlpha({0.95f, 0.36f, 0.13f, 1},
+                              Cover(Box(u, v, 0.5f, 0.07f, 0.025f, 0.05f), 0.008f)),
+                    c);
+    });
+    return tex;
 }
 
 }  // namespace content::pictures

@@ -5,6 +5,7 @@
 #include "content/GarageUi.h"
 #include "content/LoadingCover.h"
 #include "content/MapAtmosphere.h"
+#include "content/PartnerAdsContent.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
 #include "content/Turntable.h"
@@ -111,6 +112,8 @@ void BuildGarageScene() {
 
     // The ad front starts the kit (once per process) when the scene starts.
     engine::GameObject::Create("Ads")->AddComponent<Ads>();
+    // The legacy partner-ads layer, kept across scene loads from the first menu on.
+    BuildPartnerAds();
 
     engine::Transform& carPos = BuildShowroom();
     engine::GameObject* carContatiner = &carPos.parent()->gameObject();

@@ -23,9 +23,11 @@ engine::Text* Label(const std::string& name, engine::Transform& parent, const Pl
 engine::Button* MakeButton(const std::string& name, engine::Transform& parent, const Placement& at,
                            const std::string& caption, Color face, int fontSize) {
     engine::Button* button = engine::ui::CreateButton(name, parent, at);
-    button->GetComponent<engine::Image>()->color = face;
-    button->colors.pressedColor = {0.7f, 0.7f, 0.7f, 1};
-    button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.45f};
+    auto* image = button->GetComponent<engine::Image>();
+    image->color = face;
+    image->cornerRadius = kRadius;
+    button->colors.pressedColor = kPressedTint;
+    button->colors.disabledColor = kDisabledTint;
     if (!caption.empty()) {
         engine::Text* text = Label("Text", button->transform(), Placement::Stretch(4), caption,
                                    fontSize, kText, true);
@@ -41,9 +43,12 @@ engine::Image* Blocker(const std::string& name, engine::Transform& parent, Color
 engine::Image* Window(const std::string& name, engine::Transform& parent, const Placement& at,
                       const std::string& title) {
     engine::Image* window = engine::ui::CreateImage(name, parent, at, nullptr, kWindow);
-    engine::ui::CreateImage("Header", window->transform(), At({0.5f, 1}, {0, 0}, {at.size.x, 6}),
-                            nullptr, kAccent)
-        ->raycastTarget = false;
+    window->cornerRadius = kWindowRadius;
+    engine::Image* header = engine::ui::CreateImage(
+        "Header", window->transform(), At({0.5f, 1}, {0, -4}, {at.size.x - 2 * kWindowRadius, 5}),
+        nullptr, kAccent);
+    header->raycastTarget = false;
+    header->cornerRadius = kRoundRadius;
     if (!title.empty())
         Label("Title", window->transform(), At({0.5f, 1}, {0, -18}, {at.size.x - 150, 44}), title,
               32, kText, true);
@@ -58,6 +63,7 @@ engine::Text* Counter(const std::string& plateName, const std::string& textName,
                       engine::Transform& parent, const Placement& at, bool tickets) {
     engine::Image* plate =
         engine::ui::CreateImage(plateName, parent, at, nullptr, {0, 0, 0, 0.55f});
+    plate->cornerRadius = kRadius;
     const float icon = at.size.y - 16;
     engine::ui::CreateImage("Icon", plate->transform(), At({0, 0.5f}, {8, 0}, {icon, icon}),
                             tickets ? pictures::Ticket() : pictures::Coin())
@@ -75,8 +81,9 @@ void StyleButtons(engine::Transform& root) {
         if (!face || face->sprite || !(face->color == Color::white()))
             continue;
         face->color = kSecondary;
-        button->colors.pressedColor = {0.7f, 0.7f, 0.7f, 1};
-        button->colors.disabledColor = {0.55f, 0.55f, 0.55f, 0.45f};
+        face->cornerRadius = kRadius;
+        button->colors.pressedColor = kPressedTint;
+        button->colors.disabledColor = kDisabledTint;
         if (engine::Transform* caption = button->transform().Find("Text"))
             if (auto* text = caption->gameObject().GetComponent<engine::Text>()) {
                 text->color = kText;

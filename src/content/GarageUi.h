@@ -1,10 +1,11 @@
 #pragma once
-// The look of the menu scene's interface: one palette, one button style with pressed and
-// disabled tints, framed windows and labels, so every screen reads the same way. All sizes are
-// canvas units of the 1280x720 reference layout.
+// The building blocks of every screen's interface in the game's look (Theme.h): labels,
+// buttons with pressed and disabled tints, framed windows, counters. All sizes are canvas units
+// of the 1280x720 reference layout.
 
 #include <string>
 
+#include "content/Theme.h"
 #include "platform/ui/UIFactory.h"
 
 namespace content::garageui {
@@ -13,20 +14,7 @@ using engine::Color;
 using engine::Vector2;
 using engine::ui::Placement;
 
-inline const Color kBackdrop{0.07f, 0.08f, 0.11f, 1};    // opaque screen background
-inline const Color kDim{0, 0, 0, 0.72f};                 // behind modal windows
-inline const Color kWindow{0.13f, 0.14f, 0.18f, 0.97f};  // windows and cards
-inline const Color kCard{0.19f, 0.21f, 0.26f, 1};        // tiles inside windows
-inline const Color kAccent{0.95f, 0.36f, 0.13f, 1};      // main actions
-inline const Color kSecondary{0.27f, 0.31f, 0.39f, 1};   // other buttons
-inline const Color kPositive{0.2f, 0.66f, 0.32f, 1};     // claim, buy, apply
-inline const Color kGold{1.0f, 0.8f, 0.2f, 1};           // coins
-inline const Color kText{0.95f, 0.95f, 0.97f, 1};
-inline const Color kMuted{0.66f, 0.69f, 0.75f, 1};
-
-inline constexpr float kGap = 16;        // between neighbouring controls
-inline constexpr float kMargin = 20;     // from the screen edge
-inline constexpr float kBarHeight = 56;  // top-bar controls
+using namespace content::theme;  // the palette, radii, font sizes and spacing
 
 // Anchored at a point of the parent with the pivot at the same point.
 inline Placement At(Vector2 anchor, Vector2 offset, Vector2 size) {

@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "content/ConsentTemplates.h"
+#include "content/HudPictures.h"
 #include "content/SelfAdsPictures.h"
+#include "content/Theme.h"
+#include "kit/selfads/FullSelfAdsPanel.h"
+#include "kit/selfads/MoreSelfAdsPanel.h"
 #include "kit/tools/SdkLoading.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
@@ -19,9 +24,62 @@ using engine::Color;
 using engine::Vector2;
 using engine::ui::Placement;
 
-const Color kDim{0, 0, 0, 0.7f};
-const Color kPanel{0.12f, 0.13f, 0.16f, 0.96f};
-const Color kAccent{0.95f, 0.35f, 0.15f, 1};
+const Color kDim = theme::kDim;
+const Color kPanel = theme::kWindow;
+const Color kAccent = theme::kAccent;
+
+// Writes the names of the games a two-slot panel shows under their pictures, each frame from
+// the panel component the kit adds to the panel object.
+class SlotNames : public engine::Component {
+  public:
+    engine::Text* name1 = nullptr;
+    engine::Text* name2 = nullptr;
+    void Update() override {
+        QorinSDK::SelfAds::SelfAdPtr a, b;
+        if (auto* more = GetComponent<QorinSDK::SelfAds::MoreSelfAdsPanel>()) {
+            a = more->m_ImageSelfAd1;
+            b = more->m_ImageSelfAd2;
+        } else if (auto* full = GetComponent<QorinSDK::SelfAds::FullSelfAdsPanel>()) {
+            a = full->m_ImageSelfAd1;
+            b = full->m_ImageSelfAd2;
+        } else {
+            return;
+        }
+        Set(name1, a);
+        Set(name2, b);
+    }
+
+  private:
+    static void Set(engine::Text* t, const QorinSDK::SelfAds::SelfAdPtr& ad) {
+        if (!t)
+            return;
+        const std::string& want = ad ? ad->Name() : std::string();
+        if (t->text() != want)
+            t->text(want);
+    }
+};
+
+engine::Text* Label(const char* name, engine::Transform& parent, const Placement& at,
+                    const std::string& text, int size, Color color = theme::kText,
+                    bool bold = true) {
+    engine::Text* t = engine::ui::CreateText(name, parent, at, text, size);
+    t->color = color;
+    t->bold = bold;
+    return t;
+}
+
+void Face(engine::Button* b, Color color, float radius = theme::kRadius) {
+    auto* img = b->GetComponent<engine::Image>();
+    img->color = color;
+    img->cornerRadius = radius;
+    b->colors.pressedColor = theme::kPressedTint;
+    b->colors.disabledColor = theme::kDisabledTint;
+    if (engine::Transform* caption = b->transform().Find("Text"))
+        if (auto* text = caption->gameObject().GetComponent<engine::Text>()) {
+            text->color = theme::kText;
+            text->bold = true;
+        }
+}
 
 void MakeCanvas(engine::GameObject& root, int order, bool portrait) {
     auto* rt = root.AddComponent<engine::RectTransform>();
@@ -36,35 +94,60 @@ void MakeButtonRoot(engine::GameObject& root, Vector2 size) {
     rt->sizeDelta = size;
     auto* img = root.AddComponent<engine::Image>();
     img->color = kPanel;
+    img->cornerRadius = theme::kRadius;
     root.AddComponent<engine::Button>();
 }
 
 engine::Button* ButtonWithPicture(const char* name, engine::Transform& parent, const Placement& at,
                                   const char* pictureName) {
     engine::Button* b = engine::ui::CreateButton(name, parent, at);
+    Face(b, theme::kCard);
     engine::ui::CreateImage(pictureName, b->transform(), Placement::Stretch(6))->raycastTarget =
         false;
     return b;
 }
 
+// A game's large picture with its name on a strip below it.
+engine::Button* GameSlot(const char* name, engine::Transform& parent, const Placement& at,
+                         engine::Text*& caption) {
+    engine::Button* b = engine::ui::CreateButton(name, parent, at);
+    Face(b, theme::kCard);
+    Placement picture = Placement::Stretch(6);
+    picture.anchoredPosition = {0, 22};
+    picture.size = {-12, -56};
+    engine::ui::CreateImage("Img", b->transform(), picture)->raycastTarget = false;
+    caption = Label("TxtGameName", b->transform(),
+                    Placement::At({0.5f, 0}, {0, 6}, {at.size.x - 20, 36}), "", theme::kFontBody);
+    return b;
+}
+
 engine::Button* CloseButton(const char* name, engine::Transform& parent, const Placement& at) {
-    engine::Button* b = engine::ui::CreateButton(name, parent, at, "X");
-    b->GetComponent<engine::Image>()->color = kAccent;
+    engine::Button* b = engine::ui::CreateButton(name, parent, at);
+    Face(b, kAccent, theme::kRoundRadius);
+    engine::ui::CreateImage("Icon", b->transform(),
+                            Placement::At({0.5f, 0.5f}, {0, 0}, at.size * 0.6f),
+                            pictures::CrossIcon())
+        ->raycastTarget = false;
     return b;
 }
 
 void BuildMorePanel(engine::Transform& canvas, const char* name, bool portrait) {
     auto* panel = engine::ui::CreateImage(name, canvas, Placement::Stretch(), nullptr, kDim);
-    const Vector2 bg = portrait ? Vector2{640, 1000} : Vector2{1100, 600};
+    const Vector2 bg = portrait ? Vector2{640, 1000} : Vector2{1100, 560};
     auto* imgBg = engine::ui::CreateImage("ImgBg", panel->transform(),
                                           Placement::At({0.5f, 0.5f}, {0, 0}, bg), nullptr, kPanel);
-    const Vector2 big = portrait ? Vector2{560, 300} : Vector2{500, 260};
-    const Vector2 p1 = portrait ? Vector2{0, 250} : Vector2{-265, 60};
-    const Vector2 p2 = portrait ? Vector2{0, -100} : Vector2{265, 60};
-    ButtonWithPicture("BtnGame1", imgBg->transform(), Placement::At({0.5f, 0.5f}, p1, big), "Img");
-    ButtonWithPicture("BtnGame2", imgBg->transform(), Placement::At({0.5f, 0.5f}, p2, big), "Img");
-    engine::ui::CreateButton("BtnExit", imgBg->transform(),
-                             Placement::At({0.5f, 0}, {0, 60}, {260, 80}), "Quit Game");
+    imgBg->cornerRadius = theme::kWindowRadius;
+    Label("Title", imgBg->transform(), Placement::At({0.5f, 1}, {0, -16}, {bg.x - 200, 48}),
+          "MORE GAMES", theme::kFontTitle);
+    const Vector2 big = portrait ? Vector2{560, 330} : Vector2{500, 310};
+    const Vector2 p1 = portrait ? Vector2{0, 240} : Vector2{-265, 10};
+    const Vector2 p2 = portrait ? Vector2{0, -120} : Vector2{265, 10};
+    auto* names = panel->gameObject().AddComponent<SlotNames>();
+    GameSlot("BtnGame1", imgBg->transform(), Placement::At({0.5f, 0.5f}, p1, big), names->name1);
+    GameSlot("BtnGame2", imgBg->transform(), Placement::At({0.5f, 0.5f}, p2, big), names->name2);
+    Face(engine::ui::CreateButton("BtnExit", imgBg->transform(),
+                                  Placement::At({0.5f, 0}, {0, 30}, {260, 72}), "Quit Game"),
+         theme::kSecondary);
     ButtonWithPicture("BtnSelfAd", panel->transform(), Placement::At({0, 1}, {40, -40}, {140, 140}),
                       "ImgIcon");
     CloseButton("BtnClose", panel->transform(), Placement::At({1, 1}, {-30, -30}, {70, 70}));
@@ -72,44 +155,62 @@ void BuildMorePanel(engine::Transform& canvas, const char* name, bool portrait) 
 }
 
 void BuildFullPanel(engine::Transform& canvas, const char* name, bool portrait) {
-    auto* panel = engine::ui::CreateImage(name, canvas, Placement::Stretch(), nullptr, kPanel);
+    // Opaque: it stands in for a full-screen advertisement.
+    auto* panel =
+        engine::ui::CreateImage(name, canvas, Placement::Stretch(), nullptr, theme::kBackdrop);
     auto* imgBg = engine::ui::CreateElement("ImgBg", panel->transform(), Placement::Stretch(40));
-    const Vector2 big = portrait ? Vector2{620, 460} : Vector2{560, 420};
-    const Vector2 p1 = portrait ? Vector2{0, 260} : Vector2{-300, 0};
-    const Vector2 p2 = portrait ? Vector2{0, -260} : Vector2{300, 0};
-    ButtonWithPicture("BtnGame1", imgBg->transform(), Placement::At({0.5f, 0.5f}, p1, big), "Img");
-    ButtonWithPicture("BtnGame2", imgBg->transform(), Placement::At({0.5f, 0.5f}, p2, big), "Img");
+    const Vector2 big = portrait ? Vector2{620, 460} : Vector2{560, 440};
+    const Vector2 p1 = portrait ? Vector2{0, 260} : Vector2{-300, -20};
+    const Vector2 p2 = portrait ? Vector2{0, -260} : Vector2{300, -20};
+    auto* names = panel->gameObject().AddComponent<SlotNames>();
+    GameSlot("BtnGame1", imgBg->transform(), Placement::At({0.5f, 0.5f}, p1, big), names->name1);
+    GameSlot("BtnGame2", imgBg->transform(), Placement::At({0.5f, 0.5f}, p2, big), names->name2);
     ButtonWithPicture("BtnSelfAd", panel->transform(), Placement::At({0, 1}, {30, -30}, {120, 120}),
                       "ImgIcon");
 
-    auto* countDown =
-        engine::ui::CreateImage("ImgCountDown", panel->transform(),
-                                Placement::At({1, 1}, {-130, -30}, {80, 80}), nullptr, kDim);
-    auto* ringBg = engine::ui::CreateImage("ImgCountDownBg", countDown->transform(),
-                                           Placement::Stretch(), nullptr, Color{1, 1, 1, 0.2f});
+    // The count-down: the seconds left in white on a dark disc inside a ring that runs down.
+    auto* countDown = engine::ui::CreateImage("ImgCountDown", panel->transform(),
+                                              Placement::At({1, 1}, {-124, -30}, {76, 76}),
+                                              pictures::SoftDisc(), Color{1, 1, 1, 0});
+    auto* disc = engine::ui::CreateImage("Disc", countDown->transform(), Placement::Stretch(4),
+                                         nullptr, Color{0, 0, 0, 0.75f});
+    disc->cornerRadius = theme::kRoundRadius;
+    disc->raycastTarget = false;
+    auto* ringBg =
+        engine::ui::CreateImage("ImgCountDownBg", countDown->transform(), Placement::Stretch(),
+                                pictures::Ring(), Color{1, 1, 1, 0.25f});
     auto* ring = engine::ui::CreateImage("ImgCountDown", ringBg->transform(), Placement::Stretch(),
-                                         nullptr, Color::white());
+                                         pictures::Ring(), kAccent);
     ring->type = engine::Image::Type::Filled;
     ring->fillMethod = engine::Image::FillMethod::Radial360;
-    engine::ui::CreateText("TxtCountDown", countDown->transform(), Placement::Stretch(), "5", 32);
+    ring->fillOrigin = 2;
+    Label("TxtCountDown", countDown->transform(), Placement::Stretch(), "5", 32);
 
-    CloseButton("BtnClose", panel->transform(), Placement::At({1, 1}, {-30, -30}, {70, 70}));
-    engine::ui::CreateImage("CloseDisable", panel->transform(),
-                            Placement::At({1, 1}, {-30, -30}, {70, 70}), nullptr,
-                            Color{0.3f, 0.3f, 0.3f, 1});
+    CloseButton("BtnClose", panel->transform(), Placement::At({1, 1}, {-30, -33}, {70, 70}));
+    // Over the close button until it may be used: the same button, greyed.
+    auto* closeDisable = engine::ui::CreateImage("CloseDisable", panel->transform(),
+                                                 Placement::At({1, 1}, {-30, -33}, {70, 70}),
+                                                 nullptr, Color{0.3f, 0.32f, 0.36f, 1});
+    closeDisable->cornerRadius = theme::kRoundRadius;
+    engine::ui::CreateImage("Icon", closeDisable->transform(),
+                            Placement::At({0.5f, 0.5f}, {0, 0}, {42, 42}), pictures::CrossIcon(),
+                            Color{1, 1, 1, 0.35f})
+        ->raycastTarget = false;
 
     auto* confirm = engine::ui::CreateImage("ImgConfirmWindow", panel->transform(),
                                             Placement::Stretch(), nullptr, kDim);
     auto* box =
         engine::ui::CreateImage("ImgBg", confirm->transform(),
                                 Placement::At({0.5f, 0.5f}, {0, 0}, {600, 300}), nullptr, kPanel);
-    engine::ui::CreateText("TxtConfirm", box->transform(),
-                           Placement::At({0.5f, 1}, {0, -70}, {560, 100}),
-                           "Leave now and lose the reward?", 30);
-    engine::ui::CreateButton("BtnResume", box->transform(),
-                             Placement::At({0.5f, 0}, {-140, 60}, {220, 80}), "Keep watching");
-    engine::ui::CreateButton("BtnClose", box->transform(),
-                             Placement::At({0.5f, 0}, {140, 60}, {220, 80}), "Leave");
+    box->cornerRadius = theme::kWindowRadius;
+    Label("TxtConfirm", box->transform(), Placement::At({0.5f, 1}, {0, -50}, {560, 100}),
+          "Leave now and lose the reward?", 30, theme::kText, false);
+    Face(engine::ui::CreateButton("BtnResume", box->transform(),
+                                  Placement::At({0.5f, 0}, {-140, 50}, {240, 76}), "Keep watching"),
+         theme::kPositive);
+    Face(engine::ui::CreateButton("BtnClose", box->transform(),
+                                  Placement::At({0.5f, 0}, {140, 50}, {240, 76}), "Leave"),
+         theme::kSecondary);
     confirm->gameObject().SetActive(false);
     panel->gameObject().SetActive(false);
 }
@@ -119,15 +220,16 @@ void BuildFullCenterPanel(engine::Transform& canvas, const char* name, bool port
     const Vector2 size = portrait ? Vector2{640, 900} : Vector2{900, 600};
     engine::Button* game = engine::ui::CreateButton("BtnGame1", panel->transform(),
                                                     Placement::At({0.5f, 0.5f}, {0, 0}, size));
-    game->GetComponent<engine::Image>()->color = kPanel;
+    Face(game, kPanel, theme::kWindowRadius);
     engine::ui::CreateImage("Img", game->transform(),
                             Placement::At({0.5f, 1}, {0, -20}, {size.x - 40, size.y * 0.6f}))
         ->raycastTarget = false;
     engine::ui::CreateImage("ImgIcon", game->transform(),
                             Placement::At({0, 0}, {30, 30}, {140, 140}))
         ->raycastTarget = false;
-    engine::ui::CreateText("TxtName", game->transform(),
-                           Placement::At({0, 0}, {200, 70}, {size.x - 230, 80}), "", 40);
+    Label("TxtName", game->transform(), Placement::At({0, 0}, {200, 70}, {size.x - 230, 80}), "",
+          40)
+        ->alignment = engine::Text::Align::MiddleLeft;
     CloseButton("BtnClose", game->transform(), Placement::At({1, 1}, {-10, -10}, {70, 70}));
     panel->gameObject().SetActive(false);
 }
@@ -211,6 +313,7 @@ void RegisterKitTemplates() {
 void RegisterKitContent() {
     RegisterSelfAdsPictures();
     RegisterKitTemplates();
+    RegisterConsentTemplates();
 }
 
 }  // namespace content

@@ -1,9 +1,14 @@
 #include "content/RaceHud.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/GarageUi.h"
+#include "content/HudEffects.h"
+#include "content/HudPictures.h"
 #include "content/LoadingCover.h"
+#include "content/Theme.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/UI.h"
@@ -25,6 +30,7 @@ using engine::Transform;
 using engine::Vector2;
 using engine::ui::Placement;
 namespace ui = engine::ui;
+namespace theme = content::theme;
 
 Placement At(Vector2 anchor, Vector2 offset, Vector2 size) {
     return Placement::At(anchor, offset, size);
@@ -44,52 +50,109 @@ Screen* AddScreen(const char* name, Transform& canvas, Transform*& panel) {
     return screen;
 }
 
-engine::Button* Held(const char* name, Transform& parent, const Placement& at, const char* label) {
-    return ui::CreateButton(name, parent, at, label);
+engine::Text* Caption(const std::string& name, Transform& parent, const Placement& at,
+                      const std::string& text, int size = theme::kFontCaption,
+                      Color color = theme::kMuted, bool bold = false,
+                      engine::Text::Align align = engine::Text::Align::MiddleCenter) {
+    engine::Text* t = garageui::Label(name, parent, at, text, size, color, bold);
+    t->alignment = align;
+    return t;
 }
 
-void BuildControls(Transform& canvas, InputSystem& input) {
+engine::Image* Plate(const char* name, Transform& parent, const Placement& at,
+                     Color color = theme::kHudPlate, float radius = theme::kRadius) {
+    engine::Image* plate = ui::CreateImage(name, parent, at, nullptr, color);
+    plate->cornerRadius = radius;
+    plate->raycastTarget = false;
+    return plate;
+}
+
+// A race control: a rounded, see-through face with a white icon; darker while pressed.
+engine::Button* Control(const char* name, Transform& parent, const Placement& at,
+                        const engine::TexturePtr& icon, float iconShare = 0.62f,
+                        Color iconColor = theme::kText) {
+    engine::Button* b = ui::CreateButton(name, parent, at);
+    auto* face = b->GetComponent<engine::Image>();
+    face->color = theme::kHudControl;
+    face->cornerRadius = theme::kRoundRadius * (at.size.x == at.size.y ? 1.0f : 0.0f);
+    if (face->cornerRadius == 0)
+        face->cornerRadius = theme::kRadius * 2;
+    b->colors.pressedColor = {2.2f, 2.2f, 2.2f, 1.6f};  // presses light the dark face up
+    b->colors.disabledColor = theme::kDisabledTint;
+    const float side = std::min(at.size.x, at.size.y) * iconShare;
+    auto* image = ui::CreateImage("Icon", b->transform(), At({0.5f, 0.5f}, {0, 0}, {side, side}),
+                                  icon, iconColor);
+    image->raycastTarget = false;
+    return b;
+}
+
+struct HudParts {
+    engine::RectTransform* controls = nullptr;
+    engine::RectTransform* readouts = nullptr;
+};
+
+// The speedometer sits in the lower-left corner, clear of the car; the boost gauge (a controls
+// panel element) rings its rim.
+const Placement kDial = Placement::At({0, 0}, {16, 16}, {210, 210});
+
+void BuildControls(Transform& canvas, InputSystem& input, HudParts& parts) {
     Transform* panel = nullptr;
     auto* view = AddScreen<GameViewPresenter>("GameView", canvas, panel);
+    parts.controls = view->GetComponent<engine::RectTransform>();
     // Keyboard and controller drive through the same controls (on the canvas, which stays
     // active while the pause screen is up, so Escape also resumes).
     canvas.gameObject().AddComponent<RaceKeys>();
 
-    // Wheel layout: the on-screen wheel on the left, pedals on the right.
+    // The boost tank on the dial's rim: a dark track and the blue fill sweeping round it.
+    auto* gaugeBack =
+        ui::CreateImage("imgFullBack", *panel, kDial, pictures::Ring(), Color{0, 0, 0, 0.45f});
+    gaugeBack->raycastTarget = false;
+    view->imgFull = ui::CreateImage("imgFull", gaugeBack->transform(), Placement::Stretch(),
+                                    pictures::Ring(), theme::kBoost);
+    view->imgFull->type = engine::Image::Type::Filled;
+    view->imgFull->fillMethod = engine::Image::FillMethod::Radial360;
+    view->imgFull->fillOrigin = 0;
+    view->imgFull->raycastTarget = false;
+
+    // Wheel layout: the on-screen wheel beside the dial, pedals on the right.
     Transform& wheelGroup = Group("WheelControls", *panel);
-    auto* wheelImage =
-        ui::CreateImage("SteeringWheel", wheelGroup, At({0, 0}, {60, 60}, {260, 260}), nullptr,
-                        Color{0.2f, 0.2f, 0.2f, 0.7f});
+    auto* wheelImage = ui::CreateImage("SteeringWheel", wheelGroup,
+                                       At({0, 0}, {240, 20}, {230, 230}), pictures::WheelPicture());
     auto* wheel = wheelImage->gameObject().AddComponent<SteeringWheel>();
     wheel->UI_Element = wheelImage;
     wheel->f = 1.0f;
-    view->btnBrakeW = Held("btnBrakeW", wheelGroup, At({1, 0}, {-260, 40}, {150, 150}), "BRAKE");
-    view->btnThrottleW = Held("btnThrottleW", wheelGroup, At({1, 0}, {-60, 40}, {150, 180}), "GAS");
+    view->btnBrakeW = Control("btnBrakeW", wheelGroup, At({1, 0}, {-250, 30}, {150, 150}),
+                              pictures::BrakePedal());
+    view->btnThrottleW = Control("btnThrottleW", wheelGroup, At({1, 0}, {-60, 30}, {160, 190}),
+                                 pictures::GasPedal());
 
-    // Button layout: arrows on the left, pedals on the right.
+    // Button layout: arrows beside the dial, pedals on the right.
     Transform& arrowGroup = Group("ArrowControls", *panel);
-    view->btnSteerLeft = Held("btnSteerLeft", arrowGroup, At({0, 0}, {40, 40}, {150, 150}), "<");
-    view->btnSteerRight = Held("btnSteerRight", arrowGroup, At({0, 0}, {220, 40}, {150, 150}), ">");
-    view->btnThrottleA = Held("btnThrottleA", arrowGroup, At({1, 0}, {-60, 40}, {150, 180}), "GAS");
+    view->btnSteerLeft = Control("btnSteerLeft", arrowGroup, At({0, 0}, {242, 30}, {124, 124}),
+                                 pictures::Arrow(false));
+    view->btnSteerRight = Control("btnSteerRight", arrowGroup, At({0, 0}, {380, 30}, {124, 124}),
+                                  pictures::Arrow(true));
+    view->btnThrottleA = Control("btnThrottleA", arrowGroup, At({1, 0}, {-60, 30}, {160, 190}),
+                                 pictures::GasPedal());
     // The pedal is recognised by this object name.
-    view->btnBrakeA = Held("btnBrakeA1", arrowGroup, At({1, 0}, {-260, 40}, {150, 150}), "BRAKE");
+    view->btnBrakeA = Control("btnBrakeA1", arrowGroup, At({1, 0}, {-250, 30}, {150, 150}),
+                              pictures::BrakePedal());
 
     // Tilt layout: pedals only.
     Transform& tiltGroup = Group("TiltControls", *panel);
-    view->btnBrakeG = Held("btnBrakeG", tiltGroup, At({0, 0}, {60, 40}, {170, 170}), "BRAKE");
-    view->btnThrottleG = Held("btnThrottleG", tiltGroup, At({1, 0}, {-60, 40}, {170, 190}), "GAS");
+    view->btnBrakeG =
+        Control("btnBrakeG", tiltGroup, At({0, 0}, {242, 30}, {160, 160}), pictures::BrakePedal());
+    view->btnThrottleG =
+        Control("btnThrottleG", tiltGroup, At({1, 0}, {-60, 30}, {160, 190}), pictures::GasPedal());
 
-    view->btnFull = Held("btnFull", *panel, At({1, 0}, {-60, 260}, {130, 130}), "BOOST");
-    auto* gaugeBack = ui::CreateImage("imgFullBack", *panel, At({1, 0}, {-210, 300}, {24, 200}),
-                                      nullptr, Color{0, 0, 0, 0.5f});
-    view->imgFull = ui::CreateImage("imgFull", gaugeBack->transform(), Placement::Stretch(2),
-                                    nullptr, Color{0.2f, 0.6f, 1, 1});
-    view->imgFull->type = engine::Image::Type::Filled;
-    view->imgFull->fillMethod = engine::Image::FillMethod::Vertical;
-    view->btnHorn = ui::CreateButton("btnHorn", *panel, At({1, 1}, {-200, -30}, {90, 70}), "HORN");
-    view->btnCamera =
-        ui::CreateButton("btnCamera", *panel, At({1, 1}, {-100, -30}, {90, 70}), "CAM");
-    view->btnPause = ui::CreateButton("btnPause", *panel, At({1, 1}, {-20, -30}, {70, 70}), "II");
+    view->btnFull = Control("btnFull", *panel, At({1, 0}, {-75, 240}, {130, 130}),
+                            pictures::Flame(), 0.66f, Color::white());
+    view->btnHorn =
+        Control("btnHorn", *panel, At({1, 1}, {-184, -20}, {72, 72}), pictures::Horn(), 0.6f);
+    view->btnCamera = Control("btnCamera", *panel, At({1, 1}, {-102, -20}, {72, 72}),
+                              pictures::CameraIcon(), 0.6f);
+    view->btnPause =
+        Control("btnPause", *panel, At({1, 1}, {-20, -20}, {72, 72}), pictures::PauseIcon(), 0.55f);
 
     input.steeringWheel = wheel;
     input.wControll = &wheelGroup.gameObject();
@@ -97,94 +160,187 @@ void BuildControls(Transform& canvas, InputSystem& input) {
     input.gControll = &tiltGroup.gameObject();
 }
 
-void BuildReadouts(Transform& canvas) {
+void BuildDial(GameInfoViewPresenter& info, Transform& panel) {
+    auto* dial = ui::CreateImage("imgSpeed", panel, kDial, pictures::DialFace());
+    dial->raycastTarget = false;
+    info.imgSpeed = dial;
+    Transform& face = dial->transform();
+    // The scale's figures along the arc.
+    const float radius = 66;
+    for (int s = 0; s <= static_cast<int>(pictures::kDialTopSpeed); s += 50) {
+        const float a =
+            (pictures::kDialZeroAngle -
+             2 * pictures::kDialZeroAngle * static_cast<float>(s) / pictures::kDialTopSpeed) *
+            engine::Mathf::Deg2Rad;
+        Caption("Scale" + std::to_string(s), face,
+                At({0.5f, 0.5f}, {-std::sin(a) * radius, std::cos(a) * radius}, {40, 18}),
+                std::to_string(s), 14, theme::kMuted, true);
+    }
+    info.imgIndic = ui::CreateImage("imgIndic", face, Placement::Stretch(), pictures::DialNeedle());
+    info.imgIndic->raycastTarget = false;
+    info.imgIndic->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    info.txtCurrentSpeed = Caption("txtCurrentSpeed", face, At({0.5f, 0.5f}, {-12, -30}, {110, 44}),
+                                   "00", 40, theme::kText, true);
+    Caption("SpeedUnit", face, At({0.5f, 0.5f}, {-12, -60}, {80, 18}), "km/h", 15);
+    engine::Image* gear =
+        Plate("GearPlate", face, At({0.5f, 0.5f}, {56, -30}, {36, 34}), theme::kAccent, 8);
+    info.txtCurrentGear = Caption("txtCurrentGear", gear->transform(), Placement::Stretch(), "1",
+                                  22, theme::kText, true);
+    Caption("GearCaption", face, At({0.5f, 0.5f}, {56, -58}, {50, 16}), "GEAR", 12);
+}
+
+void BuildReadouts(Transform& canvas, HudParts& parts) {
     Transform* panel = nullptr;
     auto* info = AddScreen<GameInfoViewPresenter>("GameInfo", canvas, panel);
-    auto* dial = ui::CreateImage("imgSpeed", *panel, At({0.5f, 0}, {0, 20}, {220, 220}), nullptr,
-                                 Color{0, 0, 0, 0.4f});
-    info->imgSpeed = dial;
-    info->imgIndic =
-        ui::CreateImage("imgIndic", dial->transform(), At({0.5f, 0.5f}, {0, 0}, {8, 100}), nullptr,
-                        Color{1, 0.3f, 0.1f, 1});
-    info->imgIndic->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
-    info->txtCurrentSpeed = ui::CreateText("txtCurrentSpeed", dial->transform(),
-                                           At({0.5f, 0.5f}, {0, -40}, {160, 50}), "00", 40);
-    info->txtCurrentGear = ui::CreateText("txtCurrentGear", dial->transform(),
-                                          At({0.5f, 0.5f}, {0, -80}, {60, 30}), "1", 24);
-    info->txtScore =
-        ui::CreateText("txtScore", *panel, At({0.5f, 1}, {0, -30}, {300, 50}), "0", 40);
-    info->txtPassScore =
-        ui::CreateText("txtPassScore", *panel, At({0.5f, 1}, {0, -80}, {200, 40}), "+5", 28);
-    info->txtPassScore->gameObject().SetActive(false);
-    info->imgHighSpeed = ui::CreateImage("imgHighSpeed", *panel, At({0, 1}, {20, -120}, {220, 50}),
-                                         nullptr, Color{1, 0.5f, 0, 0.8f});
-    info->txtHighSpeed = ui::CreateText("txtHighSpeed", info->imgHighSpeed->transform(),
-                                        Placement::Stretch(), "0", 28);
+    parts.readouts = info->GetComponent<engine::RectTransform>();
+    BuildDial(*info, *panel);
+
+    // Score, top left, with its caption.
+    engine::Image* score = Plate("ScorePlate", *panel, At({0, 1}, {20, -20}, {230, 84}));
+    Caption("ScoreCaption", score->transform(), At({0, 1}, {16, -8}, {200, 22}), "SCORE",
+            theme::kFontCaption, theme::kMuted, true, engine::Text::Align::MiddleLeft);
+    info->txtScore = Caption("txtScore", score->transform(), At({0, 1}, {16, -30}, {200, 48}), "0",
+                             40, theme::kText, true, engine::Text::Align::MiddleLeft);
+
+    // The high-speed streak, under the score, with its unit.
+    info->imgHighSpeed = Plate("imgHighSpeed", *panel, At({0, 1}, {20, -116}, {230, 60}),
+                               Color{0.95f, 0.45f, 0.1f, 0.9f});
+    Transform& badge = info->imgHighSpeed->transform();
+    Caption("HighSpeedCaption", badge, At({0, 0.5f}, {14, 0}, {90, 40}), "HIGH\nSPEED", 14,
+            theme::kText, true, engine::Text::Align::MiddleLeft);
+    info->txtHighSpeed = Caption("txtHighSpeed", badge, At({1, 0.5f}, {-56, 0}, {100, 44}), "0", 30,
+                                 theme::kText, true, engine::Text::Align::MiddleRight);
+    Caption("HighSpeedUnit", badge, At({1, 0.5f}, {-12, -2}, {42, 30}), "sec", 16, theme::kText,
+            false, engine::Text::Align::MiddleLeft);
     info->imgHighSpeed->gameObject().SetActive(false);
-    info->imgTime = ui::CreateImage("imgTime", *panel, At({0, 1}, {20, -20}, {180, 70}), nullptr,
+
+    // The clock of timed maps, top centre below the mirror; its background pulses green inside
+    // a time gate.
+    info->imgTime = ui::CreateImage("imgTime", *panel, At({0.5f, 1}, {0, -108}, {170, 60}), nullptr,
                                     Color::clear());
+    info->imgTime->raycastTarget = false;
     info->imgTimeBg = ui::CreateImage("imgTimeBg", info->imgTime->transform(), Placement::Stretch(),
                                       nullptr, Color::white());
+    info->imgTimeBg->cornerRadius = theme::kRoundRadius;
+    info->imgTimeBg->raycastTarget = false;
+    info->imgTimeBg->gameObject().AddComponent<GatePulse>();
+    ui::CreateImage("ClockIcon", info->imgTime->transform(), At({0, 0.5f}, {14, 0}, {40, 40}),
+                    pictures::ClockIcon(), Color{0.1f, 0.1f, 0.12f, 1})
+        ->raycastTarget = false;
     info->txtTime =
-        ui::CreateText("txtTime", info->imgTime->transform(), Placement::Stretch(), "60", 40);
-    info->txtTime->color = Color::black();
-    info->txtDis = ui::CreateText("txtDis", *panel, At({1, 1}, {-20, -120}, {200, 40}), "", 24);
+        Caption("txtTime", info->imgTime->transform(), At({1, 0.5f}, {-18, 0}, {100, 50}), "60", 38,
+                Color::black(), true, engine::Text::Align::MiddleRight);
+
+    // The near-miss flash, large, under the clock; a streak counter below it.
+    info->txtPassScore = Caption("txtPassScore", *panel, At({0.5f, 1}, {0, -186}, {480, 60}),
+                                 "NEAR MISS +5", 44, theme::kGold, true);
+    auto* flash = info->txtPassScore->gameObject().AddComponent<ScoreFlash>();
+    flash->flashText = info->txtPassScore;
+    flash->streakText = Caption("txtMissStreak", info->txtPassScore->transform(),
+                                At({0.5f, 0}, {0, -34}, {300, 32}), "", 24, theme::kText, true);
+    info->txtPassScore->gameObject().SetActive(false);
+    info->txtDis = ui::CreateText("txtDis", *panel, At({1, 1}, {-20, -110}, {200, 40}), "", 24);
 }
 
 void BuildCountDown(Transform& canvas) {
     Transform& holder = Group("GameStart", canvas);
     auto* start = holder.gameObject().AddComponent<UIGameStart>();
-    start->g1 =
-        &ui::CreateText("g1", holder, At({0.5f, 0.5f}, {0, 0}, {300, 200}), "3", 160)->gameObject();
-    start->g2 =
-        &ui::CreateText("g2", holder, At({0.5f, 0.5f}, {0, 0}, {300, 200}), "2", 160)->gameObject();
-    start->g3 =
-        &ui::CreateText("g3", holder, At({0.5f, 0.5f}, {0, 0}, {300, 200}), "1", 160)->gameObject();
+    auto digit = [&](const char* name, const char* text) {
+        engine::Text* t = Caption(name, holder, At({0.5f, 0.5f}, {0, 40}, {300, 200}), text, 160,
+                                  theme::kAccent, true);
+        return &t->gameObject();
+    };
+    start->g1 = digit("g1", "3");
+    start->g2 = digit("g2", "2");
+    start->g3 = digit("g3", "1");
 }
 
-engine::Text* Row(Transform& parent, const char* name, const char* caption, float y) {
-    ui::CreateText(std::string(name) + "Caption", parent, At({0.5f, 1}, {-120, y}, {220, 40}),
-                   caption, 26);
-    return ui::CreateText(name, parent, At({0.5f, 1}, {120, y}, {220, 40}), "0", 26);
+// A caption on the left of a window and its value on the right, with an optional unit after
+// the value.
+engine::Text* Row(Transform& parent, const char* name, const char* caption, float y,
+                  const char* unit = "") {
+    Caption(std::string(name) + "Caption", parent, At({0, 1}, {48, y}, {260, 40}), caption,
+            theme::kFontBody, theme::kMuted, false, engine::Text::Align::MiddleLeft);
+    const bool hasUnit = unit[0] != '\0';
+    engine::Text* value =
+        Caption(name, parent, At({1, 1}, {hasUnit ? -100.0f : -48.0f, y}, {200, 40}), "0",
+                theme::kFontValue, theme::kText, true, engine::Text::Align::MiddleRight);
+    if (hasUnit)
+        Caption(std::string(name) + "Unit", parent, At({1, 1}, {-48, y}, {46, 40}), unit,
+                theme::kFontBody, theme::kMuted, false, engine::Text::Align::MiddleLeft);
+    return value;
+}
+
+engine::Button* Action(const char* name, Transform& parent, const Placement& at,
+                       const char* caption, Color face = theme::kSecondary,
+                       int size = theme::kFontBody) {
+    return garageui::MakeButton(name, parent, at, caption, face, size);
+}
+
+engine::Button* IconButton(const char* name, Transform& parent, const Placement& at,
+                           const engine::TexturePtr& icon) {
+    engine::Button* b = garageui::MakeButton(name, parent, at, "", theme::kSecondary);
+    const float side = std::min(at.size.x, at.size.y) * 0.6f;
+    ui::CreateImage("Icon", b->transform(), At({0.5f, 0.5f}, {0, 0}, {side, side}), icon,
+                    theme::kText)
+        ->raycastTarget = false;
+    return b;
+}
+
+void StyleDropdown(engine::Dropdown* drop) {
+    auto* face = drop->GetComponent<engine::Image>();
+    face->color = theme::kCard;
+    face->cornerRadius = theme::kRadius;
+    drop->captionText->color = theme::kText;
+    drop->captionText->fontSize = theme::kFontBody;
+    drop->listColor = theme::kWindow;
+    drop->itemColor = theme::kCard;
+    drop->chosenItemColor = theme::kAccent;
+    drop->itemTextColor = theme::kText;
+    Caption("Arrow", drop->transform(), At({1, 0.5f}, {-12, 0}, {32, 40}), "\u25BC", 20);
 }
 
 void BuildPause(Transform& canvas) {
     Transform* panel = nullptr;
     auto* pause = AddScreen<PauseViewPresenter>("Pause", canvas, panel);
-    ui::CreateImage("Shade", *panel, Placement::Stretch(), nullptr, Color{0, 0, 0, 0.6f});
-    pause->imgPause = ui::CreateImage("imgPause", *panel, At({0.5f, 0.5f}, {0, 0}, {600, 500}),
-                                      nullptr, Color{0.1f, 0.1f, 0.15f, 0.95f});
+    garageui::Blocker("Shade", *panel, theme::kDim);
+    pause->imgPause =
+        garageui::Window("imgPause", *panel, At({0.5f, 0.5f}, {0, 0}, {600, 480}), "PAUSED");
     Transform& page = pause->imgPause->transform();
-    ui::CreateText("Title", page, At({0.5f, 1}, {0, -40}, {400, 60}), "PAUSED", 44);
-    pause->txtScore = Row(page, "txtScore", "Score", -110);
-    pause->txtDistance = Row(page, "txtDistance", "Distance", -160);
-    pause->txtMiss = Row(page, "txtMiss", "Near misses", -210);
-    pause->txtHightSpeed = Row(page, "txtHightSpeed", "High speed", -260);
+    pause->txtScore = Row(page, "txtScore", "Score", -90);
+    pause->txtDistance = Row(page, "txtDistance", "Distance", -138);
+    pause->txtMiss = Row(page, "txtMiss", "Near misses", -186);
+    pause->txtHightSpeed = Row(page, "txtHightSpeed", "Time at high speed", -234);
     pause->btnResume =
-        ui::CreateButton("btnResume", page, At({0.5f, 0}, {-200, 60}, {160, 70}), "RESUME");
-    pause->btnRestart =
-        ui::CreateButton("btnRestart", page, At({0.5f, 0}, {0, 60}, {160, 70}), "RESTART");
-    pause->btnQuit = ui::CreateButton("btnQuit", page, At({0.5f, 0}, {200, 60}, {160, 70}), "QUIT");
+        Action("btnResume", page, At({0.5f, 0}, {-190, 36}, {170, 68}), "RESUME", theme::kAccent);
+    pause->btnRestart = Action("btnRestart", page, At({0.5f, 0}, {0, 36}, {170, 68}), "RESTART");
+    pause->btnQuit = Action("btnQuit", page, At({0.5f, 0}, {190, 36}, {170, 68}), "QUIT");
     pause->btnShowSet =
-        ui::CreateButton("btnShowSet", page, At({1, 1}, {-20, -20}, {70, 70}), "SET");
+        IconButton("btnShowSet", page, At({1, 1}, {-16, -16}, {56, 56}), pictures::CogIcon());
 
-    pause->imgSet = ui::CreateImage("imgSet", *panel, At({0.5f, 0.5f}, {0, 0}, {600, 500}), nullptr,
-                                    Color{0.1f, 0.15f, 0.1f, 0.95f});
+    pause->imgSet =
+        garageui::Window("imgSet", *panel, At({0.5f, 0.5f}, {0, 0}, {600, 480}), "SETTINGS");
     Transform& set = pause->imgSet->transform();
-    pause->btnSound =
-        ui::CreateButton("btnSound", set, At({0.5f, 1}, {-120, -80}, {200, 60}), "SOUND");
-    pause->txtSound =
-        ui::CreateText("txtSound", set, At({0.5f, 1}, {120, -80}, {200, 60}), "On", 28);
-    pause->btnMirrors =
-        ui::CreateButton("btnMirrors", set, At({0.5f, 1}, {-120, -160}, {200, 60}), "MIRRORS");
-    pause->txtMirrors =
-        ui::CreateText("txtMirrors", set, At({0.5f, 1}, {120, -160}, {200, 60}), "Off", 28);
-    pause->dropCamera = ui::CreateDropdown("dropCamera", set, At({0.5f, 1}, {0, -240}, {360, 60}),
+    auto row = [&](int i, const char* caption) {
+        const float y = -96.0f - static_cast<float>(i) * 76.0f;
+        Caption(std::string("Caption") + caption, set, At({0, 1}, {48, y}, {220, 56}), caption,
+                theme::kFontBody, theme::kMuted, false, engine::Text::Align::MiddleLeft);
+        return At({1, 1}, {-48, y}, {280, 56});
+    };
+    pause->btnSound = Action("btnSound", set, row(0, "SOUND"), "");
+    pause->txtSound = Caption("txtSound", pause->btnSound->transform(), Placement::Stretch(), "On",
+                              theme::kFontBody, theme::kText, true);
+    pause->btnMirrors = Action("btnMirrors", set, row(1, "MIRRORS"), "");
+    pause->txtMirrors = Caption("txtMirrors", pause->btnMirrors->transform(), Placement::Stretch(),
+                                "Off", theme::kFontBody, theme::kText, true);
+    pause->dropCamera = ui::CreateDropdown("dropCamera", set, row(2, "CAMERA"),
                                            {"Chase", "Far chase", "High", "Cockpit"});
-    pause->dropControl = ui::CreateDropdown("dropControl", set, At({0.5f, 1}, {0, -320}, {360, 60}),
+    pause->dropControl = ui::CreateDropdown("dropControl", set, row(3, "CONTROLS"),
                                             {"Tilt", "Buttons", "Steering wheel"});
+    StyleDropdown(pause->dropCamera);
+    StyleDropdown(pause->dropControl);
     pause->btnCloseSet =
-        ui::CreateButton("btnCloseSet", set, At({1, 1}, {-20, -20}, {70, 70}), "X");
+        IconButton("btnCloseSet", set, At({1, 1}, {-16, -16}, {56, 56}), pictures::CrossIcon());
     pause->imgSet->gameObject().SetActive(false);
     // The cross-promotion banner (300 x 250 units, hung from the top of "Ads") goes left of
     // the pause window, so it never covers the run's figures.
@@ -192,43 +348,51 @@ void BuildPause(Transform& canvas) {
     panel->gameObject().SetActive(false);
 }
 
-void BuildGameOver(Transform& canvas) {
+void BuildGameOver(Transform& canvas, const HudParts& parts) {
     Transform* panel = nullptr;
     auto* over = AddScreen<OverViewPresenter>("Over", canvas, panel);
-    ui::CreateImage("Shade", *panel, Placement::Stretch(), nullptr, Color{0, 0, 0, 0.6f});
-    over->imgBroken = ui::CreateImage("imgBroken", *panel, At({0.5f, 1}, {0, -20}, {300, 120}),
-                                      nullptr, Color{0.8f, 0.1f, 0.1f, 0.9f});
-    ui::CreateText("Crashed", over->imgBroken->transform(), Placement::Stretch(), "CRASHED", 48);
+    auto* under = panel->gameObject().AddComponent<HudUnderPanel>();
+    under->controls = parts.controls;
+    under->readouts = parts.readouts;
+    garageui::Blocker("Shade", *panel, theme::kDim);
+    over->imgBroken = Plate("imgBroken", *panel, At({0.5f, 1}, {0, -24}, {360, 92}), theme::kDanger,
+                            theme::kWindowRadius);
+    Caption("Crashed", over->imgBroken->transform(), Placement::Stretch(), "CRASHED", 48,
+            theme::kText, true);
 
-    over->imgCrashed = ui::CreateImage("imgCrashed", *panel, At({0.5f, 0.5f}, {0, 0}, {560, 300}),
-                                       nullptr, Color{0.1f, 0.1f, 0.15f, 0.95f});
+    over->imgCrashed =
+        garageui::Window("imgCrashed", *panel, At({0.5f, 0.5f}, {0, -20}, {560, 300}), "");
     Transform& offer = over->imgCrashed->transform();
-    ui::CreateText("Offer", offer, At({0.5f, 1}, {0, -60}, {500, 60}), "CONTINUE?", 40);
-    over->btnFree =
-        ui::CreateButton("btnFree", offer, At({0.5f, 0}, {-120, 60}, {200, 80}), "WATCH AD");
-    over->btnCancel =
-        ui::CreateButton("btnCancel", offer, At({0.5f, 0}, {120, 60}, {200, 80}), "NO");
+    Caption("Offer", offer, At({0.5f, 1}, {0, -22}, {480, 50}), "CONTINUE?", 40, theme::kText,
+            true);
+    Caption("OfferText", offer, At({0.5f, 1}, {0, -84}, {480, 60}),
+            "Watch a short video to carry on this run.", theme::kFontBody, theme::kMuted);
+    over->btnFree = Action("btnFree", offer, At({0.5f, 0}, {-125, 44}, {220, 76}), "WATCH AD",
+                           theme::kPositive);
+    over->btnCancel = Action("btnCancel", offer, At({0.5f, 0}, {125, 44}, {220, 76}), "NO THANKS");
     over->imgCrashed->gameObject().SetActive(false);
 
-    over->imgOver = ui::CreateImage("imgOver", *panel, At({0.5f, 0.5f}, {0, -40}, {620, 520}),
-                                    nullptr, Color{0.1f, 0.1f, 0.15f, 0.95f});
+    over->imgOver =
+        garageui::Window("imgOver", *panel, At({0.5f, 0.5f}, {0, -50}, {640, 540}), "RESULTS");
     Transform& results = over->imgOver->transform();
-    over->txtScore = Row(results, "txtScore", "Score", -40);
-    over->txtCoins = Row(results, "txtCoins", "Coins", -90);
-    over->txtHightScore = Row(results, "txtHightScore", "Best", -140);
-    over->txtDistance = Row(results, "txtDistance", "Distance", -190);
-    over->txtMiss = Row(results, "txtMiss", "Near misses", -240);
-    over->txtHighSpeed = Row(results, "txtHighSpeed", "High speed", -290);
-    over->btnMenu =
-        ui::CreateButton("btnMenu", results, At({0.5f, 0}, {-150, 50}, {180, 70}), "MENU");
-    over->btnRestart =
-        ui::CreateButton("btnRestart", results, At({0.5f, 0}, {50, 50}, {180, 70}), "RESTART");
-    over->btnRate = ui::CreateButton("btnRate", results, At({1, 0}, {-20, 140}, {90, 60}), "RATE");
-    over->btnShare =
-        ui::CreateButton("btnShare", results, At({1, 0}, {-120, 140}, {90, 60}), "SHARE");
-    over->btnRank = ui::CreateButton("btnRank", results, At({0, 0}, {20, 140}, {90, 60}), "RANK");
-    over->btnLevel =
-        ui::CreateButton("btnLevel", results, At({0, 0}, {120, 140}, {90, 60}), "LEVEL");
+    over->txtScore = Row(results, "txtScore", "Score", -70);
+    over->txtCoins = Row(results, "txtCoins", "Coins", -114);
+    over->txtHightScore = Row(results, "txtHightScore", "Best", -158);
+    over->txtDistance = Row(results, "txtDistance", "Distance", -202, "km");
+    over->txtMiss = Row(results, "txtMiss", "Near misses", -246);
+    over->txtHighSpeed = Row(results, "txtHighSpeed", "High speed", -290, "sec");
+    const float iconY = 112;
+    over->btnRank = Action("btnRank", results, At({0.5f, 0}, {-210, iconY}, {124, 54}), "RANK",
+                           theme::kSecondary, theme::kFontCaption);
+    over->btnLevel = Action("btnLevel", results, At({0.5f, 0}, {-70, iconY}, {124, 54}), "LEVEL",
+                            theme::kSecondary, theme::kFontCaption);
+    over->btnShare = Action("btnShare", results, At({0.5f, 0}, {70, iconY}, {124, 54}), "SHARE",
+                            theme::kSecondary, theme::kFontCaption);
+    over->btnRate = Action("btnRate", results, At({0.5f, 0}, {210, iconY}, {124, 54}), "RATE",
+                           theme::kSecondary, theme::kFontCaption);
+    over->btnMenu = Action("btnMenu", results, At({0.5f, 0}, {-115, 28}, {210, 68}), "MENU");
+    over->btnRestart = Action("btnRestart", results, At({0.5f, 0}, {115, 28}, {210, 68}), "RESTART",
+                              theme::kAccent);
     over->imgOver->gameObject().SetActive(false);
     panel->gameObject().SetActive(false);
 }
@@ -240,11 +404,12 @@ void BuildRaceHud(Transform* sceneRoot, InputSystem& input) {
     Transform& root = canvas->transform();
     if (sceneRoot)
         root.SetParent(sceneRoot, false);
-    BuildReadouts(root);
-    BuildControls(root, input);
+    HudParts parts;
+    BuildReadouts(root, parts);
+    BuildControls(root, input, parts);
     BuildCountDown(root);
     BuildPause(root);
-    BuildGameOver(root);
+    BuildGameOver(root, parts);
     // The cover the pause screen shows before it leaves the race.
     BuildLoadingCanvas(sceneRoot);
     // The menu's button look for every plain button of the race panels.

@@ -84,6 +84,8 @@ void CarsViewPresenter::Awake() {
 void CarsViewPresenter::ShowPanel() {
     if (GameMgr::Instance)
         GameMgr::Instance->GameState = ::GameState::CARSSELECT;
+    // Back from a race the menu scene opens here: the partner feed sees the menu again.
+    GameManager::SetGameState(GameStateWLT::MENU);
     Show();
     SetActive(CarPos, true);
     ShowCurrCar();

@@ -1,9 +1,11 @@
 #include "screens/GameViewPresenter.h"
 
 #include "platform/core/Time.h"
+#include "race/GameManager.h"
 #include "race/GameMgr.h"
 #include "race/InputSystem.h"
 #include "race/SoundManager.h"
+#include "savedstate/SetManager.h"
 #include "screens/PauseViewPresenter.h"
 #include "screens/PressReleaseListener.h"
 
@@ -77,14 +79,20 @@ void GameViewPresenter::OnBtnPauseClick() {
 void GameViewPresenter::OnBtnCameraClick() {
     if (SoundManager::Instance)
         SoundManager::Instance->PlayAudio("click");
-    if (GameMgr::Instance)
+    if (GameMgr::Instance) {
         GameMgr::Instance->SetCameraParent();
+        // The camera picked here is the player's choice: the settings pages show it and the
+        // next race starts with it.
+        if (SetManager::Instance)
+            SetManager::Instance->CameraType(GameMgr::Instance->currentCameraParentIndex);
+    }
 }
 
 void GameViewPresenter::ShowPanel() {
     Show();
     if (GameMgr::Instance)
         GameMgr::Instance->GameState = GameState::PLAY;
+    GameManager::SetGameState(GameStateWLT::GAMEPLAY);
     engine::Time::timeScale(1.0f);
 }
 

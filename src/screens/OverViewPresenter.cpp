@@ -42,6 +42,7 @@ void OverViewPresenter::OnBtnGameClick(int id) {
 
 void OverViewPresenter::ShowPanel() {
     PanelBase::Show();
+    GameManager::SetGameState(GameStateWLT::GAMEOVER);
     StartCoroutine(ShowDelay());
 }
 

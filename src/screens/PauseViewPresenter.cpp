@@ -63,6 +63,7 @@ void PauseViewPresenter::ShowPanel() {
     Show();
     if (GameMgr::Instance)
         GameMgr::Instance->GameState = GameState::PAUSE;
+    GameManager::SetGameState(GameStateWLT::PAUSE);
     engine::Time::timeScale(0.0f);
     SetDefController();
     SetMirrorsAndSound();

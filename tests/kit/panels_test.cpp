@@ -271,3 +271,39 @@ TEST_F(PanelsTest, LoadingOverlayShowsTipsThenTimesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// With several games in the catalogue, the two large slots of the more-games and the
+// full-screen panels never show the same game, and each picture carries its game's name.
+TEST_F(PanelsTest, TwoSlotPanelsShowTwoDifferentGamesWithTheirNames) {
+    UseLocalCatalogue(kittest::CatalogueXml({{"Neon Drift", "com.redlinestudio.neondrift", "2",
+                                              "NeonDriftIcon", "", "NeonDriftImage", ""},
+                                             {"Sky Courier", "com.redlinestudio.skycourier", "1",
+                                              "SkyCourierIcon", "", "SkyCourierImage", ""}}));
+    auto& mgr = SelfAdsMgr::Instance();
+    auto nameOf = [](engine::Component& panel, const char* slot) {
+        auto* t = panel.transform().Find(std::string("ImgBg/") + slot + "/TxtGameName");
+        return t ? t->gameObject().GetComponent<engine::Text>()->text() : std::string("?");
+    };
+    for (int i = 0; i < 12; ++i) {
+        mgr.ShowMoreSelfAd(false, 10);
+        auto* more = mgr.moreSelfAdsPanelH.get();
+        ASSERT_TRUE(more && more->m_ImageSelfAd1 && more->m_ImageSelfAd2);
+        EXPECT_NE(more->m_ImageSelfAd1->Pacakge(), more->m_ImageSelfAd2->Pacakge());
+        RunSeconds(0.05);
+        EXPECT_EQ(nameOf(*more, "BtnGame1"), more->m_ImageSelfAd1->Name());
+        EXPECT_EQ(nameOf(*more, "BtnGame2"), more->m_ImageSelfAd2->Name());
+        ButtonAt(*more, "BtnClose")->onClick.Invoke();
+
+        mgr.ShowFullSelfAds({}, 10);
+        FullSelfAdsPanel* full = Full();
+        ASSERT_TRUE(full && full->m_ImageSelfAd1 && full->m_ImageSelfAd2);
+        EXPECT_NE(full->m_ImageSelfAd1->Pacakge(), full->m_ImageSelfAd2->Pacakge());
+        RunSeconds(0.05);
+        EXPECT_EQ(nameOf(*full, "BtnGame2"), full->m_ImageSelfAd2->Name());
+        full->Hide();
+    }
+}
+
+}  // namespace

@@ -73,8 +73,8 @@ std::optional<std::uint32_t> ParseSeed(const std::string& text) {
 
 const std::vector<std::string>& Commands() {
     static const std::vector<std::string> commands = {
-        "wait",        "waitreal", "click",      "press", "release", "key",
-        "expect-text", "dump",     "screenshot", "clock", "seed"};
+        "wait",         "waitreal",      "click", "press",      "release", "key", "expect-text",
+        "expect-shown", "expect-hidden", "dump",  "screenshot", "clock",   "seed"};
     return commands;
 }
 
@@ -87,6 +87,17 @@ engine::Text* VisibleText(const std::string& name) {
             return text;
     }
     return nullptr;
+}
+
+// Whether a picture of that name is on screen: an enabled graphic on an active object.
+bool PictureShown(const std::string& name) {
+    for (engine::GameObject* go : engine::Engine::Get().sceneObjects()) {
+        if (!go->alive() || go->name() != name || !go->activeInHierarchy())
+            continue;
+        if (auto* g = go->GetComponent<engine::Graphic>(); g && g->enabled())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -252,6 +263,12 @@ bool ScriptRunner::Run(const Line& line) {
             Fail(1, line, "no visible text element \"" + name + "\"");
         else if (text->text() != want)
             Fail(1, line, "\"" + name + "\" reads \"" + text->text() + "\", not \"" + want + "\"");
+        return true;
+    }
+    if (c == "expect-shown" || c == "expect-hidden") {
+        const bool want = c == "expect-shown";
+        if (PictureShown(line.argument) != want)
+            Fail(1, line, "\"" + line.argument + "\" is " + (want ? "not shown" : "shown"));
         return true;
     }
     if (c == "clock") {

@@ -8,6 +8,7 @@
 //   press NAME / release NAME   pointer down / up on such an element
 //   key KEY down|up       a keyboard key (names as the input layer knows them)
 //   expect-text NAME TEXT the visible text element NAME reads TEXT (rest of the line)
+//   expect-shown NAME     a picture or control named NAME is on screen (expect-hidden: not)
 //   dump                  one JSON line on stdout: scene, showing panels, visible texts,
 //                         time scale, coins, tickets
 //   screenshot FILE       the frame on screen (window only)

@@ -33,6 +33,8 @@ void StartGame(const Options& options) {
     std::string error;
     if (!engine::DataDir::Use(options.dataDir, &error))
         engine::Log::Error(error + "; progress will not be saved this session");
+    else
+        engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string());
     engine::PlayerPrefs::Open(engine::DataDir::Path());
     engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
     content::RegisterAllContent();
@@ -44,6 +46,7 @@ void StartGame(const Options& options) {
 void Shutdown() {
     engine::Engine::Get().RunSaveHooks();
     engine::PlayerPrefs::Close();
+    engine::Log::CloseFile();
 }
 
 }  // namespace app

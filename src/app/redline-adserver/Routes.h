@@ -16,5 +16,7 @@ void RegisterAdRoutes(httplib::Server& server, ServerContext& context);
 void RegisterCreativeRoutes(httplib::Server& server, ServerContext& context);
 // GET /getconfig/pubvendors
 void RegisterConsentRoutes(httplib::Server& server, ServerContext& context);
+// POST /feed and GET /pictures/<name> (with --feed FILE)
+void RegisterFeedRoutes(httplib::Server& server, ServerContext& context);
 
 }  // namespace adserver

@@ -24,10 +24,13 @@ bool ParseProbability(const std::string& text, double& out) {
 std::string UsageText() {
     return "usage: redline-adserver [--port P] [--fill 0..1] [--latency-ms N] [--error-rate 0..1]\n"
            "                        [--stall] [--eea true|false|fail] [--skippable] [--seed N]\n"
+           "                        [--feed FILE]\n"
            "Serves ads, creatives and the consent-region answer on 127.0.0.1 only.\n"
            "  GET /ad?unit=ID&format=banner|interstitial|rewarded   a creative or a no-fill\n"
            "  GET /creative/NAME.png                                 a creative's picture\n"
            "  GET /getconfig/pubvendors                              the consent-region answer\n"
+           "  POST /feed, GET /pictures/NAME    with --feed: the partner feed FILE in its\n"
+           "                                    envelope, and the pictures beside FILE it names\n"
            "--port 0 (the default) picks a free port. The first line on standard output is\n"
            "\"listening on 127.0.0.1:PORT\". Requests are logged on standard error.\n";
 }
@@ -49,6 +52,14 @@ bool ParseServerOptions(const std::vector<std::string>& args, ServerOptions& out
             out.help = true;
         } else if (a == "--stall") {
             out.stall = true;
+        } else if (a == "--feed") {
+            if (!value(v))
+                return false;
+            if (v.empty()) {
+                error = "--feed wants a file";
+                return false;
+            }
+            out.feedFile = v;
         } else if (a == "--skippable") {
             out.skippable = true;
         } else if (a == "--port") {

@@ -21,6 +21,7 @@ struct ServerOptions {
     EeaAnswer eea = EeaAnswer::True;
     bool skippable = false;             // creatives allow closing a rewarded card early
     std::optional<std::uint64_t> seed;  // none: a fresh random seed per run
+    std::string feedFile;               // a partner feed document to serve at /feed
     bool help = false;
 };
 

@@ -2,15 +2,19 @@
 // fills ad requests at a chosen rate, with latency, errors or stalls, draws its own creatives
 // and answers the consent-region query. It listens on 127.0.0.1 only.
 //   redline-adserver [--port P] [--fill F] [--latency-ms N] [--error-rate E] [--stall]
-//                    [--eea true|false|fail] [--skippable] [--seed N]
+//                    [--eea true|false|fail] [--skippable] [--seed N] [--feed FILE]
 // Exit codes: 0 stopped by SIGINT/SIGTERM, 1 the port could not be bound, 2 bad usage.
 
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "redline-adserver/Routes.h"
@@ -23,6 +27,10 @@ constexpr int kOk = 0, kBindFailed = 1, kUsage = 2;
 // Stalled requests each hold a worker until the server stops; enough workers that a stalling
 // server still accepts what a game and a test throw at it.
 constexpr size_t kWorkers = 32;
+// A client's idle keep-alive connection holds its worker this long; stopping waits no longer
+// than kStopGraceMs for the workers before the process ends anyway.
+constexpr int kKeepAliveSeconds = 1;
+constexpr int kStopGraceMs = 300;
 
 }  // namespace
 
@@ -52,9 +60,11 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server.set_keep_alive_max_count(16);
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
     adserver::RegisterAdRoutes(server, context);
     adserver::RegisterCreativeRoutes(server, context);
     adserver::RegisterConsentRoutes(server, context);
+    adserver::RegisterFeedRoutes(server, context);
 
     int port = options.port;
     if (port == 0) {
@@ -70,13 +80,27 @@ int main(int argc, char** argv) {
     std::printf("listening on 127.0.0.1:%d\n", port);
     std::fflush(stdout);
 
+    std::mutex doneMutex;
+    std::condition_variable doneCv;
+    bool done = false;
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
         context.Stop();
         server.stop();
+        // Workers still reading an idle connection get a short grace, then the process ends.
+        std::unique_lock lock(doneMutex);
+        if (!doneCv.wait_for(lock, std::chrono::milliseconds(kStopGraceMs), [&] { return done; })) {
+            std::fflush(stderr);
+            std::_Exit(kOk);
+        }
     });
     const bool listened = server.listen_after_bind();
+    {
+        std::lock_guard lock(doneMutex);
+        done = true;
+    }
+    doneCv.notify_all();
     const bool stoppedBySignal = context.stopping();
     if (!stoppedBySignal)  // the listener failed on its own: release the stopper
         pthread_kill(stopper.native_handle(), SIGTERM);

@@ -12,6 +12,7 @@
 #include "common/ScriptRunner.h"
 #include "common/StartUp.h"
 #include "content/SelfAdsPictures.h"
+#include "kit/inspector/KitInspector.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Http.h"
 #include "race/sim/HeadlessLoop.h"
@@ -50,6 +51,8 @@ void PrintUsage() {
            "  --script FILE   walk through the game by the script's lines (wait, waitreal,\n"
            "                  click, press, release, key, expect-text, dump, screenshot);\n"
            "                  exit status 1 on a failed expectation, 2 on a missing element\n"
+           "  --kit-inspector open the kit inspector at start (ad placements and their units,\n"
+           "                  region and consent, the latest analytics events)\n"
 #ifdef REDLINE_HAS_DESKTOP
            "windowed game:\n"
            "  --width W --height H   window size (default 1280x720)\n"
@@ -102,6 +105,17 @@ bool TakeScript(std::vector<std::string>& rest, std::string& path, std::string& 
     return true;
 }
 
+// Takes a flag without a value out of the arguments; whether it was there.
+bool TakeFlag(std::vector<std::string>& rest, std::string_view flag) {
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == flag) {
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +137,7 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 2;
     }
+    const bool kitInspector = TakeFlag(options.rest, "--kit-inspector");
     if (!scriptPath.empty()) {
         script = std::make_unique<app::ScriptRunner>();
         if (!script->LoadFile(scriptPath, error)) {
@@ -161,6 +176,8 @@ int main(int argc, char** argv) {
     if (options.headless)
         content::DrawPictures(false);  // nobody sees them without the window
     app::StartGame(options);
+    if (kitInspector)
+        QorinSDK::Inspector::KitInspector::Open();
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {
         desktop.stopRequested = [] { return race::sim::HeadlessLoop::StopRequested(); };

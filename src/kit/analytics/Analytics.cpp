@@ -4,6 +4,7 @@
 
 #include "kit/analytics/FireBaseAnalytics.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
+#include "platform/core/Time.h"
 
 namespace QorinSDK::Analytics {
 
@@ -19,8 +20,23 @@ std::string Analytics::CheckEventNameLength(std::string_view name) {
     return std::string(name);
 }
 
+namespace {
+std::deque<Analytics::RecentEvent>& RecentList() {
+    static std::deque<Analytics::RecentEvent> recent;
+    return recent;
+}
+}  // namespace
+
+const std::deque<Analytics::RecentEvent>& Analytics::Recent() {
+    return RecentList();
+}
+
 void Analytics::Event(const std::string& rawName) {
     const std::string name = CheckEventNameLength(rawName);
+    auto& recent = RecentList();
+    if (recent.size() == kRecentEvents)
+        recent.pop_front();
+    recent.push_back({engine::Time::realtimeSinceStartup(), name});
     auto& mgr = QorinSDK::RemoteConfig::FireBaseMgr::Instance();
     if (!mgr.FirebaseInitialized()) {
         EventList.push_back(name);
@@ -56,6 +72,7 @@ void Analytics::Event(const std::vector<std::string>& strs, const std::vector<in
 
 void Analytics::Reset() {
     EventList.clear();
+    RecentList().clear();
     IsEnableAnalytics = true;
     EventPDouble.clear();
     EventPInt.clear();

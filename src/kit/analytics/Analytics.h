@@ -5,6 +5,7 @@
 // thread only (the held list has no lock).
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,15 @@ class Analytics {
     static std::vector<std::string> EventList;
     static bool IsEnableAnalytics;
     static std::vector<EventP> EventPDouble, EventPInt, EventPString, EventPParameters;
+
+    // The names most recently logged (held or sent, after the cut), newest last, with the real
+    // time since start-up they were logged at: what the kit inspector lists.
+    struct RecentEvent {
+        double time = 0;
+        std::string name;
+    };
+    static constexpr size_t kRecentEvents = 50;
+    static const std::deque<RecentEvent>& Recent();
 
     static void Event(const std::string& name);
     static void Event(const std::vector<std::string>& strs, const std::vector<int>& startIn = {});

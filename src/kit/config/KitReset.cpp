@@ -5,6 +5,8 @@
 #include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfig.h"
 #include "kit/config/SDKMgr.h"
+#include "kit/consent/SdkGDPRConsentDialog.h"
+#include "kit/consent/TermsOfServiceDialog.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
 #include "kit/tools/UnityThread.h"
@@ -22,6 +24,8 @@ void ResetKitState() {
     SelfAds::SelfAdsMgr::ResetForTests();
     Ad::AdMgr::ResetForTests();
     SDKMgr::ResetForTests();
+    Consent::SdkGDPRConsentDialog::ResetForTests();
+    Consent::TermsOfServiceDialog::ResetForTests();
     Config::SDKConfig::Reset();
 }
 

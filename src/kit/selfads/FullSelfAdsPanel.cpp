@@ -115,8 +115,7 @@ void FullSelfAdsPanel::ShowFullSelfAd(ActionAdState actionAdState, GetSelfAd get
     waitForSecondsRealtime = refreshTime;
     m_Reward = nullptr;
     Show(false);
-    SelfAdPtr a = getSelfAd ? getSelfAd() : nullptr;
-    SelfAdPtr b = getSelfAd ? getSelfAd() : nullptr;
+    auto [a, b] = PanelTools::PickTwo(getSelfAd);
     ShowFullSelfAd(a, b);
     ShowSelfAd(getSelfAd);
     Report(Ad::AdState::OnAdDidRecordImpression);
@@ -133,8 +132,7 @@ void FullSelfAdsPanel::ShowRewardSelfAd(ActionAdState actionAdState, std::functi
     m_ActionAdState = std::move(actionAdState);
     waitForSecondsRealtime = refreshTime;
     Show(true);
-    SelfAdPtr a = getSelfAd ? getSelfAd() : nullptr;
-    SelfAdPtr b = getSelfAd ? getSelfAd() : nullptr;
+    auto [a, b] = PanelTools::PickTwo(getSelfAd);
     ShowFullSelfAd(a, b);
     ShowSelfAd(getSelfAd);
     Report(Ad::AdState::OnAdDidRecordImpression);

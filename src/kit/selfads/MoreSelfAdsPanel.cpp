@@ -71,8 +71,7 @@ void MoreSelfAdsPanel::ShowMoreSelfAd(Ad::ActionAdState actionAdState, GetSelfAd
     m_ActionAdState = std::move(actionAdState);
     waitForSecondsRealtime = refreshTime;
     Show();
-    SelfAdPtr a = getSelfAd ? getSelfAd() : nullptr;
-    SelfAdPtr b = getSelfAd ? getSelfAd() : nullptr;
+    auto [a, b] = PanelTools::PickTwo(getSelfAd);
     ShowMoreSelfAd(a, b);
     ShowSelfAd(getSelfAd);
     PanelTools::SetActive(m_BtnExit, isShowExitBrn);

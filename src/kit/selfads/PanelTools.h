@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "kit/selfads/SelfAd.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -25,6 +28,18 @@ inline engine::GameObject* FindObject(const engine::Component& owner, std::strin
 
 // Every button below `owner` (inactive ones too) calls `click(name)` when clicked.
 void WireButtons(const engine::Component& owner, std::function<void(const std::string&)> click);
+
+// The games for a panel's two large slots: two picks, the second one drawn again (up to 32
+// times) while it is the first slot's game, so a catalogue of several games does not show the
+// same game side by side.
+template <class Pick>
+std::pair<SelfAdPtr, SelfAdPtr> PickTwo(const Pick& pick) {
+    SelfAdPtr a = pick ? pick() : nullptr;
+    SelfAdPtr b = pick ? pick() : nullptr;
+    for (int tries = 0; tries < 32 && a && b && b->Pacakge() == a->Pacakge(); ++tries)
+        b = pick();
+    return {a, b};
+}
 
 inline void SetActive(engine::Component* c, bool on) {
     if (c)

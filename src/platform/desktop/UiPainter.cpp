@@ -61,6 +61,26 @@ int UiPainter::RadialFan(float fill, int origin, bool clockwise, Vector2 out[8])
     return count;
 }
 
+int UiPainter::RoundedFan(float width, float height, float radius, Vector2 out[kRoundFan]) {
+    if (width <= 0 || height <= 0) {
+        out[0] = {0, 0}, out[1] = {0, 1}, out[2] = {1, 1}, out[3] = {1, 0};
+        return 4;
+    }
+    radius = std::min({radius, width * 0.5f, height * 0.5f});
+    const float rx = radius / width, ry = radius / height;
+    // Corner centres counter-clockwise from the lower right, each swept through its quarter.
+    const Vector2 centres[4] = {{1 - rx, ry}, {1 - rx, 1 - ry}, {rx, 1 - ry}, {rx, ry}};
+    const float starts[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+    int count = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int s = 0; s <= kRoundSteps; ++s) {
+            const float a =
+                (starts[c] + 90.0f * static_cast<float>(s) / kRoundSteps) * Mathf::Deg2Rad;
+            out[count++] = {centres[c].x + std::cos(a) * rx, centres[c].y + std::sin(a) * ry};
+        }
+    return count;
+}
+
 void UiPainter::Paint(ImDrawList& list, float screenHeight, float pixelToPoint) {
     list_ = &list;
     screenH_ = screenHeight;
@@ -122,9 +142,13 @@ void UiPainter::PaintImage(const UIDrawItem& item) {
     if (q.empty || item.color.a <= 0.0f)
         return;
     unsigned tex = textures_.Get(image.sprite);
-    Vector2 fan[8];
+    Vector2 fan[kRoundFan];
     int n = 0;
-    if (q.radial) {
+    if (image.cornerRadius > 0 && !q.radial && image.fill() >= 1.0f) {
+        const float w = (q.corners[3] - q.corners[0]).magnitude();
+        const float h = (q.corners[1] - q.corners[0]).magnitude();
+        n = RoundedFan(w, h, image.cornerRadius * item.canvasScale, fan);
+    } else if (q.radial) {
         n = RadialFan(image.fill(), image.fillOrigin, image.fillClockwise, fan);
     } else {
         fan[n++] = {0, 0}, fan[n++] = {0, 1}, fan[n++] = {1, 1}, fan[n++] = {1, 0};

@@ -29,6 +29,11 @@ class UiPainter {
     // sweeping `fill` of a turn from `origin` (0 bottom, 1 right, 2 top, 3 left). Returns the
     // number of points written (at most 8).
     static int RadialFan(float fill, int origin, bool clockwise, Vector2 out[8]);
+    // The outline of a rectangle of `width` x `height` pixels with corners rounded by `radius`
+    // pixels, in its unit square, counter-clockwise. Returns the number of points written.
+    static constexpr int kRoundSteps = 4;
+    static constexpr int kRoundFan = 4 * (kRoundSteps + 1);
+    static int RoundedFan(float width, float height, float radius, Vector2 out[kRoundFan]);
 
   private:
     void PaintImage(const UIDrawItem& item);

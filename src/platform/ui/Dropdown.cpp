@@ -12,10 +12,6 @@ namespace {
 constexpr int kListSortingOrder = 30000;
 constexpr int kBlockerSortingOrder = 29999;
 
-const Color kListBackground{1, 1, 1, 1};
-const Color kItemColor{1, 1, 1, 1};
-const Color kChosenItemColor{0.8f, 0.87f, 1.0f, 1};
-
 void DestroyIfAlive(Ref<GameObject>& ref) {
     if (GameObject* go = ref.get()) {
         if (!go->state().destroyRequested) {
@@ -121,7 +117,7 @@ void Dropdown::Show() {
     listRect->anchoredPosition = {0, 0};
     listRect->sizeDelta = {0, rowHeight * float(options.size())};
     AddLayerCanvas(*list, kListSortingOrder);
-    list->AddComponent<Image>()->color = kListBackground;
+    list->AddComponent<Image>()->color = listColor;
     list_ = list;
 
     for (size_t i = 0; i < options.size(); ++i) {
@@ -132,7 +128,7 @@ void Dropdown::Show() {
         rowRect->pivot = {0.5f, 1.0f};
         rowRect->sizeDelta = {0, rowHeight};
         rowRect->anchoredPosition = {0, -rowHeight * float(i)};
-        row->AddComponent<Image>()->color = int(i) == value_ ? kChosenItemColor : kItemColor;
+        row->AddComponent<Image>()->color = int(i) == value_ ? chosenItemColor : itemColor;
         auto* item = row->AddComponent<DropdownItem>();
         item->owner = this;
         item->index = int(i);
@@ -141,7 +137,7 @@ void Dropdown::Show() {
         label->AddComponent<RectTransform>()->Stretch();
         auto* text = label->AddComponent<Text>();
         text->text(options[i].text);
-        text->color = Color::black();
+        text->color = itemTextColor;
     }
     expanded = true;
 }

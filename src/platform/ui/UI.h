@@ -151,6 +151,8 @@ class Image : public Graphic {
     // the top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;  // Radial360
+    // Rounds the corners of a simple, unfilled image by this many canvas units (0: square).
+    float cornerRadius = 0;
     // The fill that is drawn: fillAmount held to 0..1 (a fuel value above the tank's size
     // shows a full gauge, a negative one an empty gauge); 1 for simple images.
     float fill() const { return type == Type::Filled ? Mathf::Clamp01(fillAmount) : 1.0f; }
@@ -317,6 +319,11 @@ class Dropdown : public PointerHandler {
     // Shows the chosen option's text here (may be null).
     Ref<Text> captionText;
     float itemHeight = 0;  // option row height in canvas units; 0 = the drop-down's own height
+    // Colours of the open list: its background, its rows, the chosen row and the rows' texts.
+    Color listColor = Color::white();
+    Color itemColor = Color::white();
+    Color chosenItemColor{0.8f, 0.87f, 1.0f, 1};
+    Color itemTextColor = Color::black();
     void AddOptions(const std::vector<std::string>& texts);
     void ClearOptions();
     void RefreshShownValue();

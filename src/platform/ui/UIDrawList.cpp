@@ -59,6 +59,9 @@ void Walk(const Transform& t, const routing::Parts& parts, const LayoutFrame& fr
         const GameObject& go = child.gameObject();
         if (!go.activeSelf() || go.state().destroyRequested)
             continue;
+        const Vector3 own = child.localScale();
+        if (own.x == 0.0f || own.y == 0.0f)
+            continue;  // scaled to nothing: neither it nor anything below it shows
         routing::Parts childParts = routing::Inspect(go);
         if (!routing::DrawsInline(childParts))
             continue;

@@ -1,0 +1,146 @@
+#include "kit/inspector/KitInspector.h"
+
+#include "kit/inspector/KitSnapshot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UIFactory.h"
+
+namespace QorinSDK::Inspector {
+
+namespace {
+
+using engine::Color;
+using engine::ui::Placement;
+
+constexpr int kOrder = 2000;  // over everything, dialogs and ads included
+const Color kBack{0.02f, 0.03f, 0.05f, 0.82f};
+const Color kHead{0.55f, 0.85f, 1.0f, 1};
+const Color kBody{0.92f, 0.94f, 0.96f, 1};
+
+engine::Ref<KitInspector>& Stored() {
+    static engine::Ref<KitInspector> ref;
+    return ref;
+}
+
+// Nothing here takes the pointer: the game under the panel stays playable.
+void PassThrough(engine::Graphic* g) {
+    if (g)
+        g->raycastTarget = false;
+}
+
+engine::Text* Column(const char* name, engine::Transform& parent, const Placement& at,
+                     const char* title, int fontSize) {
+    auto* head = engine::ui::CreateText(
+        std::string(name) + "Title", parent,
+        Placement::At({at.anchorMin.x, at.anchorMax.y}, at.anchoredPosition, {at.size.x, 24}),
+        title, 18);
+    head->bold = true;
+    head->color = kHead;
+    head->alignment = engine::Text::Align::UpperLeft;
+    Placement body = at;
+    body.anchoredPosition.y -= 28;
+    body.size.y -= 28;
+    auto* text = engine::ui::CreateText(name, parent, body, "", fontSize);
+    text->color = kBody;
+    text->alignment = engine::Text::Align::UpperLeft;
+    return text;
+}
+
+}  // namespace
+
+KitInspector* KitInspector::Find() {
+    return Stored().get();
+}
+
+KitInspector& KitInspector::Install(bool toggleKey) {
+    if (KitInspector* existing = Find()) {
+        existing->toggleKey = existing->toggleKey || toggleKey;
+        return *existing;
+    }
+    auto* go = engine::GameObject::Create(kObjectName);
+    engine::DontDestroyOnLoad(go);
+    auto* inspector = go->AddComponent<KitInspector>();
+    inspector->toggleKey = toggleKey;
+    inspector->Build();
+    Stored() = inspector;
+    return *inspector;
+}
+
+void KitInspector::Build() {
+    auto* rt = gameObject().AddComponent<engine::RectTransform>();
+    rt->Stretch();
+    auto* canvas = gameObject().AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kOrder;
+    canvas->referenceResolution = {1280, 720};
+    auto* back = engine::ui::CreateImage("KitInspectorPanel", transform(), Placement::Stretch(8),
+                                         nullptr, kBack);
+    PassThrough(back);
+    auto& p = back->transform();
+    auto* title =
+        engine::ui::CreateText("TxtInspectorTitle", p, Placement::At({0, 1}, {12, -8}, {900, 28}),
+                               "Kit inspector  (F2 closes)", 20);
+    title->bold = true;
+    title->alignment = engine::Text::Align::UpperLeft;
+    txtTitle = title;
+    // Left: the placements; right: consent above, events below. Canvas units of 1280x720.
+    Placement left = Placement::At({0, 1}, {12, -44}, {700, 640});
+    Placement consent = Placement::At({0, 1}, {730, -44}, {520, 110});
+    Placement events = Placement::At({0, 1}, {730, -160}, {520, 524});
+    txtPlacements = Column("TxtPlacements", p, left, "Placements (waterfall order)", 14);
+    txtConsent = Column("TxtConsent", p, consent, "Region and consent", 14);
+    txtEvents = Column("TxtEvents", p, events, "Analytics events (newest first)", 13);
+    panel = &back->gameObject();
+    back->gameObject().SetActive(false);
+}
+
+void KitInspector::Open() {
+    KitInspector& self = Install(false);
+    if (engine::GameObject* p = self.panel.get())
+        p->SetActive(true);
+    self.Refresh();
+}
+
+void KitInspector::Close() {
+    if (KitInspector* self = Find())
+        if (engine::GameObject* p = self->panel.get())
+            p->SetActive(false);
+}
+
+bool KitInspector::IsOpen() {
+    KitInspector* self = Find();
+    engine::GameObject* p = self ? self->panel.get() : nullptr;
+    return p && p->activeSelf();
+}
+
+void KitInspector::Update() {
+    if (toggleKey && engine::Input::GetKeyDown(engine::KeyCode::F2)) {
+        if (IsOpen())
+            Close();
+        else
+            Open();
+        return;
+    }
+    if (!IsOpen())
+        return;
+    m_SinceRefresh += engine::Time::unscaledDeltaTime();
+    if (m_SinceRefresh >= kRefreshSeconds)
+        Refresh();
+}
+
+void KitInspector::Refresh() {
+    m_SinceRefresh = 0;
+    if (auto* t = txtTitle.get())
+        t->text(toggleKey ? "Kit inspector  (F2 closes)" : "Kit inspector");
+    const SnapshotText text = Describe(TakeSnapshot());
+    if (auto* t = txtPlacements.get())
+        t->text(text.placements);
+    if (auto* t = txtConsent.get())
+        t->text(text.consent);
+    if (auto* t = txtEvents.get())
+        t->text(text.events);
+}
+
+}  // namespace QorinSDK::Inspector

@@ -1,0 +1,63 @@
+#pragma once
+// The system language as the engine's numeric language code (the code the game's services
+// exchange). On Linux it comes from the locale variables (LC_ALL, LC_MESSAGES, LANG, in that
+// order of precedence).
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+enum class SystemLanguage : std::int32_t {
+    Afrikaans = 0,
+    Arabic = 1,
+    Basque = 2,
+    Belarusian = 3,
+    Bulgarian = 4,
+    Catalan = 5,
+    Chinese = 6,
+    Czech = 7,
+    Danish = 8,
+    Dutch = 9,
+    English = 10,
+    Estonian = 11,
+    Faroese = 12,
+    Finnish = 13,
+    French = 14,
+    German = 15,
+    Greek = 16,
+    Hebrew = 17,
+    Hungarian = 18,
+    Icelandic = 19,
+    Indonesian = 20,
+    Italian = 21,
+    Japanese = 22,
+    Korean = 23,
+    Latvian = 24,
+    Lithuanian = 25,
+    Norwegian = 26,
+    Polish = 27,
+    Portuguese = 28,
+    Romanian = 29,
+    Russian = 30,
+    SerboCroatian = 31,
+    Slovak = 32,
+    Slovenian = 33,
+    Spanish = 34,
+    Swedish = 35,
+    Thai = 36,
+    Turkish = 37,
+    Ukrainian = 38,
+    Vietnamese = 39,
+    ChineseSimplified = 40,
+    ChineseTraditional = 41,
+    Unknown = 42,
+};
+
+// The language of a locale name such as "de_DE.UTF-8", "pt_BR" or "zh_TW"; "C", "POSIX"
+// and empty names are English, names not in the table Unknown.
+SystemLanguage SystemLanguageFromLocale(std::string_view locale);
+// The language of this process's locale settings.
+SystemLanguage CurrentSystemLanguage();
+
+}  // namespace engine
