@@ -281,8 +281,10 @@ PopularizeViewPresenter* BuildPopularize(Transform& canvas) {
 }
 
 MessageWindow* BuildMessageWindow(Transform& canvas) {
+    // Just below the top bar, where no screen keeps a control: a toast never hides the button
+    // the player is about to press (APPLY, CLAIM) or what it is about (the daily timer).
     engine::Image* plate = engine::ui::CreateImage(
-        "MessageWindow", canvas, At({0.5f, 0.5f}, {0, -150}, {640, 76}), nullptr, {0, 0, 0, 0.82f});
+        "MessageWindow", canvas, At({0.5f, 1}, {0, -84}, {600, 64}), nullptr, {0, 0, 0, 0.82f});
     plate->raycastTarget = false;
     auto* window = plate->gameObject().AddComponent<MessageWindow>();
     window->txt = Label("txt", plate->transform(), Placement::Stretch(8), "", 30, kText, true);

@@ -59,6 +59,7 @@ void GameMgr::InitPlayer() {
     score = coins = miss = 0;
     coinsPaid = 0;
     distance = highSpeedAll = highSpeedOnce = 0;
+    highSpeedAllSum_ = highSpeedOnceSum_ = 0;
     time = 60;
     timer = 1;
     addTime = false;
@@ -74,6 +75,7 @@ void GameMgr::InitPlayer() {
         car->Acc = stats->Acc();
         car->Fuel = stats->Fuel();
     }
+    car->ForgetBoostBonus();
 
     if (SetManager* set = SetManager::Instance) {
         set->mirrorList.clear();
@@ -130,8 +132,10 @@ void GameMgr::GameUpdate() {
     const Vector3 carPos = car->transform().position();
 
     currentSpeed = car->CurrentSpeed();
-    if (currentSpeed >= kHighSpeed)
-        highSpeedAll += dt;
+    if (currentSpeed >= kHighSpeed) {
+        highSpeedAllSum_ += static_cast<double>(dt);
+        highSpeedAll = static_cast<float>(highSpeedAllSum_);
+    }
     HighSpeedOnce();
 
     if (engine::GameObject* t = triggerScoreCar.get())
@@ -165,8 +169,12 @@ void GameMgr::GameUpdate() {
             row->SpawnCar();
     }
 
+    // The world is moved back now and then (GamePlay::kRebaseDistance) with the set-up object,
+    // so this difference is the road travelled; taken in double, it is rounded only once.
     if (play)
-        distance = (carPos.z - play->transform().position().z) * 0.001f;
+        distance = static_cast<float>(
+            (static_cast<double>(carPos.z) - static_cast<double>(play->transform().position().z)) *
+            0.001);
     UpdateDistance();
     ChangeCameraPosition();
 }
@@ -174,13 +182,15 @@ void GameMgr::GameUpdate() {
 void GameMgr::HighSpeedOnce() {
     GameInfoViewPresenter* info = Info();
     if (currentSpeed >= kHighSpeed) {
-        highSpeedOnce += engine::Time::deltaTime();
+        highSpeedOnceSum_ += static_cast<double>(engine::Time::deltaTime());
+        highSpeedOnce = static_cast<float>(highSpeedOnceSum_);
         if (info) {
             info->UpdateHighSpeed(highSpeedOnce);
             info->ShowOrHideHighSpeed(true);
         }
     } else {
         highSpeedOnce = 0;
+        highSpeedOnceSum_ = 0;
         if (info)
             info->ShowOrHideHighSpeed(false);
     }
@@ -326,7 +336,7 @@ void GameMgr::CarFull(bool b) {
         if (car->Fuel > 0) {
             if (car->fullAudioSource)
                 car->fullAudioSource->Play();
-            car->MaxSpeed += 20;
+            car->GiveBoostBonus();
             if (car->flame)
                 car->flame->SetActive(true);
         } else {
@@ -337,8 +347,8 @@ void GameMgr::CarFull(bool b) {
             car->fullAudioSource->Stop();
         if (car->flame)
             car->flame->SetActive(false);
-        if (car->Fuel > 0)
-            car->MaxSpeed -= 20;
+        // Whether the tank ran dry first or not, the bonus goes exactly once.
+        car->TakeBoostBonus();
     }
 }
 

@@ -79,6 +79,10 @@ class GameMgr {
     void ChangeCameraPosition();
 
   private:
+    // The run's sums kept in double: a float total of 0.02 s steps drifts by seconds over a
+    // day of play. The public float fields show them.
+    double highSpeedAllSum_ = 0;
+    double highSpeedOnceSum_ = 0;
     void PayRun();
     void ShowTime();
     int lastGearShown_ = -1;

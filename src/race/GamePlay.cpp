@@ -1,5 +1,9 @@
 #include "race/GamePlay.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "race/GameContext.h"
@@ -11,6 +15,7 @@
 #include "savedstate/CarManager.h"
 #include "savedstate/SetManager.h"
 #include "traffic/PoliceCar.h"
+#include "traffic/RoadBodies.h"
 #include "traffic/SpawnParent.h"
 
 using engine::Vector3;
@@ -83,11 +88,55 @@ void GamePlay::FixedUpdate() {
         return;
     mgr->GameUpdate();
     LineCarControl* car = mgr->lineCarControl.get();
-    if (car && policeCar && !policeCar->gameObject().activeSelf() &&
-        car->CurrentSpeed() >= kPoliceEntryKmh) {
-        policeCar->speed = 25.0f;
-        policeCar->gameObject().SetActive(true);
-        const Vector3 here = transform().position();
-        policeCar->transform().position({here.x, here.y, car->transform().position().z - 20.0f});
+    if (!car)
+        return;
+    if (policeCar && !policeCar->gameObject().activeSelf() &&
+        car->CurrentSpeed() >= kPoliceEntryKmh)
+        BringInPolice(*car);
+    KeepNearOrigin(*car);
+}
+
+// The police car enters 20 units behind the player on the set-up's lane; when a car is there,
+// on the nearest free lane (the same distance behind), and when every lane is taken, a step
+// later.
+void GamePlay::BringInPolice(LineCarControl& car) {
+    const Vector3 here = transform().position();
+    const float z = car.transform().position().z - 20.0f;
+    engine::Transform& cop = policeCar->transform();
+    const Vector3 before = cop.position();
+    std::vector<float> lanes{here.x};
+    for (engine::Transform* marker : roadWay)
+        if (marker)
+            lanes.push_back(marker->position().x);
+    std::sort(lanes.begin() + 1, lanes.end(),
+              [&](float a, float b) { return std::fabs(a - here.x) < std::fabs(b - here.x); });
+    const engine::Collider* body = policeCar->Body();
+    const traffic::RoadBodies& road = traffic::RoadBodies::Now();
+    for (float x : lanes) {
+        cop.position({x, here.y, z});
+        traffic::Body spot;
+        if (!body || !traffic::BoundsOf(*body, spot))
+            break;
+        bool free = true;
+        for (size_t i = 0; i < road.size() && free; ++i) {
+            const traffic::Body& other = road[i];
+            free = !(spot.minX < other.maxX + traffic::kKeepGap &&
+                     other.minX < spot.maxX + traffic::kKeepGap &&
+                     spot.minZ < other.maxZ + traffic::kKeepGap &&
+                     other.minZ < spot.maxZ + traffic::kKeepGap);
+        }
+        if (free) {
+            policeCar->speed = 25.0f;
+            policeCar->gameObject().SetActive(true);
+            return;
+        }
     }
+    cop.position(before);
+}
+
+void GamePlay::KeepNearOrigin(LineCarControl& car) {
+    if (car.transform().position().z < kRebaseDistance)
+        return;
+    engine::Engine::Get().ShiftSceneOrigin({0, 0, -kRebaseDistance});
+    traffic::RoadBodies::Invalidate();
 }

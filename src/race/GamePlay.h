@@ -11,6 +11,7 @@
 
 class SpawnParent;
 class PoliceCar;
+class LineCarControl;
 
 class GamePlay : public engine::Component {
   public:
@@ -23,6 +24,15 @@ class GamePlay : public engine::Component {
     engine::Transform* roads = nullptr;
     std::vector<engine::Transform*> roadWay;
 
+    // The world is moved back along the road by this much each time the car passes it: float
+    // positions far from the origin lose the small steps cars make in a physics step (at 2e6
+    // units a step of 0.3 lands on a multiple of 0.25). A power of two, so the move is exact.
+    static constexpr float kRebaseDistance = 4096.0f;
+
     void Start() override;
     void FixedUpdate() override;
+
+  private:
+    void BringInPolice(LineCarControl& car);
+    void KeepNearOrigin(LineCarControl& car);
 };

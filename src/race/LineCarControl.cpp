@@ -12,6 +12,7 @@
 #include "race/SoundManager.h"
 #include "savedstate/MapManager.h"
 #include "traffic/CarAI.h"
+#include "traffic/RoadBodies.h"
 #include "traffic/TriggerStarFont.h"
 #include "traffic/Types.h"
 
@@ -76,8 +77,23 @@ void LineCarControl::Start() {
         Body->localPosition(Vector3::zero());
 }
 
+void LineCarControl::GiveBoostBonus() {
+    if (boostBonus_)
+        return;
+    boostBonus_ = true;
+    MaxSpeed += kBoostBonus;
+}
+
+void LineCarControl::TakeBoostBonus() {
+    if (!boostBonus_)
+        return;
+    boostBonus_ = false;
+    MaxSpeed -= kBoostBonus;
+}
+
 void LineCarControl::Move(float steer, float accel, int brake) {
     const float dt = engine::Time::deltaTime();
+    const float startZ = transform().position().z;
     step_ = dt;
     steer = Clamp(steer, -1.0f, 1.0f);
     accel = Clamp(accel, 0.0f, 1.0f);
@@ -144,6 +160,11 @@ void LineCarControl::Move(float steer, float accel, int brake) {
                 Vector3::Lerp(cameraFollow1->localPosition(), {0, 0, camerZ}, 10 * dt));
     }
     wallLeft_ = wallRight_ = false;
+    if (dt > 0)
+        roadSpeed = (transform().position().z - startZ) / dt;
+    // Traffic and the police keep out of the car by where it is now.
+    if (collider)
+        traffic::RoadBodies::Now().Moved(*collider, roadSpeed);
 
     CalculateRevs();
     GearChanging();
@@ -167,7 +188,7 @@ void LineCarControl::ApplyDrivingState(float accel, int brake) {
         if (Fuel <= 0) {
             // The tank ran dry: the boost ends and takes its top-speed bonus back.
             useFull = false;
-            MaxSpeed -= 20;
+            TakeBoostBonus();
             if (fullAudioSource)
                 fullAudioSource->Stop();
             full = 0;
@@ -279,7 +300,8 @@ void LineCarControl::OnCollisionEnter(const engine::Collision& collision) {
             return;
         engine::GameObject* car = &ai->gameObject();
         GameMgr* mgr = GameMgr::Instance;
-        const bool hard = speed - ai->speed > 10.0f ||
+        // Closing speed from the two cars' real motion along the road.
+        const bool hard = roadSpeed - ai->RoadSpeed() > 10.0f ||
                           Vector3::Angle(transform().forward(), car->transform().forward()) > 90.0f;
         const bool inZone = tsf && tsf->Check(car);
         const bool scoring = !MapManager::Instance || !MapManager::Instance->currentMap ||

@@ -69,6 +69,19 @@ class LineCarControl : public engine::Component {
     float gearPoniterAngleZ = 0.0f;
     float gear1AngleZ = 96.5f, gear2AngleZ = 62.5f, gear3AngleZ = 28.5f, gear4AngleZ = -4.5f;
     float timer = 0.0f;
+    // How fast the car really moved along the road (world z) in its last step, units per
+    // second: what a crash test compares, since the chase view's forward factor and the
+    // sideways motion make it differ from `speed`.
+    float roadSpeed = 0.0f;
+
+    // The boost's top-speed bonus, given at most once at a time and taken back exactly once:
+    // whether it ends by release or by running dry, and whoever noticed first.
+    static constexpr float kBoostBonus = 20.0f;  // km/h
+    bool HasBoostBonus() const { return boostBonus_; }
+    void GiveBoostBonus();
+    void TakeBoostBonus();
+    // A fresh run: the statistics were just copied in, so no bonus is held.
+    void ForgetBoostBonus() { boostBonus_ = false; }
 
     // The speed shown in km/h.
     float CurrentSpeed() const { return speed * 3.6f; }
@@ -95,6 +108,7 @@ class LineCarControl : public engine::Component {
     // A touching barrier stops sideways motion toward it: the engine only detects contacts,
     // it does not push the car back, and without this the car would leave the road.
     bool wallLeft_ = false, wallRight_ = false;
+    bool boostBonus_ = false;
 
     void ApplyDrivingState(float accel, int brake);
     void NoteWall(const engine::Collision& collision);

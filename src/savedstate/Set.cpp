@@ -5,7 +5,7 @@
 Set::Set()
     : mute(PrefsStore::GetBool(kMuteKey, false)),
       useMirrors(PrefsStore::GetBool(kMirrorsKey, false)),
-      controlType(PrefsStore::GetInt(kControlKey, 0)),
+      controlType(PrefsStore::GetInt(kControlKey, kDefaultControlType)),
       cameraPoint(PrefsStore::GetInt(kCameraKey, 0)) {}
 
 void Set::Mute(bool value) {

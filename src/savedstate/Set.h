@@ -14,10 +14,14 @@ class Set {
     int CameraPoint() const { return cameraPoint; }
     void CameraPoint(int value);
 
-    bool mute = false;        // all game sound off
-    bool useMirrors = false;  // rear-view mirror cameras on
-    int controlType = 0;      // 0 tilt, 1 on-screen buttons, 2 steering wheel
-    int cameraPoint = 0;      // chase-camera mount index
+    bool mute = false;                      // all game sound off
+    bool useMirrors = false;                // rear-view mirror cameras on
+    int controlType = kDefaultControlType;  // 0 tilt, 1 on-screen buttons, 2 steering wheel
+    int cameraPoint = 0;                    // chase-camera mount index
+
+    // The scheme with no saved choice. The game runs on desktops, windowed or headless, where
+    // there is no phone to tilt: the on-screen buttons, which the arrow keys press.
+    static constexpr int kDefaultControlType = 1;
 
     static constexpr const char* kMuteKey = "Mute";
     static constexpr const char* kMirrorsKey = "STR_MIRRORS";

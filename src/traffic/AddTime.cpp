@@ -6,9 +6,11 @@
 #include "race/GameMgr.h"
 #include "race/LineCarControl.h"
 #include "traffic/RaceQueries.h"
+#include "traffic/Types.h"
 
 bool AddTime::Counts(engine::Collider& other) {
-    return other.attachedRigidbody() != nullptr;
+    const engine::Rigidbody* body = other.attachedRigidbody();
+    return body && body->gameObject().CompareTag(Tag::Player);
 }
 
 void AddTime::SetFlag(bool on) {

@@ -1,11 +1,11 @@
 #pragma once
-// The time gate of timed maps: a car entering it (the player's or traffic, any of its
-// colliders) sets GameMgr::addTime and the race clock gains time; any of them leaving clears
-// it. The gate removes itself once it is more than 50 units behind the player.
+// The time gate of timed maps: the player's car entering it (any of its colliders) sets
+// GameMgr::addTime and the race clock gains time; any of them leaving clears it. The gate
+// removes itself once it is more than 50 units behind the player.
 //
-// Volumes without a rigid body (the spawn row sweeping over the gate, road markers) are not
-// counted: static volumes never meet in the game's rules, only moving cars do. A gate removed
-// while something is still inside hears no exit, so it clears the flag itself.
+// Only the player's car counts: traffic driving through a gate gives the player no time, and
+// static volumes (the spawn row sweeping over the gate, road markers) never count. A gate
+// removed while the car is still inside hears no exit, so it clears the flag itself.
 
 #include "platform/core/Component.h"
 
@@ -18,7 +18,7 @@ class AddTime : public engine::Component {
     void Update() override;
     void OnDisable() override;
 
-    // Colliders of moving bodies inside the gate now.
+    // Colliders of the player's car inside the gate now.
     int inside() const { return inside_; }
 
   private:

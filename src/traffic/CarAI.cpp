@@ -1,5 +1,8 @@
 #include "traffic/CarAI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -7,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "race/GameMgr.h"
 #include "traffic/RaceQueries.h"
+#include "traffic/RoadBodies.h"
 #include "traffic/RoadSetting.h"
 
 namespace {
@@ -19,6 +23,7 @@ void CarAI::Awake() {
     if (RoadSetting::Instance)
         roadWay = RoadSetting::Instance->roadWay;
     rig = GetComponent<engine::Rigidbody>();
+    body_ = GetComponent<engine::BoxCollider>();
 }
 
 void CarAI::Start() {
@@ -34,9 +39,58 @@ void CarAI::BeforeGetObject() {
     if (GameMgr::Instance && GameMgr::Instance->police)
         type = AIType::Vertical;
     ApplyHeading();
+    // Every ride starts cruising in the spawn point's lane: a change left unfinished on the
+    // last ride would otherwise slide the car toward a lane of another ride (on a two-way road,
+    // into the oncoming half).
+    change = false;
+    temp = transform().position().x;
     // A car pushed by the player keeps that push only for the ride it got it on.
     if (rig)
         rig->velocity(engine::Vector3::zero());
+}
+
+float CarAI::RoadSpeed() const {
+    const float push = rig ? rig->velocity().z : 0.0f;
+    return transform().forward().z * speed + push;
+}
+
+void CarAI::FadePush(float dt) {
+    if (!rig)
+        return;
+    engine::Vector3 v = rig->velocity();
+    if (v.z == 0 && v.x == 0)
+        return;
+    const float fade = kPushSpeed / kPushFade * dt;
+    v.z = std::fabs(v.z) <= fade ? 0.0f : v.z - std::copysign(fade, v.z);
+    v.x = std::fabs(v.x) <= fade ? 0.0f : v.x - std::copysign(fade, v.x);
+    rig->velocity(v);
+}
+
+// Brakes for the body ahead in the lane: the car's speed along the road (push included) is held
+// to one at which it can still stop short of that body. A push is taken back first.
+void CarAI::KeepBehindCarAhead() {
+    if (!body_)
+        return;
+    traffic::Body self;
+    if (!traffic::BoundsOf(*body_, self))
+        return;
+    const float dir = transform().forward().z >= 0 ? 1.0f : -1.0f;
+    const float push = rig ? rig->velocity().z * dir : 0.0f;
+    const float along = speed + push;
+    const float safe = traffic::RoadBodies::Now().SafeSpeed(self, dir, along);
+    if (along <= safe)
+        return;
+    float excess = along - safe;
+    if (push > 0 && rig) {
+        const float taken = std::min(push, excess);
+        engine::Vector3 v = rig->velocity();
+        v.z -= taken * dir;
+        rig->velocity(v);
+        excess -= taken;
+    }
+    // Brakes, it does not stop dead: a car cut in on closer than it can stop behind (the
+    // player swerving in front of it) slows as hard as brakes allow.
+    speed -= std::min(excess, kHardBrake * StepLength());
 }
 
 void CarAI::ApplyHeading() {
@@ -48,10 +102,14 @@ void CarAI::ApplyHeading() {
 
 void CarAI::FixedUpdate() {
     const float dt = StepLength();
+    FadePush(dt);
+    KeepBehindCarAhead();
     if (type == AIType::Chanage)
         MoveChanage();
     else
         MoveVertical();
+    if (body_)
+        traffic::RoadBodies::Now().Moved(*body_, RoadSpeed());
     t += dt;
     if (t > kRayInterval) {
         t = 0;
@@ -82,14 +140,32 @@ void CarAI::MoveChanage() {
     // so oncoming cars (yaw 180) converge on their lane as well.
     const float offset = transform().position().x - temp;
     if (offset >= kLaneTolerance) {
-        transform().Translate(engine::Vector3(-kSlideRate * dt, 0, 0), engine::Space::World);
+        if (SpaceBesideIsFree(-kSlideRate * dt))
+            transform().Translate(engine::Vector3(-kSlideRate * dt, 0, 0), engine::Space::World);
     } else if (offset < -kLaneTolerance) {
-        transform().Translate(engine::Vector3(kSlideRate * dt, 0, 0), engine::Space::World);
+        if (SpaceBesideIsFree(kSlideRate * dt))
+            transform().Translate(engine::Vector3(kSlideRate * dt, 0, 0), engine::Space::World);
     } else {
         change = false;
         timer = 0;
         restimer = static_cast<float>(engine::Random::Range(3, 5));
     }
+}
+
+// A lane change waits while the slide would bring the car too close to a body in the lane it
+// moves into.
+bool CarAI::SpaceBesideIsFree(float dx) const {
+    traffic::Body self;
+    if (!body_ || !traffic::BoundsOf(*body_, self))
+        return true;
+    const float dir = transform().forward().z >= 0 ? 1.0f : -1.0f;
+    const float along = speed + (rig ? rig->velocity().z * dir : 0.0f);
+    // The whole way to the target lane must be free, so the car waits in its own lane rather
+    // than edging up to the car beside it.
+    const float half = 0.5f * (self.maxX - self.minX);
+    const float minX = std::min(self.minX + dx, temp - half);
+    const float maxX = std::max(self.maxX + dx, temp + half);
+    return !traffic::RoadBodies::Now().SpaceTaken(self, minX, maxX, dir, along);
 }
 
 void CarAI::RandomWay() {

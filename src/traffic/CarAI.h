@@ -11,8 +11,9 @@
 #include "traffic/Types.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
-}
+}  // namespace engine
 
 // Base of every traffic behaviour.
 class AI : public engine::Component {};
@@ -25,6 +26,8 @@ class CarAI : public AI {
     static constexpr float kRayInterval = 0.2f;
     static constexpr float kDrift = 4.0f;           // speed gained or lost per second
     static constexpr float kPushSpeed = 15.0f;      // a car the player touches is pushed ahead
+    static constexpr float kPushFade = 1.0f;        // seconds for that push to die away
+    static constexpr float kHardBrake = 15.0f;      // units per second per second, at most
     static constexpr int lm = RaceLayers::RayMask;  // layers 2, 10 and 13
 
     AIType type = AIType::Vertical;
@@ -47,6 +50,12 @@ class CarAI : public AI {
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // The body collider on the car's root (the one tagged "AI").
+    engine::Collider* Body() const { return body_; }
+    // How fast the car really moves along the road (world z, units per second): its own speed
+    // along its heading plus any push.
+    float RoadSpeed() const;
+
     void BeforeGetObject();
     void RedLight(bool b);
     void YellowLight();
@@ -57,6 +66,10 @@ class CarAI : public AI {
 
   private:
     void ApplyHeading();
+    void FadePush(float dt);
+    void KeepBehindCarAhead();
+    bool SpaceBesideIsFree(float dx) const;
+    engine::Collider* body_ = nullptr;
     engine::Task Yellow();
 };
 

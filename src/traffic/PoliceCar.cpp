@@ -1,10 +1,15 @@
 #include "traffic/PoliceCar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "race/LineCarControl.h"
+#include "traffic/RaceQueries.h"
+#include "traffic/RoadBodies.h"
 
 namespace {
 constexpr float kLead = 10.0f;         // chase until this far ahead of the player
@@ -16,12 +21,116 @@ constexpr float kDriftFactor = 0.04f;  // sideways rate per unit of speed while 
 constexpr float kAlign = 0.2f;         // close enough to the target x
 constexpr float kMarkerBehind = 2.0f;  // the lane markers ride this far behind the car
 constexpr float kBeaconTurn = 10.0f;
+constexpr float kMakeWay = 1.0f;      // pulls away this much faster than a car closing in behind
+constexpr float kWatchBehind = 4.0f;  // how close behind a closing car makes it pull away
+constexpr float kDetourHold = 2.0f;   // seconds a lane taken round a body in the way is kept
 
 // Slides the car along world x (its right axis while it faces the road).
 void Slide(engine::Transform& t, float dx) {
     t.Translate(engine::Vector3(dx, 0, 0), engine::Space::World);
 }
 }  // namespace
+
+void PoliceCar::Awake() {
+    body_ = GetComponent<engine::BoxCollider>();
+}
+
+float PoliceCar::RoadSpeed() const {
+    return transform().forward().z * speed;
+}
+
+// The police car keeps out of the player's car and of traffic: it pulls away from a car closing
+// in right behind it, and it never runs into the body ahead of it in its lane.
+void PoliceCar::KeepOut() {
+    traffic::Body self;
+    if (!body_ || !traffic::BoundsOf(*body_, self))
+        return;
+    const traffic::RoadBodies& road = traffic::RoadBodies::Now();
+    for (size_t i = 0; i < road.size(); ++i) {
+        const traffic::Body& other = road[i];
+        if (other.owner == self.owner || other.heading < 0)
+            continue;
+        const bool sameLane = self.minX < other.maxX && other.minX < self.maxX;
+        const float gap = self.minZ - other.maxZ;  // room to the body behind
+        if (sameLane && other.maxZ <= self.maxZ && gap < kWatchBehind &&
+            other.roadSpeed + kMakeWay > speed)
+            speed = other.roadSpeed + kMakeWay;
+    }
+    const float wanted = speed;
+    speed = std::min(speed, road.SafeSpeed(self, 1.0f, speed));
+    if (speed < wanted - 0.01f && detourLeft_ <= 0)
+        TakeAnotherLane();
+}
+
+// Held up by a body ahead: the nearest other lane that is free alongside becomes the target for a
+// while, in place of the lane the rays chose.
+void PoliceCar::TakeAnotherLane() {
+    traffic::Body self;
+    if (!body_ || !traffic::BoundsOf(*body_, self))
+        return;
+    const float x = transform().position().x;
+    const float half = 0.5f * (self.maxX - self.minX);
+    const size_t first =
+        traffic::CurrentMapTypeIs(traffic::MapType::Two) && roadWays.size() > 2 ? 2 : 0;
+    float best = 0;
+    bool found = false;
+    for (size_t i = first; i < roadWays.size(); ++i) {
+        if (!roadWays[i])
+            continue;
+        const float lane = roadWays[i]->position().x;
+        if (std::fabs(lane - x) < kAlign * 2)
+            continue;  // the lane it is in
+        if (traffic::RoadBodies::Now().SpaceTaken(self, lane - half, lane + half, 1.0f, speed))
+            continue;
+        if (!found || std::fabs(lane - x) < std::fabs(best - x)) {
+            best = lane;
+            found = true;
+        }
+    }
+    if (found) {
+        detourX_ = best;
+        detourLeft_ = kDetourHold;
+    }
+}
+
+// A car closing in from the side (the player steering at it) makes it step aside.
+void PoliceCar::GiveWaySideways() {
+    traffic::Body self;
+    if (!body_ || !traffic::BoundsOf(*body_, self))
+        return;
+    const traffic::RoadBodies& road = traffic::RoadBodies::Now();
+    const float step = kLaneSlide * engine::Time::fixedDeltaTime();
+    for (size_t i = 0; i < road.size(); ++i) {
+        const traffic::Body& other = road[i];
+        if (other.owner == self.owner)
+            continue;
+        if (!(self.minZ < other.maxZ + traffic::kKeepGap &&
+              other.minZ < self.maxZ + traffic::kKeepGap))
+            continue;
+        const float leftRoom = self.minX - other.maxX;   // other on the left
+        const float rightRoom = other.minX - self.maxX;  // other on the right
+        float away = 0;
+        if (leftRoom >= -0.5f * (self.maxX - self.minX) && leftRoom < traffic::kKeepGap &&
+            other.maxX < self.maxX)
+            away = step;
+        else if (rightRoom >= -0.5f * (self.maxX - self.minX) && rightRoom < traffic::kKeepGap &&
+                 other.minX > self.minX)
+            away = -step;
+        if (away != 0 && MayLeaveLane(away)) {
+            Slide(transform(), away);
+            return;
+        }
+    }
+}
+
+// A slide sideways waits while it would bring the car too close to another body.
+bool PoliceCar::MayLeaveLane(float dx) const {
+    traffic::Body self;
+    if (!body_ || !traffic::BoundsOf(*body_, self))
+        return true;
+    return !traffic::RoadBodies::Now().SpaceTaken(self, self.minX + dx, self.maxX + dx, 1.0f,
+                                                  speed);
+}
 
 void PoliceCar::Start() {
     // Lane markers that came inside the template ride on the road, not on the car: the car
@@ -55,6 +164,10 @@ void PoliceCar::FixedUpdate() {
         }
     }
     Calu();
+    if (detourLeft_ > 0) {
+        detourLeft_ -= dt;
+        gotoRoad = detourX_;
+    }
     Move();
 }
 
@@ -74,8 +187,10 @@ int PoliceCar::Calu() {
     const size_t lanes = roadWays.size() < hit.size() ? roadWays.size() : hit.size();
     if (lanes == 0)
         return roadId;
-    size_t best = 0;
-    for (size_t i = 1; i < lanes; ++i)
+    // On a two-way road the oncoming half is no lane for it: it picks among the other two.
+    const size_t first = traffic::CurrentMapTypeIs(traffic::MapType::Two) && lanes > 2 ? 2 : 0;
+    size_t best = first;
+    for (size_t i = first + 1; i < lanes; ++i)
         if (hit[i].distance > hit[best].distance)
             best = i;
     if (roadWays[best])
@@ -88,6 +203,8 @@ int PoliceCar::Calu() {
 void PoliceCar::Move() {
     const float dt = engine::Time::fixedDeltaTime();
     engine::Transform& self = transform();
+    KeepOut();
+    GiveWaySideways();
     self.Translate(engine::Vector3::forward() * (speed * dt));
     if (Wheel1)
         Wheel1->Rotate(engine::Vector3::right(), speed);
@@ -104,25 +221,36 @@ void PoliceCar::Move() {
         const float offset = x - gotoRoad;
         float value = 0;
         if (offset >= kAlign) {
-            Slide(self, -kLaneSlide * dt);
             value = -1;
+            if (MayLeaveLane(-kLaneSlide * dt))
+                Slide(self, -kLaneSlide * dt);
         } else if (offset <= -kAlign) {
-            Slide(self, kLaneSlide * dt);
             value = 1;
+            if (MayLeaveLane(kLaneSlide * dt))
+                Slide(self, kLaneSlide * dt);
         }
         steer = value;
     } else {
-        const float offset = x - playerPos.x;
+        float targetX = playerPos.x;
+        // Not into the oncoming half of a two-way road.
+        if (traffic::CurrentMapTypeIs(traffic::MapType::Two) && roadWays.size() > 2 && roadWays[2])
+            targetX = std::max(targetX, roadWays[2]->position().x);
+        const float offset = x - targetX;
+        const float drift = kDriftFactor * speed * dt;
         float value = 0;
         if (offset >= kAlign) {
-            Slide(self, -kDriftFactor * speed * dt);
             value = -1;
+            if (MayLeaveLane(-drift))
+                Slide(self, -drift);
         } else if (offset <= -kAlign) {
-            Slide(self, kDriftFactor * speed * dt);
             value = 1;
+            if (MayLeaveLane(drift))
+                Slide(self, drift);
         }
         steer = engine::Mathf::Lerp(steer, value, 2.0f * dt);
     }
+    if (body_)
+        traffic::RoadBodies::Now().Moved(*body_, RoadSpeed());
     target = engine::Quaternion::Euler(0, steer * angle, 0);
     if (body)
         body->localRotation(

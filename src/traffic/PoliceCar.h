@@ -14,7 +14,8 @@
 
 namespace engine {
 class AudioSource;
-}
+class Collider;
+}  // namespace engine
 class LineCarControl;
 
 class PoliceCar : public engine::Component {
@@ -45,10 +46,25 @@ class PoliceCar : public engine::Component {
     float d = 10;
     float dis = 0;
 
+    // The body collider on the car's root.
+    engine::Collider* Body() const { return body_; }
+    // Its speed along the road (world z, units per second).
+    float RoadSpeed() const;
+
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
 
     int Calu();
     void RayHit();
     void Move();
+
+  private:
+    void KeepOut();
+    void GiveWaySideways();
+    void TakeAnotherLane();
+    float detourX_ = 0;     // the lane taken round a body in the way
+    float detourLeft_ = 0;  // seconds the detour still holds
+    bool MayLeaveLane(float dx) const;
+    engine::Collider* body_ = nullptr;
 };

@@ -43,7 +43,9 @@ void TriggerStarFont::OnTriggerEnter(engine::Collider& other) {
     const CarAI* car = go.GetComponentInParent<CarAI>();
     if (!car)
         return;
-    const bool fromBehind = lineCarControl->speed - car->speed > kCrashClosingSpeed;
+    // Judged on how fast the two really move along the road, not on their speed values: a
+    // pushed car moves faster than its `speed`, the chase view moves the player faster.
+    const bool fromBehind = lineCarControl->roadSpeed - car->RoadSpeed() > kCrashClosingSpeed;
     const bool oncoming =
         engine::Vector3::Angle(transform().forward(), go.transform().forward()) > kOncomingAngle;
     if (!fromBehind && !oncoming)

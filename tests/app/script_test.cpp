@@ -102,8 +102,8 @@ TEST_F(ScriptTest, ABadScriptIsRefusedBeforeTheGameRuns) {
 TEST_F(ScriptTest, PressAndReleaseHoldAControlAndKeysAreAccepted) {
     const Result r =
         Run("wait 0.1\nclick btnPlay\nclick btnNext\nwait 0.1\nclick btnNext\nclick btnPlay\n"
-            "wait 3.5\npress btnThrottleG\nwait 1\nrelease btnThrottleG\nkey Space down\n"
-            "wait 0.1\nkey Space up\nrelease btnThrottleG\n");
+            "wait 3.5\npress btnThrottleA\nwait 1\nrelease btnThrottleA\nkey Space down\n"
+            "wait 0.1\nkey Space up\nrelease btnThrottleA\n");
     EXPECT_EQ(r.exitCode, 2) << r.err;  // the second release: nothing is held any more
     EXPECT_NE(r.err.find("line 14"), std::string::npos) << r.err;
 }
@@ -112,8 +112,8 @@ TEST_F(ScriptTest, PauseSettingsSwitchTheControlLayoutAtOnce) {
     const std::string race =
         "wait 0.1\nclick btnPlay\nclick btnNext\nwait 0.1\nclick btnNext\nclick btnPlay\n"
         "wait 3.5\n";
-    // Tilt is the first layout: the on-screen-button pedals are not there to press.
-    Result r = Run(race + "press btnThrottleA\n");
+    // On a desktop the button layout comes first: the tilt layout's pedals are not there.
+    Result r = Run(race + "press btnThrottleG\n");
     EXPECT_EQ(r.exitCode, 2) << r.err;
     // The second race on the profile asks for an interstitial; this soon after start-up
     // none has loaded, so the centred cross-promotion panel stands in (closed by BtnClose).
@@ -121,9 +121,9 @@ TEST_F(ScriptTest, PauseSettingsSwitchTheControlLayoutAtOnce) {
         "wait 0.1\nclick btnPlay\nclick btnNext\nwait 0.1\nclick btnNext\nclick btnPlay\n"
         "wait 3.5\nclick BtnClose\n";
     r = Run(secondRace +
-            "click btnPause\nclick btnShowSet\nclick dropControl\nclick Item 1: Buttons\n"
-            "click btnCloseSet\nclick btnResume\nwait 0.1\npress btnThrottleA\nwait 0.5\n"
-            "release btnThrottleA\ndump\n");
+            "click btnPause\nclick btnShowSet\nclick dropControl\nclick Item 0: Tilt\n"
+            "click btnCloseSet\nclick btnResume\nwait 0.1\npress btnThrottleG\nwait 0.5\n"
+            "release btnThrottleG\ndump\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"GameViewPresenter\""), std::string::npos) << r.out;
 }

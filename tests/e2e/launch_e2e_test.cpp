@@ -15,7 +15,7 @@ TEST(LaunchE2E, FirstLaunchThroughMenuGarageMapAndModeIntoTheRace) {
         "click btnNext\nwait 0.2\nexpect-text StepTitle SELECT MAP\nclick btnMap1\ndump\n"
         "click btnNext\nwait 0.2\nexpect-text StepTitle SELECT MODE\nclick btnType1\ndump\n"
         "click btnPlay\nwait 0.5\ndump\n"
-        "wait 3\npress btnThrottleG\nwait 2\ndump\n");
+        "wait 3\npress btnThrottleA\nwait 2\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 6u) << r.out;
     // The menu on a fresh profile: the starting wallet.

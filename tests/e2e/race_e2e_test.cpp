@@ -82,6 +82,8 @@ TEST(RaceE2E, ATimedMapRunsOutOfTimeWithoutAContinueOffer) {
     test::GameScript game;
     // The timed mode on the first map, steered against the right-hand side: with this seed
     // the car takes no time gate for long enough that the clock runs out before any crash.
+    // Steered by tilt (the arrow key tilts the emulated device), chosen as a player would.
+    ASSERT_TRUE(game.Prefs("set STR_CONTROL int 0"));
     const auto r =
         game.Run("seed 3\n" + e2e::ToGarage() +
                  "click btnNext\nwait 0.2\nclick btnMap0\nclick btnNext\nwait 0.2\nclick btnType2\n"

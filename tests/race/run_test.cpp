@@ -72,7 +72,9 @@ TEST_F(RunTest, AHitFromBehindEndsTheRunOnlyInsideTheFrontZoneAndAboveTenUnitsCl
         CruiseAt(100.0f);
         Step(2);
         const engine::Vector3 p = Car()->transform().position();
-        CarAI* ai = PlaceTraffic(p.x + c.dx, 0.0f, Car()->speed - c.closing);
+        // Closing speeds are of the real motion along the road (the first chase mount moves
+        // the car faster than its `speed`).
+        CarAI* ai = PlaceTraffic(p.x + c.dx, 0.0f, Car()->roadSpeed - c.closing);
         ASSERT_NE(ai, nullptr);
         const float half = HalfLength(*ai);
         const float ahead = c.frontBehind > 0 ? -c.frontBehind - half : c.rearAhead + half;
@@ -86,6 +88,25 @@ TEST_F(RunTest, AHitFromBehindEndsTheRunOnlyInsideTheFrontZoneAndAboveTenUnitsCl
             EXPECT_EQ(PlayerManager::Instance->Coins(), walletBefore);
         }
     }
+}
+
+// A car the player shoved can have a negative `speed` while it really moves forward: at the
+// 28 km/h floor with no input, touching it is no crash, since the two real speeds along the road
+// differ by less than 10.
+TEST_F(RunTest, AShovedCarIsJudgedByHowFastItReallyMoves) {
+    LoadRace(0, Map::Type::One);
+    NoTraffic();
+    FinishCountDown();
+    Mgr().SetCameraParent();  // a mount on which the car moves at its speed
+    Step(5);
+    ASSERT_NEAR(Car()->roadSpeed, 7.77778f, 0.01f);
+    const engine::Vector3 p = Car()->transform().position();
+    CarAI* ai = PlaceTraffic(p.x, 0.0f, -11.1f);
+    ASSERT_NE(ai, nullptr);
+    ai->transform().position({p.x, p.y, p.z + HalfLength(*Car()) + HalfLength(*ai) + 0.5f});
+    ai->rig->velocity({0, 0, 15.0f});  // pushed: really moving forward at 3.9
+    Step(100);
+    EXPECT_FALSE(Mgr().over);
 }
 
 TEST_F(RunTest, NothingEndsTheRunOnAFreeMap) {

@@ -109,11 +109,13 @@ TEST(RedlineSim, TwoRunsWithTheSameOptionsPrintTheSameFigures) {
     EXPECT_NE(first.text.find("\"time_left\": "), std::string::npos);
     std::FILE* trace = std::fopen((b / "trace.csv").c_str(), "r");
     ASSERT_NE(trace, nullptr);
-    char header[160] = {};
+    char header[200] = {};
     ASSERT_NE(std::fgets(header, sizeof header, trace), nullptr);
     std::fclose(trace);
     EXPECT_STREQ(header,
-                 "t,speed_kmh,z,x,gear,score,coins,miss,time,over,police_active,traffic_active\n");
+                 "t,speed_kmh,z,x,gear,score,coins,miss,time,over,police_active,traffic_active,"
+                 "police_z,police_x,overlaps\n");
+    EXPECT_NE(first.text.find("\"overlap_steps\": "), std::string::npos) << first.text;
 }
 
 TEST(RedlineSim, RefusesBadOptions) {

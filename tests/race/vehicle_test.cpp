@@ -95,6 +95,43 @@ TEST_F(RaceTest, BoostAddsTwentyToTopSpeedUntilTheTankRunsDry) {
     EXPECT_NEAR(Car()->MaxSpeed, top, 1e-4f);
 }
 
+// The controller's own drain can empty the tank after the vehicle's step: a boost let go in the
+// step that follows gave its bonus and must still take it back, every time.
+TEST_F(RaceTest, ABoostLetGoRightAfterTheControllerEmptiedTheTankTakesItsBonusBack) {
+    LoadRace(0, Map::Type::No, 0);
+    NoTraffic();
+    FinishCountDown();
+    const float top = Car()->MaxSpeed;
+    Press(Hud().btnThrottleA, true);
+    for (int round = 0; round < 3; ++round) {
+        Car()->Fuel = 0.03f;  // the vehicle leaves 0.01, the controller's drain empties it
+        Press(Hud().btnFull, true);
+        ASSERT_NEAR(Car()->MaxSpeed, top + 20, 1e-4f);
+        Step(1);
+        ASSERT_LE(Car()->Fuel, 0.0f);
+        ASSERT_TRUE(Car()->useFull) << "the vehicle has not seen the empty tank yet";
+        Press(Hud().btnFull, false);
+        EXPECT_NEAR(Car()->MaxSpeed, top, 1e-4f) << "round " << round;
+        Step(50);
+        EXPECT_NEAR(Car()->MaxSpeed, top, 1e-4f) << "round " << round;
+        EXPECT_LE(Car()->CurrentSpeed(), top + 0.01f) << "round " << round;
+    }
+}
+
+// Pressed twice without a release, the bonus is still given once.
+TEST_F(RaceTest, TheBoostBonusNeverStacks) {
+    LoadRace(0, Map::Type::No, 0);
+    NoTraffic();
+    FinishCountDown();
+    const float top = Car()->MaxSpeed;
+    GameMgr::Instance->CarFull(true);
+    GameMgr::Instance->CarFull(true);
+    EXPECT_NEAR(Car()->MaxSpeed, top + 20, 1e-4f);
+    GameMgr::Instance->CarFull(false);
+    GameMgr::Instance->CarFull(false);
+    EXPECT_NEAR(Car()->MaxSpeed, top, 1e-4f);
+}
+
 TEST_F(RaceTest, BoostWithAnEmptyTankDoesNothing) {
     LoadRace(0, Map::Type::No, 0);
     NoTraffic();

@@ -28,7 +28,7 @@ TEST_F(RecordsTest, EmptyStoreGivesFirstLaunchValues) {
     Set set;
     EXPECT_FALSE(set.Mute());
     EXPECT_FALSE(set.UseMirrors());
-    EXPECT_EQ(set.ControlType(), 0);
+    EXPECT_EQ(set.ControlType(), 1) << "a desktop drives with the on-screen buttons";
     EXPECT_EQ(set.CameraPoint(), 0);
     Map map(1);
     EXPECT_TRUE(map.Locked());

@@ -1,6 +1,7 @@
 // The menu scene's layout: in every state of every screen, no two controls or labels overlap
 // and none leaves the screen, at 16:9 (1280x720, 1920x1080), 4:3 (1024x768, 800x600), 21:9
-// (2560x1080) and on a portrait screen (720x1280).
+// (2560x1080) and on a portrait screen (720x1280); and a toast never lies over a control the
+// player could use.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/UI.h"
 #include "savedstate/MapManager.h"
 #include "screens/MapViewPresenter.h"
+#include "screens/MessageWindow.h"
 #include "support/MenuScene.h"
 
 namespace {
@@ -77,8 +79,9 @@ class LayoutTest : public test::MenuSceneTest,
         engine::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
         LoadMenu();
     }
-    // Checks what is drawn under `root` (the top-most panel of the state).
-    void Check(const std::string& state, const std::string& root) {
+    // Checks what is drawn under `root` (the top-most panel of the state), and where a toast
+    // can show there (`toasts`), that it covers no control.
+    void Check(const std::string& state, const std::string& root, bool toasts = true) {
         engine::GameObject* top = Active(root);
         ASSERT_NE(top, nullptr) << state;
         std::vector<Item> items;
@@ -104,11 +107,32 @@ class LayoutTest : public test::MenuSceneTest,
                     << b.y << " " << b.w << "x" << b.h << ")";
             }
         }
+        if (!toasts)
+            return;
+        // The toast at its full size, wherever in its grow-hold-shrink it is now.
+        ASSERT_TRUE(MessageWindow::Instance);
+        engine::Transform& toast = MessageWindow::Instance->transform();
+        const engine::Vector3 scale = toast.localScale();
+        toast.localScale({1, 1, 1});
+        const auto t = toast.gameObject().GetComponent<engine::RectTransform>()->screenRect();
+        toast.localScale(scale);
+        for (const Item& item : items) {
+            auto* button = item.go->GetComponent<engine::Button>();
+            auto* drop = item.go->GetComponent<engine::Dropdown>();
+            if (!(button && button->interactable) && !(drop && drop->interactable))
+                continue;
+            const auto& b = item.rect;
+            const float ox = std::min(t.x + t.w, b.x + b.w) - std::max(t.x, b.x);
+            const float oy = std::min(t.y + t.h, b.y + b.h) - std::max(t.y, b.y);
+            EXPECT_FALSE(ox > 0.5f && oy > 0.5f)
+                << state << ": a toast covers " << PathOf(item.go) << " (" << t.x << "," << t.y
+                << " " << t.w << "x" << t.h << ")";
+        }
     }
 };
 
 TEST_P(LayoutTest, NoScreenStateHasOverlappingElements) {
-    Check("menu", "MenuPanel");
+    Check("menu", "MenuPanel", false);  // nothing on the main menu page shows a message
     Click("btnPlay");
     Check("garage", "CarsPanel");
     Click("btnNextCar");

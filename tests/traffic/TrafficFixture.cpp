@@ -13,6 +13,8 @@ namespace traffic_test {
 void Driver::FixedUpdate() {
     if (!car)
         return;
+    // The car's motion along the road, as its own step would record it.
+    car->roadSpeed = move ? car->speed : 0.0f;
     if (move)
         car->transform().Translate(engine::Vector3::forward() * (car->speed * kStep));
     if (bookkeeping && GameMgr::Instance)

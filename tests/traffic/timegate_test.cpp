@@ -111,17 +111,33 @@ TEST_F(TrafficScene, TheSpawnRowSweepingOverAGateAddsNoTime) {
     EXPECT_EQ(gate->GetComponent<AddTime>()->inside(), 0);
 }
 
-TEST_F(TrafficScene, AGateRemovedWithACarInsideStopsAddingTime) {
+TEST_F(TrafficScene, AGateRemovedWithTheCarInsideStopsAddingTime) {
     Build(Map::Type::Timer);
     driver->move = false;
-    CarAI* car = Spawn(Way::One, 60.0f, 0.0f);
     engine::GameObject* gate = content::TimeGateTemplate()->Instantiate();
-    gate->transform().position(car->transform().position());
+    gate->transform().position(PlayerPosition());
     Step(2);
-    ASSERT_TRUE(mgr->addTime) << "traffic in the gate counts as well";
+    ASSERT_TRUE(mgr->addTime);
     gate->SetActive(false);
     Step(1);
     EXPECT_FALSE(mgr->addTime);
+}
+
+// Only the player's car inside a gate adds time: traffic driving through one gives nothing.
+TEST_F(TrafficScene, TrafficDrivingThroughAGateAddsNoTime) {
+    Build(Map::Type::Timer);
+    driver->move = false;
+    CarAI* car = Spawn(Way::One, 60.0f, 0.0f);
+    car->speed = 10.0f;
+    engine::GameObject* gate = content::TimeGateTemplate()->Instantiate();
+    gate->transform().position(car->transform().position() + engine::Vector3(0, 0, 2));
+    const int before = mgr->time;
+    for (int step = 0; step < 100; ++step) {
+        Step(1);
+        ASSERT_FALSE(mgr->addTime) << "step " << step;
+    }
+    EXPECT_LT(mgr->time, before) << "the clock only counts down";
+    EXPECT_EQ(gate->GetComponent<AddTime>()->inside(), 0);
 }
 
 TEST_F(TrafficScene, AGateFiftyUnitsBehindThePlayerRemovesItself) {

@@ -283,6 +283,15 @@ Engine::BuildBatch::~BuildBatch() {
         Core::SyncAll();
 }
 
+void Engine::ShiftSceneOrigin(Vector3 offset) {
+    for (GameObject* go : sceneObjects()) {
+        if (!go->alive() || go->state().keepOnLoad || go->state().isAsset ||
+            go->transform().parent())
+            continue;
+        go->transform().localPosition(go->transform().localPosition() + offset);
+    }
+}
+
 const std::vector<GameObject*>& Engine::sceneObjects() const {
     return impl_->sceneObjects;
 }

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Vector.h"
+
 namespace engine {
 
 class GameObject;
@@ -87,6 +89,10 @@ class Engine {
 
     // Every live object in the loaded scene(s) and kept objects (not template assets).
     const std::vector<GameObject*>& sceneObjects() const;
+    // Moves every root object of the loaded scene (active or not; objects kept across loads
+    // stay) by `offset` in world space: a world that has travelled far from the origin is
+    // brought back near it, where float positions keep their fine steps.
+    void ShiftSceneOrigin(Vector3 offset);
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>

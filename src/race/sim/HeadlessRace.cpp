@@ -11,6 +11,7 @@
 #include "race/GameMgr.h"
 #include "race/GamePlay.h"
 #include "race/LineCarControl.h"
+#include "race/sim/Overlaps.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
 #include "savedstate/PlayerManager.h"
@@ -134,7 +135,8 @@ bool HeadlessRace::Start(std::string& error) {
             error = "cannot write the trace file " + options_.tracePath;
             return false;
         }
-        trace_ << "t,speed_kmh,z,x,gear,score,coins,miss,time,over,police_active,traffic_active\n";
+        trace_ << "t,speed_kmh,z,x,gear,score,coins,miss,time,over,police_active,traffic_active,"
+                  "police_z,police_x,overlaps\n";
     }
     if (options_.drive == Drive::Weave)
         weave_ = std::make_unique<WeaveAutopilot>();
@@ -186,6 +188,11 @@ void HeadlessRace::Drive() {
                 // The arrow scheme, as a player picks it on the pause screen (not stored).
                 if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get())
                     pause->SetButtonController();
+                // And the far chase view, as the pause screen's camera choice sets it (not
+                // stored): there the car moves along the road at its speed, which the
+                // autopilot's plan of closing speeds is made for.
+                mgr->SetCameraParent(1);
+                mgr->currentCameraParentIndex = 1;
                 weaveScheme_ = true;
             }
             want = weave_->Decide(*car, engine::Time::fixedDeltaTime());
@@ -215,6 +222,9 @@ void HeadlessRace::Observe() {
             result_.policeJoinedAt = t;
     if (mgr->over && !result_.crashAt)
         result_.crashAt = t;
+    overlaps_ = CountOverlaps();
+    if (overlaps_ > 0)
+        ++result_.overlapSteps;
 }
 
 void HeadlessRace::WriteTraceRow() {
@@ -227,12 +237,19 @@ void HeadlessRace::WriteTraceRow() {
     const engine::Vector3 p = car->transform().position();
     GamePlay* play = GamePlay::Instance.get();
     const bool police = play && play->policeCar && play->policeCar->gameObject().activeSelf();
+    const engine::Vector3 cop =
+        play && play->policeCar ? play->policeCar->transform().position() : engine::Vector3{};
+    // Positions along the road from its start: the world is moved back now and then
+    // (GamePlay::kRebaseDistance), the set-up object with it.
+    const double start = play ? static_cast<double>(play->transform().position().z) : 0.0;
     const size_t traffic = PoolW::Instance ? PoolW::Instance->caraiActive.size() : 0;
-    char row[256];
-    std::snprintf(row, sizeof row, "%.2f,%.3f,%.3f,%.3f,%d,%d,%d,%d,%d,%d,%d,%zu\n", RaceTime(),
-                  static_cast<double>(car->CurrentSpeed()), static_cast<double>(p.z),
-                  static_cast<double>(p.x), car->m_GearNum + 1, mgr->score, mgr->coins, mgr->miss,
-                  mgr->time, mgr->over ? 1 : 0, police ? 1 : 0, traffic);
+    char row[320];
+    std::snprintf(row, sizeof row, "%.2f,%.3f,%.3f,%.3f,%d,%d,%d,%d,%d,%d,%d,%zu,%.3f,%.3f,%d\n",
+                  RaceTime(), static_cast<double>(car->CurrentSpeed()),
+                  static_cast<double>(p.z) - start, static_cast<double>(p.x), car->m_GearNum + 1,
+                  mgr->score, mgr->coins, mgr->miss, mgr->time, mgr->over ? 1 : 0, police ? 1 : 0,
+                  traffic, static_cast<double>(cop.z) - start, static_cast<double>(cop.x),
+                  overlaps_);
     trace_ << row;
 }
 
@@ -367,6 +384,7 @@ std::string ToJson(const RaceOptions& o, const RaceResult& r) {
     add("police_joined_at_s", OrNull(r.policeJoinedAt, 2));
     add("best_score", OrNull(r.bestScore, 0));
     add("wallet", std::to_string(r.wallet));
+    add("overlap_steps", std::to_string(r.overlapSteps));
     s += "}";
     return s;
 }

@@ -46,6 +46,7 @@ struct RaceResult {
     std::optional<int> bestScore;  // of the race's mode; none for a mode that keeps none
     int wallet = 0;
     bool continued = false;
+    long long overlapSteps = 0;  // steps in which car bodies overlapped (race/sim/Overlaps.h)
 };
 
 // Parsing helpers shared by the command-line tools.
@@ -92,6 +93,7 @@ class HeadlessRace {
     bool finished_ = false;
     bool continueUsed_ = false;
     bool weaveScheme_ = false;
+    int overlaps_ = 0;   // overlapping body pairs after the last step
     HeadlessLoop loop_;  // one frame of one physics step each
 };
 

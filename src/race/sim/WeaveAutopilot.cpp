@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/physics/Physics.h"
+#include "race/GameMgr.h"
 #include "race/LineCarControl.h"
 #include "savedstate/CarManager.h"
 #include "traffic/CarAI.h"
@@ -21,9 +22,10 @@ constexpr float kBrakeBelow = 0.25f;  // brake with less time to spare than this
 constexpr float kZoneReach = 1.2f;    // the crash zone reaches a little past the bumper
 constexpr float kSideMargin = 0.35f;
 constexpr float kOncomingMargin = 1.2f;
-constexpr float kOncomingStay = 1.4f;  // below kKeepLane: the driver leaves such a lane
-constexpr float kCrossing = 0.35f;     // time a lane must have to spare to move into it
-constexpr float kSafeClosing = 8.5f;   // slower than the 10 that makes a crash
+constexpr float kOncomingStay = 1.4f;       // below kKeepLane: the driver leaves such a lane
+constexpr float kCrossing = 0.35f;          // time a lane must have to spare to move into it
+constexpr float kStraightFactor = 1.5708f;  // the first mount's forward factor, no steering
+constexpr float kSafeClosing = 8.5f;        // slower than the 10 that makes a crash
 
 struct Extent {
     float halfWidth = 1, halfLength = 2;
@@ -69,11 +71,12 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
         // Only a car the player would hit more than 10 faster (or head-on) ends the run; a
         // gentler touch is a honk.
         const bool oncoming = t.forward().z < 0;
-        const float excess = car.speed - ai->speed - kSafeClosing;
+        // A crash is judged on how fast both really move along the road.
+        const float aiVz = ai->RoadSpeed();
+        const float excess = forwardSpeed - aiVz - kSafeClosing;
         if (!oncoming && excess <= 0)
             continue;
         const Extent other = ExtentOf(ai->gameObject());
-        const float aiVz = ai->speed * t.forward().z;
         const float front = (q.z - other.halfLength) - (p.z + me.halfLength + kZoneReach);
         const float rear = (q.z + other.halfLength) - (p.z - me.halfLength - 1.0f);
         // Seconds of braking it takes to make the touch harmless; braking does not help against
@@ -127,6 +130,11 @@ ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {
     lastZ_ = p.z;
     haveLast_ = true;
 
+    // On the first chase mount the car runs faster along the road than its speed, and fastest
+    // with the steering straight (the factor is largest near no steering to the right): plan
+    // with at least that, not with the last step's motion while it was steering.
+    if (GameMgr::Instance && GameMgr::Instance->currentCameraParentIndex == 0)
+        vz = std::max(vz, car.speed * kStraightFactor);
     Survey(car, vz);
     const int here = NearestLane(p.x);
     if (targetLane_ < 0)

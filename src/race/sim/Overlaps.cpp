@@ -1,0 +1,78 @@
+#include "race/sim/Overlaps.h"
+
+#include <array>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxGeometry.h"
+#include "platform/physics/Physics.h"
+#include "race/GameMgr.h"
+#include "race/GamePlay.h"
+#include "race/LineCarControl.h"
+#include "traffic/CarAI.h"
+#include "traffic/PoliceCar.h"
+#include "traffic/PoolW.h"
+
+namespace race::sim {
+namespace {
+
+using engine::physics::Bounds;
+
+// The world bounds of the body collider on `go` (the root's solid box). False without one.
+bool BodyBounds(engine::GameObject& go, Bounds& out) {
+    const auto* box = go.GetComponent<engine::BoxCollider>();
+    if (!box)
+        return false;
+    const engine::Transform& t = go.transform();
+    const auto oriented = engine::physics::OrientedBox::FromPose(
+        t.position(), t.rotation(), t.lossyScale(), box->center, box->size);
+    out = engine::physics::BoundsOf(oriented);
+    return true;
+}
+
+bool Deep(const Bounds& a, const Bounds& b) {
+    auto axis = [](float amin, float amax, float bmin, float bmax) {
+        return amin + kOverlapDepth < bmax && bmin + kOverlapDepth < amax;
+    };
+    return axis(a.min.x, a.max.x, b.min.x, b.max.x) && axis(a.min.y, a.max.y, b.min.y, b.max.y) &&
+           axis(a.min.z, a.max.z, b.min.z, b.max.z);
+}
+
+}  // namespace
+
+int CountOverlaps() {
+    constexpr size_t kMaxCars = 64;
+    std::array<Bounds, kMaxCars> traffic{};
+    size_t n = 0;
+    if (PoolW* pool = PoolW::Instance)
+        for (CarAI* car : pool->caraiActive)
+            if (car && n < kMaxCars && car->gameObject().activeInHierarchy() &&
+                BodyBounds(car->gameObject(), traffic[n]))
+                ++n;
+    int pairs = 0;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (Deep(traffic[i], traffic[j])) {
+                ++pairs;
+            }
+
+    GamePlay* play = GamePlay::Instance.get();
+    PoliceCar* police = play ? play->policeCar : nullptr;
+    Bounds cop;
+    if (!police || !police->gameObject().activeInHierarchy() ||
+        !BodyBounds(police->gameObject(), cop))
+        return pairs;
+    for (size_t i = 0; i < n; ++i)
+        if (Deep(cop, traffic[i])) {
+            ++pairs;
+        }
+    GameMgr* mgr = GameMgr::Instance;
+    LineCarControl* player = mgr ? mgr->lineCarControl.get() : nullptr;
+    Bounds own;
+    if (player && BodyBounds(player->gameObject(), own) && Deep(cop, own)) {
+        ++pairs;
+    }
+    return pairs;
+}
+
+}  // namespace race::sim

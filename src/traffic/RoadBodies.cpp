@@ -1,0 +1,162 @@
+#include "traffic/RoadBodies.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxGeometry.h"
+#include "platform/physics/Physics.h"
+#include "race/GameMgr.h"
+#include "race/GamePlay.h"
+#include "race/LineCarControl.h"
+#include "traffic/CarAI.h"
+#include "traffic/PoliceCar.h"
+#include "traffic/PoolW.h"
+
+namespace traffic {
+namespace {
+
+// Along the road, how far past the rear of `self` (in `dir`) the front of `other` starts: the
+// free road between them, negative when they overlap along z.
+float GapAhead(const Body& self, const Body& other, float dir) {
+    return dir > 0 ? other.minZ - self.maxZ : self.minZ - other.maxZ;
+}
+
+float Centre(const Body& b) {
+    return 0.5f * (b.minZ + b.maxZ);
+}
+
+constexpr float kDropBack = 5.0f;  // per second: how fast a body inside the gap drops back
+
+// In one lane: the x ranges overlap.
+bool SideBySide(const Body& a, const Body& b) {
+    return a.minX < b.maxX && b.minX < a.maxX;
+}
+
+}  // namespace
+
+bool BoundsOf(const engine::Collider& collider, Body& out) {
+    engine::Vector3 center, size;
+    if (!collider.LocalBox(center, size))
+        return false;
+    const engine::Transform& t = collider.transform();
+    const auto box = engine::physics::OrientedBox::FromPose(t.position(), t.rotation(),
+                                                            t.lossyScale(), center, size);
+    const engine::physics::Bounds b = engine::physics::BoundsOf(box);
+    out.minX = b.min.x;
+    out.maxX = b.max.x;
+    out.minZ = b.min.z;
+    out.maxZ = b.max.z;
+    out.owner = &collider.gameObject();
+    out.heading = t.forward().z >= 0 ? 1.0f : -1.0f;
+    return true;
+}
+
+namespace {
+RoadBodies& Table() {
+    static RoadBodies table;
+    return table;
+}
+}  // namespace
+
+void RoadBodies::Invalidate() {
+    Table().stamp_ = -1;
+}
+
+RoadBodies& RoadBodies::Now() {
+    RoadBodies& table = Table();
+    const double stamp = engine::Time::fixedTime();
+    const void* scene = PoolW::Instance;
+    if (stamp != table.stamp_ || scene != table.scene_) {
+        table.stamp_ = stamp;
+        table.scene_ = scene;
+        table.Collect();
+    }
+    return table;
+}
+
+void RoadBodies::Add(const engine::Collider* collider, float roadSpeed) {
+    if (!collider || count_ >= kMax || !collider->gameObject().activeInHierarchy())
+        return;
+    Body& b = bodies_[count_];
+    if (!BoundsOf(*collider, b))
+        return;
+    b.roadSpeed = roadSpeed;
+    ++count_;
+}
+
+void RoadBodies::Collect() {
+    count_ = 0;
+    if (GameMgr* mgr = GameMgr::Instance)
+        if (LineCarControl* player = mgr->lineCarControl.get())
+            Add(player->collider, player->roadSpeed);
+    if (GamePlay* play = GamePlay::Instance.get())
+        if (PoliceCar* police = play->policeCar)
+            Add(police->Body(), police->RoadSpeed());
+    if (PoolW* pool = PoolW::Instance)
+        for (CarAI* car : pool->caraiActive)
+            if (car)
+                Add(car->Body(), car->RoadSpeed());
+}
+
+void RoadBodies::Moved(const engine::Collider& collider, float roadSpeed) {
+    const engine::GameObject* owner = &collider.gameObject();
+    for (size_t i = 0; i < count_; ++i)
+        if (bodies_[i].owner == owner) {
+            BoundsOf(collider, bodies_[i]);
+            bodies_[i].roadSpeed = roadSpeed;
+            return;
+        }
+}
+
+float RoadBodies::SafeSpeed(const Body& self, float dir, float limit, const Body** ahead) const {
+    const float step = engine::Time::fixedDeltaTime();
+    float best = limit;
+    for (size_t i = 0; i < count_; ++i) {
+        const Body& other = bodies_[i];
+        if (other.owner == self.owner || !SideBySide(self, other))
+            continue;
+        if ((Centre(other) - Centre(self)) * dir <= 0)
+            continue;  // behind, or level
+        if (other.heading * dir < 0)
+            continue;  // coming the other way
+        const float theirs = std::max(0.0f, other.roadSpeed * dir);
+        // The body ahead may have made its move of this step already: only the gap there is
+        // now counts, less what the asker covers in this step. Inside the gap (the body ahead
+        // slowed faster than planned for) it drops back out of it, but never into reverse.
+        const float room = GapAhead(self, other, dir) - kKeepGap - theirs * step;
+        const float safe = room >= 0 ? theirs + std::sqrt(2.0f * kPlannedBrake * room)
+                                     : std::max(0.0f, theirs + kDropBack * room);
+        if (safe < best) {
+            best = safe;
+            if (ahead)
+                *ahead = &other;
+        }
+    }
+    return best;
+}
+
+bool RoadBodies::SpaceTaken(const Body& self, float minX, float maxX, float dir,
+                            float speed) const {
+    for (size_t i = 0; i < count_; ++i) {
+        const Body& other = bodies_[i];
+        if (other.owner == self.owner || SideBySide(self, other))
+            continue;  // the lane it is in already: braking for those is SafeSpeed's
+        if (!(minX < other.maxX + kKeepGap * 0.5f && other.minX - kKeepGap * 0.5f < maxX))
+            continue;
+        const float theirs = other.roadSpeed * dir;
+        const bool otherAhead = (Centre(other) - Centre(self)) * dir > 0;
+        const float gap = otherAhead ? GapAhead(self, other, dir) : GapAhead(other, self, dir);
+        if (gap < kKeepGap)
+            return true;
+        // Closing speed of whichever of the two is behind.
+        const float closing = otherAhead ? speed - theirs : theirs - speed;
+        if (closing > 0 && gap < kKeepGap + closing * closing / (2.0f * kPlannedBrake) + 1.0f)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace traffic
