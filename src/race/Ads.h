@@ -16,9 +16,10 @@ class Ads : public engine::Component {
     static bool LoadingAdsShowed;
 
     void Start() override;
-    // Debug keys (kit.debugKeys in the kit settings, "8", "9" and "0" by default; only with
-    // --debug or kit.debugKeys.enabled, see QorinSDK::Config::DebugKeysEnabled) open the
-    // more-games, full-screen and centred cross-promotion panels.
+    // Debug keys (kit.debugKeys in the kit settings, "8", "9" and "0" by default) open the
+    // more-games, full-screen and centred cross-promotion panels; "7" shows or hides the
+    // banner. They work only with --debug or kit.debugKeys.enabled (see
+    // QorinSDK::Config::DebugKeysEnabled).
     void Update() override;
     void ShowReward();
     void showAdMobInterstitial(std::function<void()> action);
@@ -27,4 +28,5 @@ class Ads : public engine::Component {
 
   private:
     std::function<void()> rewardAction_;
+    bool bannerShown_ = false;
 };

@@ -1,5 +1,6 @@
 #include "kit/config/KitReset.h"
 
+#include "kit/ad/AdMgr.h"
 #include "kit/analytics/Analytics.h"
 #include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfig.h"
@@ -23,6 +24,7 @@ void ResetKitState() {
     Tools::UnityThread::ResetForTests();
     SelfAds::SelfAdsMgr::ResetForTests();
     Tools::PictureCache::Instance().Clear();
+    Ad::AdMgr::ResetForTests();
     SDKMgr::ResetForTests();
     Consent::SdkGDPRConsentDialog::ResetForTests();
     Consent::TermsOfServiceDialog::ResetForTests();
