@@ -6,6 +6,7 @@
 #include "content/RoadContent.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
+#include "content/SpeedFeel.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
@@ -143,6 +144,7 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     car->rearLight = &rear;
     GameObject& flame = Box(bodyRoot.transform(), "Flame", {0.25f, 0.25f, 0.8f},
                             {moto ? 0.0f : width * 0.3f, 0.45f, -front - 0.45f}, FlameGlow());
+    flame.AddComponent<FlameFlicker>();
     flame.SetActive(false);
     car->flame = &flame;
     Node(bodyRoot.transform(), "FollowPos", {0, 1.2f, 0});
@@ -223,11 +225,14 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
 
     // The camera carrier starts on mount 0; the race controller moves it between mounts.
     GameObject& carrier = Node(root.transform(), "CameraContnier", {0, 2.2f, -6.0f + car->camerZ});
-    carrier.tag("MainCamera");
-    auto* chase = carrier.AddComponent<engine::Camera>();
+    // The lens rides on the carrier: it widens and shakes with speed without moving the carrier.
+    GameObject& lens = Node(carrier.transform(), "Lens", Vector3::zero());
+    lens.tag("MainCamera");
+    auto* chase = lens.AddComponent<engine::Camera>();
     chase->fieldOfView = 60.0f;
     chase->minAspect = 16.0f / 9.0f;  // a narrower screen still shows the lanes beside the car
-    carrier.AddComponent<engine::AudioListener>();
+    lens.AddComponent<engine::AudioListener>();
+    lens.AddComponent<SpeedFeel>();
     car->cameraContnier = &carrier.transform();
     if (glass) {
         auto* inside = root.AddComponent<CabinGlass>();

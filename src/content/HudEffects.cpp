@@ -7,10 +7,20 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "race/SoundManager.h"
 
 namespace content {
 
+void ScoreFlash::Awake() {
+    builtFrame_ = engine::Time::frameCount();
+}
+
 void ScoreFlash::OnEnable() {
+    // Switched on by the scene's own set-up: no near miss yet.
+    if (engine::Time::frameCount() == builtFrame_)
+        return;
+    if (SoundManager* sound = SoundManager::Instance.get())
+        sound->PlayAudio("Whoosh");
     const double now = engine::Time::time();
     streak_ = now - last_ <= window ? streak_ + 1 : 1;
     last_ = now;

@@ -10,7 +10,7 @@ namespace content {
 
 // On the score flash ("NEAR MISS +5"): each time the flash is switched on again it pops in,
 // holds and fades out, and a second flash within `window` seconds of game time raises the
-// streak shown by `streakText` ("STREAK x2", ...).
+// streak shown by `streakText` ("STREAK x2", ...); a whoosh plays with each one.
 class ScoreFlash : public engine::Component {
   public:
     engine::Text* flashText = nullptr;
@@ -18,11 +18,13 @@ class ScoreFlash : public engine::Component {
     float window = 2.5f;
     int streak() const { return streak_; }
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
   private:
     void Apply();
+    long long builtFrame_ = -1;
     float age_ = 0;
     double last_ = -1e9;
     int streak_ = 0;

@@ -8,6 +8,7 @@
 #include "content/HudEffects.h"
 #include "content/HudPictures.h"
 #include "content/LoadingCover.h"
+#include "content/SpeedFeel.h"
 #include "content/Theme.h"
 
 #include "platform/core/GameObject.h"
@@ -189,10 +190,30 @@ void BuildDial(GameInfoViewPresenter& info, Transform& panel) {
     Caption("GearCaption", face, At({0.5f, 0.5f}, {56, -58}, {50, 16}), "GEAR", 12);
 }
 
+// Speed streaks along the left and right edges, under every read-out.
+void BuildStreaks(Transform& panel) {
+    Transform& group = Group("SpeedStreaks", panel);
+    auto* streaks = group.gameObject().AddComponent<SpeedStreaks>();
+    for (int i = 0; i < 16; ++i) {
+        const float side = i % 2 == 0 ? 0.0f : 1.0f;
+        const float dy =
+            (i / 2 % 2 == 0 ? 1.0f : -1.0f) * (70.0f + static_cast<float>((i * 53) % 270));
+        auto* streak = ui::CreateImage("Streak", group, At({side, 0.5f}, {0, dy}, {150, 3}),
+                                       nullptr, Color::clear());
+        streak->raycastTarget = false;
+        streak->enabled(false);
+        // Along the line from the middle of the screen through the streak.
+        streak->GetComponent<engine::RectTransform>()->rotation =
+            std::atan2(dy, 640.0f) * engine::Mathf::Rad2Deg * (side == 0 ? -1.0f : 1.0f);
+        streaks->streaks.push_back(streak);
+    }
+}
+
 void BuildReadouts(Transform& canvas, HudParts& parts) {
     Transform* panel = nullptr;
     auto* info = AddScreen<GameInfoViewPresenter>("GameInfo", canvas, panel);
     parts.readouts = info->GetComponent<engine::RectTransform>();
+    BuildStreaks(*panel);
     BuildDial(*info, *panel);
 
     // Score, top left, with its caption.

@@ -113,6 +113,18 @@ engine::AudioClipPtr Chime() {
     });
 }
 
+// Near miss: air rushing past, a swell of filtered noise.
+engine::AudioClipPtr Whoosh() {
+    return Make("Whoosh", 0.55f, [](float t, Noise& n) {
+        static float lp = 0, band = 0;
+        const float swell = std::sin(3.14159265f * std::min(1.0f, t / 0.55f));
+        const float k = 0.04f + 0.25f * swell;
+        lp += k * (n.Next() - lp);
+        band += 0.5f * (lp - band);
+        return 1.6f * (lp - band) * swell * swell;
+    });
+}
+
 engine::AudioClipPtr MakeEngineLoop(int variant) {
     // Whole cycles of every partial in one second, so the loop joins without a click.
     const float base = 40.0f + 10.0f * static_cast<float>(variant);
@@ -157,6 +169,7 @@ void RegisterRaceSounds() {
             {d + "Car_Horn2", Horn("Car_Horn2", 392.0f, 0.7f)},
             {d + "dq", Boost()},
             {"Audio/CC", Chime()},
+            {d + "Whoosh", Whoosh()},
         };
         for (int i = 0; i < kEngineLoops; ++i)
             out.push_back({EngineLoopPath(i), EngineLoop(i)});

@@ -40,7 +40,8 @@ bool Shows(const engine::GameObject& go) {
 void HudItems(engine::GameObject& panel, std::vector<Item>& out) {
     for (engine::Transform* child : panel.transform().children()) {
         engine::GameObject& go = child->gameObject();
-        if (!go.activeInHierarchy())
+        // The speed streaks sweep over the screen's edges on purpose.
+        if (!go.activeInHierarchy() || go.name() == "SpeedStreaks")
             continue;
         if (!Shows(go)) {
             HudItems(go, out);  // a layout group

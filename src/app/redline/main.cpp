@@ -175,7 +175,19 @@ int main(int argc, char** argv) {
     race::sim::HeadlessLoop::StopOnSignals();
     if (options.headless)
         content::DrawPictures(false);  // nobody sees them without the window
-    app::StartGame(options);
+    const app::Profile profile = app::StartGame(options);
+    if (profile.status != app::kExitOk) {
+        std::cerr << "redline: " << profile.error << "\n";
+        return profile.status;
+    }
+    // The last save: a failure is said on standard error and in the exit status.
+    auto finish = [](int code) {
+        std::string saveError;
+        if (app::Shutdown(&saveError))
+            return code;
+        std::cerr << "redline: " << saveError << "\n";
+        return app::kExitProfileUnusable;
+    };
     if (kitInspector)
         QorinSDK::Inspector::KitInspector::Open();
 #ifdef REDLINE_HAS_DESKTOP
@@ -217,6 +229,7 @@ int main(int argc, char** argv) {
             };
             desktop.takeScreenshot = [&shotRequest] { return std::exchange(shotRequest, {}); };
         }
+        desktop.finalSave = &app::FinalSaveInWindow;
         if (options.frames) {
             // --frames ends the windowed game as it ends the headless one: after that many
             // frames, through the clean exit that saves.
@@ -226,11 +239,9 @@ int main(int argc, char** argv) {
             };
         }
         int code = engine::desktop::Run(desktop);
-        app::Shutdown();
-        return script && script->exitCode() != 0 ? script->exitCode() : code;
+        return finish(script && script->exitCode() != 0 ? script->exitCode() : code);
     }
 #endif
     RunHeadless(options, script.get());
-    app::Shutdown();
-    return script ? script->exitCode() : 0;
+    return finish(script ? script->exitCode() : 0);
 }

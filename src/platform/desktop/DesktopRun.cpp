@@ -23,6 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kToolStep = 1.0 / 60.0;
+// How long the window stays up with the notice of a failed last save.
+constexpr double kNoticeSeconds = 3.0;
 
 bool ParseInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -229,7 +231,21 @@ int Run(const Options& options) {
         std::fflush(stdout);
     }
     // Pending preferences are saved on a clean exit, before anything is torn down.
-    engine.RunSaveHooks();
+    if (!options.finalSave) {
+        engine.RunSaveHooks();
+    } else if (!options.finalSave() && !tool) {
+        const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(kNoticeSeconds));
+        while (Clock::now() < until) {
+            const auto frameStart = Clock::now();
+            frontend.PumpEvents();
+            frontend.Frame(kToolStep);
+            frontend.Present();
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(kToolStep)));
+        }
+    }
     frontend.Close();
     return failed ? 1 : 0;
 }
