@@ -31,7 +31,7 @@ constexpr unsigned kWindowRaceFlags =
 
 // What a refusal of an unknown option lists.
 std::string AllowedOptions() {
-    std::string allowed = "--headless, --frames, --data-dir, --script, --help";
+    std::string allowed = "--headless, --frames, --data-dir, --script, --kit-inspector, --help";
 #ifdef REDLINE_HAS_DESKTOP
     allowed += ", --width, --height, --fullscreen, --no-vsync, --fps-cap, --scene, " +
                app::RaceFlagNames(kWindowRaceFlags) +
@@ -39,6 +39,20 @@ std::string AllowedOptions() {
 #endif
     return allowed;
 }
+
+#ifdef REDLINE_HAS_DESKTOP
+// Why --scene (with the first race flag given, if any) cannot be honoured; empty when it can.
+std::string SceneError(const std::string& scene, const std::string& raceFlag) {
+    if (scene.empty())
+        return {};
+    if (scene != "Garage" && app::MapOfScene(scene) < 0)
+        return "--scene must be Garage, Play0, Play1 or Play2, not \"" + scene + "\"";
+    if (!raceFlag.empty() && app::MapOfScene(scene) < 0)
+        return raceFlag + " sets up a race: it needs a race scene (--scene Play0, Play1 or " +
+               "Play2), not \"" + scene + "\"";
+    return {};
+}
+#endif
 
 void PrintUsage() {
     std::cout
@@ -150,10 +164,8 @@ int main(int argc, char** argv) {
     app::RaceFlags raceFlags;
     raceFlags.options.seconds = 1e9;  // the window decides when to stop
     if (engine::desktop::ParseArgs(options.rest, desktop, error) &&
-        app::ParseRaceFlags(options.rest, kWindowRaceFlags, raceFlags, error) &&
-        !raceFlags.first.empty() && !desktop.scene.empty() && app::MapOfScene(desktop.scene) < 0)
-        error = raceFlags.first + " sets up a race: it needs a race scene (--scene Play0, Play1 " +
-                "or Play2), not \"" + desktop.scene + "\"";
+        app::ParseRaceFlags(options.rest, kWindowRaceFlags, raceFlags, error))
+        error = SceneError(desktop.scene, raceFlags.first);
     if (!error.empty()) {
         std::cerr << "redline: " << error << "\n";
         PrintUsage();

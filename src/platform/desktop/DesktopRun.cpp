@@ -69,9 +69,9 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
+        auto value = [&](std::string& v, const char* what) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+                error = a + " needs " + what;
                 return false;
             }
             v = args[++i];
@@ -84,7 +84,7 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
             out.vsync = false;
         } else if (a == "--width" || a == "--height" || a == "--fps-cap" || a == "--bench-frames") {
             int n = 0;
-            if (!value(v))
+            if (!value(v, "a whole number"))
                 return false;
             if (!ParseInt(v, n) || n < 0 || n > 100000) {
                 error = a + " needs a whole number, not \"" + v + "\"";
@@ -99,20 +99,20 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
             else
                 out.benchFrames = n;
         } else if (a == "--after") {
-            if (!value(v))
+            if (!value(v, "seconds between 0 and 3600"))
                 return false;
             if (!ParseDouble(v, out.after) || out.after < 0 || out.after > 3600) {
                 error = "--after needs seconds between 0 and 3600, not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--scene") {
-            if (!value(out.scene))
+            if (!value(out.scene, "a scene name"))
                 return false;
         } else if (a == "--screenshot") {
-            if (!value(out.screenshotPath))
+            if (!value(out.screenshotPath, "a PNG file to write"))
                 return false;
         } else if (a == "--record-audio") {
-            if (!value(out.recordAudioPath))
+            if (!value(out.recordAudioPath, "a WAV file to write"))
                 return false;
         } else {
             rest.push_back(a);
