@@ -30,7 +30,7 @@ class KitInspector : public engine::Component {
 
     bool toggleKey = false;
     engine::Ref<engine::GameObject> panel;
-    engine::Ref<engine::Text> txtTitle, txtPlacements, txtConsent, txtEvents;
+    engine::Ref<engine::Text> txtTitle, txtPlacements, txtConsent, txtEvents, txtEventsOlder;
 
   private:
     void Build();
