@@ -1,5 +1,6 @@
 #include "kit/inspector/KitInspector.h"
 
+#include "kit/config/SDKMgr.h"
 #include "kit/inspector/KitSnapshot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -128,6 +129,20 @@ void KitInspector::Update() {
             Open();
         return;
     }
+    if (toggleKey && engine::Input::GetKeyDown(engine::KeyCode::B)) {
+        bannerShown = !bannerShown;
+        if (bannerShown)
+            SDKMgr::Instance().ShowBanner("");
+        else
+            SDKMgr::Instance().HideBanner();
+    }
+    if (toggleKey && engine::Input::GetKeyDown(engine::KeyCode::N)) {
+        banner2Shown = !banner2Shown;
+        if (banner2Shown)
+            SDKMgr::Instance().ShowBanner_2("");
+        else
+            SDKMgr::Instance().HideBanner_2();
+    }
     if (!IsOpen())
         return;
     m_SinceRefresh += engine::Time::unscaledDeltaTime();
@@ -138,7 +153,8 @@ void KitInspector::Update() {
 void KitInspector::Refresh() {
     m_SinceRefresh = 0;
     if (auto* t = txtTitle.get())
-        t->text(toggleKey ? "Kit inspector  (F2 closes)" : "Kit inspector");
+        t->text(toggleKey ? "Kit inspector  (F2 closes; B / N show or hide the banners)"
+                          : "Kit inspector");
     const SnapshotText text = Describe(TakeSnapshot());
     if (auto* t = txtPlacements.get())
         t->text(text.placements);
