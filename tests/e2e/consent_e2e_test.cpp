@@ -20,7 +20,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 TEST(ConsentE2E, AFirstStartInTheRegionAsksOnceAndARefusalIsKept) {
     testsupport::AdServerProcess server({"--eea", "true", "--fill", "0"});
     ASSERT_TRUE(server.running()) << server.startOutput();
-    test::GameScript game;
+    test::GameScript game(/*askConsent=*/true);
     std::filesystem::create_directories(game.dataDir());
     std::ofstream(game.dataDir() / "settings.json")
         << R"({"kit": {"consent": {"host": ")" << server.url() << R"("}, "adService": {"url": ")"
