@@ -145,8 +145,6 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
     engine::Image* board = engine::ui::CreateImage(
         "BonusBoard", p, At({0.5f, 0.5f}, {0, 10}, {1140, 230}), nullptr, kCard);
     auto* bonus = page->gameObject().AddComponent<Bonus>();
-    static const std::array<const char*, pictures::kPrizes> names = {"COINS", "TICKET", "GIFT",
-                                                                     "STAR",  "TROPHY", "BOOST"};
     const float width = 159;  // six pictures fill 954 units, twice the wrap limit
     for (int i = 0; i < pictures::kPrizes; ++i) {
         engine::Image* tile =
@@ -160,8 +158,8 @@ void BuildBonus(CarsViewPresenter& garage, Transform& panel) {
         engine::ui::CreateImage("Picture", face->transform(), At({0.5f, 1}, {0, -8}, {131, 114}),
                                 pictures::Prize(i))
             ->raycastTarget = false;
-        Label("Name", face->transform(), At({0.5f, 0}, {0, 10}, {140, 34}),
-              names[static_cast<size_t>(i)], 20, kText, true);
+        Label("Name", face->transform(), At({0.5f, 0}, {0, 10}, {140, 34}), Bonus::PrizeCaption(i),
+              20, kText, true);
         bonus->imgBonus.push_back(tile);
     }
     bonus->check = engine::ui::CreateImage("check", board->transform(),

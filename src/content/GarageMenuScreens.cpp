@@ -313,4 +313,13 @@ LoadingView* BuildLoadingCanvas(engine::Transform* sceneRoot) {
     return view;
 }
 
+void ShowNotice(const std::string& title, const std::string& line) {
+    engine::Canvas* canvas = engine::ui::CreateCanvas("NoticeCanvas", 100);
+    engine::Image* cover = garageui::Blocker("Notice", canvas->transform(), garageui::kBackdrop);
+    garageui::Label("Title", cover->transform(), garageui::At({0.5f, 0.5f}, {0, 30}, {1000, 60}),
+                    title, 40, garageui::kGold, true);
+    garageui::Label("Line", cover->transform(), garageui::At({0.5f, 0.5f}, {0, -30}, {1100, 40}),
+                    line, 22, garageui::kText);
+}
+
 }  // namespace content

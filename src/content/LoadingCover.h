@@ -15,4 +15,8 @@ engine::GameObject* BuildCoverObject(const std::string& name, engine::Transform&
 // A canvas with the scene's LoadingView (under `sceneRoot` when given).
 LoadingView* BuildLoadingCanvas(engine::Transform* sceneRoot = nullptr);
 
+// A notice over everything on screen in the current scene: a dark cover with a title and a
+// line below it (the game's last word before its window closes).
+void ShowNotice(const std::string& title, const std::string& line);
+
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/config/SDKMgr.h"
+#include "kit/inspector/KitSnapshot.h"
 #include "kit/tools/FileManager.h"
 #include "partnerfeed/AdsIds.h"
 #include "partnerfeed/FeedServices.h"
@@ -34,6 +35,14 @@ void WLTAds::Start() {
     yScale = xScale;
     wltAds = this;
     AdsIds::LoadFromSettings();
+    // What the kit inspector may show of the feed: never the app signature itself.
+    QorinSDK::Inspector::SetPartnerFeedSource([] {
+        QorinSDK::Inspector::PartnerFeedSnapshot s;
+        s.partners = static_cast<int>(AdsWL::gameWLManager.gameWLS.size());
+        s.feedVersion = AdsWL::gameWLManager.id;
+        s.appSignatureSet = !AdsIds::chartboostAppSign.empty();
+        return s;
+    });
     BuildLayer();
 
     try {
@@ -278,4 +287,5 @@ void WLTAds::ResetForTests() {
     AdsIds::chartboostAppId.clear();
     AdsIds::chartboostAppSign.clear();
     LoadLevelUnDestroyWLT::Instance = nullptr;
+    QorinSDK::Inspector::SetPartnerFeedSource({});
 }

@@ -16,6 +16,7 @@
 #include "race/SoundManager.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/PlayerManager.h"
+#include "savedstate/PrefsStore.h"
 #include "savedstate/SetManager.h"
 #include "screens/GameInfoViewPresenter.h"
 #include "screens/GameViewPresenter.h"
@@ -267,6 +268,8 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
     OverViewPresenter* overView = OverViewPresenter::Instance.get();
     const Map::Type type = race::CurrentMapType();
     if (type != Map::Type::No && pm) {
+        // The best score and the run's coins are one save, made before the results show.
+        PrefsStore::Transaction payment;
         int best = 0;
         switch (type) {
             case Map::Type::Timer:
@@ -283,6 +286,7 @@ void GameMgr::CarCollisionOver(engine::GameObject* obj) {
                 break;
         }
         PayRun();
+        payment.Commit();
         if (overView)
             overView->UpdateOverInfo(score, coins, best, distance, miss, highSpeedAll);
     }
@@ -297,8 +301,10 @@ void GameMgr::CarTimeOver() {
     OverViewPresenter* overView = OverViewPresenter::Instance.get();
     int best = 0;
     if (pm) {
+        PrefsStore::Transaction payment;
         pm->Score2(score);
         PayRun();
+        payment.Commit();
         best = pm->Score2();
     }
     if (overView) {

@@ -58,7 +58,7 @@ void GamePlay::Start() {
     }
 
     if (SetManager::Instance && car->lineCarAudio && car->lineCarAudio->source)
-        SetManager::Instance->audioList.push_back(car->lineCarAudio->source);
+        SetManager::Instance->AddAudio(car->lineCarAudio->source);
     if (SoundManager::Instance)
         SoundManager::Instance->StopBGM();
 

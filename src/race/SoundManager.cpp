@@ -21,8 +21,8 @@ void SoundManager::Start() {
     btnAudioSource->playOnAwake(false);
     btnAudioSource->volume(1.0f);
     if (SetManager::Instance) {
-        SetManager::Instance->audioList.push_back(btnAudioSource);
-        SetManager::Instance->audioList.push_back(musicAudioCSource);
+        SetManager::Instance->AddAudio(btnAudioSource);
+        SetManager::Instance->AddAudio(musicAudioCSource);
         mute = SetManager::Instance->set.mute;
     }
     for (int i = 0; i < kEffectVoices; ++i) {
@@ -33,7 +33,7 @@ void SoundManager::Start() {
         src->spatialBlend(1.0f);
         voices_.push_back(src);
         if (SetManager::Instance)
-            SetManager::Instance->audioList.push_back(src);
+            SetManager::Instance->AddAudio(src);
     }
     if (mute)
         StopBGM();

@@ -1,9 +1,14 @@
 #include "rewards/Bonus.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "savedstate/PlayerManager.h"
+#include "savedstate/PrefsStore.h"
+#include "screens/MessageWindow.h"
 
 namespace {
 
@@ -32,10 +37,38 @@ void Bonus::SetButtons(bool interactable) {
         btnBonusStart->interactable = interactable;
 }
 
+Bonus::Prize Bonus::PrizeOf(int picture) {
+    const int last = static_cast<int>(kPrizeTable.size()) - 1;
+    return kPrizeTable[static_cast<size_t>(std::clamp(picture, 0, last))];
+}
+
+namespace {
+std::string Amount(const Bonus::Prize& prize, bool upper) {
+    if (prize.tickets > 0)
+        return std::to_string(prize.tickets) +
+               (upper ? (prize.tickets == 1 ? " TICKET" : " TICKETS")
+                      : (prize.tickets == 1 ? " Ticket" : " Tickets"));
+    return std::to_string(prize.coins) + (upper ? " COINS" : " Coins");
+}
+}  // namespace
+
+std::string Bonus::PrizeCaption(int picture) {
+    return Amount(PrizeOf(picture), true);
+}
+
+std::string Bonus::WinMessage(int picture) {
+    return "You Won " + Amount(PrizeOf(picture), false);
+}
+
 void Bonus::StartBonusGame() {
+    StartBonusGame(0);
+}
+
+void Bonus::StartBonusGame(int tickets) {
     if (isStart)
         return;
     isStart = true;
+    held_ = std::max(tickets, 0);
     SetButtons(false);
     StartCoroutine(Strip());
 }
@@ -110,12 +143,41 @@ engine::Image* Bonus::Nearest() const {
 }
 
 void Bonus::Check() {
-    if (engine::Image* winner = Nearest())
+    if (engine::Image* winner = Nearest()) {
+        for (size_t i = 0; i < imgBonus.size(); ++i)
+            if (imgBonus[i] == winner)
+                PayPrize(static_cast<int>(i));
         ShowAward(winner->GetComponent<engine::RectTransform>());
-    else {
+    } else {
         isStart = false;
+        held_ = 0;
         SetButtons(true);
     }
+}
+
+void Bonus::PayPrize(int picture) {
+    lastWinner = picture;
+    PlayerManager* player = PlayerManager::Instance;
+    if (!player)
+        return;
+    const Prize prize = PrizeOf(picture);
+    {
+        // The ticket the spin cost and the prize it won are one save.
+        PrefsStore::Transaction spin;
+        if (held_ > 0 && !player->GetTickets(held_)) {
+            held_ = 0;
+            return;  // the ticket is gone (spent elsewhere): nothing was staked
+        }
+        held_ = 0;
+        if (prize.coins > 0)
+            player->AddCoins(prize.coins);
+        if (prize.tickets > 0)
+            player->AddTickets(prize.tickets);
+        spin.Commit();
+    }
+    MessageWindow::Show(WinMessage(picture));
+    if (onWin)
+        onWin();
 }
 
 engine::Task Bonus::Award(engine::RectTransform* rct) {

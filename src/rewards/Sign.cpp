@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "savedstate/PlayerManager.h"
+#include "savedstate/PrefsStore.h"
 #include "screens/CarsViewPresenter.h"
 #include "screens/MessageWindow.h"
 
@@ -79,13 +80,30 @@ void Sign::OnBtnSignClick() {
 
 void Sign::GetArardAndUplastSign() {
     PlayerManager* player = PlayerManager::Instance;
-    if (signNum >= 0 && signNum < kRewards && player) {
-        const Reward& reward = kRewardTable[signNum];
-        player->AddTickets(reward.tickets);
-        if (reward.coins > 0)
-            player->AddCoins(reward.coins);
-        MessageWindow::Show(reward.message);
+    const Reward* granted = nullptr;
+    {
+        // The reward and the claim that paid it are one save: a game that ends at any moment
+        // has either both (no second payment) or neither (the claim is still due).
+        PrefsStore::Transaction claim;
+        if (signNum >= 0 && signNum < kRewards && player) {
+            granted = &kRewardTable[signNum];
+            player->AddTickets(granted->tickets);
+            if (granted->coins > 0)
+                player->AddCoins(granted->coins);
+        }
+        lastSign = engine::DateTime::Now();
+        signNum += 1;
+        prefs::SetInt(SIGNNUM, signNum);
+        prefs::SetInt(Year, lastSign.year);
+        prefs::SetInt(Month, lastSign.month);
+        prefs::SetInt(Day, lastSign.day);
+        prefs::SetInt(Hour, lastSign.hour);
+        prefs::SetInt(Minute, lastSign.minute);
+        prefs::SetInt(Second, lastSign.second);
+        claim.Commit();
     }
+    if (granted)
+        MessageWindow::Show(granted->message);
     if (player && CarsViewPresenter::Instance) {
         CarsViewPresenter& garage = *CarsViewPresenter::Instance;
         if (garage.txtPlayerCoin)
@@ -93,18 +111,6 @@ void Sign::GetArardAndUplastSign() {
         if (garage.txtPlayerTickets)
             garage.txtPlayerTickets->text(engine::Format::Int(player->Tickets()));
     }
-    lastSign = engine::DateTime::Now();
-    signNum += 1;
-    prefs::SetInt(SIGNNUM, signNum);
-    prefs::SetInt(Year, lastSign.year);
-    prefs::SetInt(Month, lastSign.month);
-    prefs::SetInt(Day, lastSign.day);
-    prefs::SetInt(Hour, lastSign.hour);
-    prefs::SetInt(Minute, lastSign.minute);
-    prefs::SetInt(Second, lastSign.second);
-    // The reward is already in the saved wallet; the claim must be saved with it, or a game
-    // that ends before the next save would pay the same reward again.
-    prefs::Save();
     ShowSign();
     StopCountDown();
     gameObject().SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "race/GameContext.h"
 #include "race/PlayShare.h"
@@ -21,6 +22,18 @@ int Row(int id) {
 }
 int Column(int level) {
     return std::clamp(level, 0, GameData::kLevels - 1);
+}
+
+// A saved level outside 0..3 (a damaged or edited profile) is repaired to the nearest real
+// level when read, so the garage charges for, and shows, a change that really happens.
+int SavedLevel(const std::string& key) {
+    const int stored = PrefsStore::GetInt(key, 0);
+    const int level = std::clamp(stored, 0, GameData::kLevels - 1);
+    if (level != stored)
+        engine::Log::Warning("Car: saved level " + key + " = " + std::to_string(stored) +
+                             " is outside 0.." + std::to_string(GameData::kLevels - 1) +
+                             "; read as " + std::to_string(level));
+    return level;
 }
 
 template <class Costs>
@@ -48,10 +61,10 @@ Car::Car(int id_)
       name(Key(kColorKey, id_)),
       price(GameData::price[static_cast<size_t>(std::clamp(id_, 0, 11))]),
       locked(PrefsStore::GetBool(Key(kLockedKey, id_), true)),
-      speedLevel(PrefsStore::GetInt(Key(kSpeedLevelKey, id_), 0)),
-      brakeLevel(PrefsStore::GetInt(Key(kBrakeLevelKey, id_), 0)),
-      fuelLevel(PrefsStore::GetInt(Key(kFuelLevelKey, id_), 0)),
-      accLevel(PrefsStore::GetInt(Key(kAccLevelKey, id_), 0)),
+      speedLevel(SavedLevel(Key(kSpeedLevelKey, id_))),
+      brakeLevel(SavedLevel(Key(kBrakeLevelKey, id_))),
+      fuelLevel(SavedLevel(Key(kFuelLevelKey, id_))),
+      accLevel(SavedLevel(Key(kAccLevelKey, id_))),
       color(PrefsStore::GetColor(name, ModelColor(id_))) {}
 
 void Car::Locked(bool value) {

@@ -1,6 +1,17 @@
 #include "savedstate/PlayerManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+// The wallet and the tickets stop at the ends of their 32-bit range instead of wrapping.
+int SaturatingAdd(int balance, int num) {
+    const std::int64_t sum = static_cast<std::int64_t>(balance) + num;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 PlayerManager* PlayerManager::Instance = nullptr;
 
@@ -14,22 +25,22 @@ PlayerManager::~PlayerManager() {
 }
 
 void PlayerManager::AddCoins(int num) {
-    player.Coins(player.Coins() + num);
+    player.Coins(SaturatingAdd(player.Coins(), num));
 }
 
 bool PlayerManager::GetCoins(int num) {
-    if (player.Coins() < num)
+    if (num < 0 || player.Coins() < num)
         return false;
     player.Coins(player.Coins() - num);
     return true;
 }
 
 void PlayerManager::AddTickets(int num) {
-    player.Tickets(player.Tickets() + num);
+    player.Tickets(SaturatingAdd(player.Tickets(), num));
 }
 
 bool PlayerManager::GetTickets(int num) {
-    if (player.Tickets() < num)
+    if (num < 0 || player.Tickets() < num)
         return false;
     player.Tickets(player.Tickets() - num);
     return true;

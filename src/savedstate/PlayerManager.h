@@ -1,6 +1,7 @@
 #pragma once
 // The rules on the wallet, the tickets and the best scores: spending refuses without side
-// effects when the balance is short; a best score only ever rises.
+// effects when the balance is short; a best score only ever rises. Adding stops at the
+// largest 32-bit balance rather than wrapping round to a negative one.
 
 #include "savedstate/Player.h"
 

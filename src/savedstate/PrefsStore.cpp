@@ -4,6 +4,10 @@
 
 namespace prefs = engine::PlayerPrefs;
 
+namespace {
+int transactionDepth = 0;
+}  // namespace
+
 void PrefsStore::SetInt(const std::string& key, int value) {
     prefs::SetInt(key, value);
 }
@@ -51,5 +55,29 @@ bool PrefsStore::HasKey(const std::string& key) {
     return prefs::HasKey(key);
 }
 void PrefsStore::Flush() {
+    if (transactionDepth > 0)
+        return;  // the transaction's Commit saves
     prefs::Save();
+}
+
+bool PrefsStore::InTransaction() {
+    return transactionDepth > 0;
+}
+
+PrefsStore::Transaction::Transaction() {
+    ++transactionDepth;
+}
+
+PrefsStore::Transaction::~Transaction() {
+    if (open_)
+        Commit();
+}
+
+bool PrefsStore::Transaction::Commit() {
+    if (!open_)
+        return true;
+    open_ = false;
+    if (--transactionDepth > 0)
+        return true;
+    return prefs::Save();
 }

@@ -2,6 +2,11 @@
 // The game's only way to its saved state: a static facade over the engine's preference store
 // that adds booleans (the strings "true"/"false") and colours (four floats under the key
 // followed by STR_COLOR_R/G/B/A). Flush() saves every pending value now.
+//
+// One player action (a purchase, an upgrade, a paint, a claim, a spin, a race's payment) is
+// one Transaction: while one is open Flush() only notes that a save is wanted, and Commit()
+// saves every write of the action in one store transaction, so a hard kill leaves the state
+// before or after the action, never half of it.
 
 #include <string>
 
@@ -26,6 +31,23 @@ class PrefsStore {
 
     static bool HasKey(const std::string& key);
     static void Flush();
+
+    class Transaction {
+      public:
+        Transaction();
+        ~Transaction();  // commits when Commit() was not called
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Saves everything written since the transaction opened (the outermost one saves;
+        // inner ones only close). False when the save failed: the values stay pending and
+        // the next save retries.
+        bool Commit();
+
+      private:
+        bool open_ = true;
+    };
+    // Whether a transaction is open.
+    static bool InTransaction();
 
     static constexpr const char* kRed = "STR_COLOR_R";
     static constexpr const char* kGreen = "STR_COLOR_G";

@@ -23,6 +23,12 @@ void SetManager::SetMetu(bool b) {
     set.Mute(b);
 }
 
+void SetManager::AddAudio(engine::AudioSource* source) {
+    std::erase_if(audioList, [](const engine::Ref<engine::AudioSource>& entry) { return !entry; });
+    if (source)
+        audioList.push_back(source);
+}
+
 void SetManager::UseMirrors(bool value) {
     set.UseMirrors(value);
 }

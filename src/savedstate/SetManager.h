@@ -21,6 +21,9 @@ class SetManager {
     bool SoundMute() const { return set.Mute(); }
     void SoundMute(bool value);  // saves, then mutes or unmutes every live source
     void SetMetu(bool b);
+    // Adds a source for the mute switch to reach; entries of sources gone with an earlier
+    // scene are dropped on the way, so the list does not grow with every scene load.
+    void AddAudio(engine::AudioSource* source);
     bool UseMirrors() const { return set.UseMirrors(); }
     void UseMirrors(bool value);  // saves only; the mirrors are not switched
     void SetUseMirrors(bool b);   // switches the live mirror objects; saves nothing

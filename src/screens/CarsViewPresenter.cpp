@@ -1,5 +1,7 @@
 #include "screens/CarsViewPresenter.h"
 
+#include <algorithm>
+
 #include "kit/selfads/SelfAdsMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Format.h"
@@ -223,8 +225,11 @@ void CarsViewPresenter::UpdateCoins() {
 }
 
 void CarsViewPresenter::UpdateTickets() {
-    if (PlayerManager::Instance)
-        SetText(txtPlayerTickets, engine::Format::Int(PlayerManager::Instance->Tickets()));
+    if (!PlayerManager::Instance)
+        return;
+    // The ticket a running spin holds is already spent as far as the player is concerned.
+    const int held = bonus ? bonus->heldTickets() : 0;
+    SetText(txtPlayerTickets, engine::Format::Int(PlayerManager::Instance->Tickets() - held));
 }
 
 void CarsViewPresenter::OnBtnBuyCarClick() {
@@ -232,14 +237,17 @@ void CarsViewPresenter::OnBtnBuyCarClick() {
     Car* car = CarManager::Instance->currentCar;
     if (!car)
         return;
-    if (PlayerManager::Instance->GetCoins(car->price)) {
-        car->Locked(false);
-        Lock(car->locked);
-        UpdateCoins();
-        MessageWindow::Show("Unlock Success");
-    } else {
+    // The coins and the car are saved together, before the screen says it is bought.
+    PrefsStore::Transaction purchase;
+    if (!PlayerManager::Instance->GetCoins(car->price)) {
         MessageWindow::Show("NOT Enough Coins");
+        return;
     }
+    car->Locked(false);
+    purchase.Commit();
+    Lock(car->locked);
+    UpdateCoins();
+    MessageWindow::Show("Unlock Success");
 }
 
 void CarsViewPresenter::Upgrade(Statistic which) {
@@ -276,7 +284,12 @@ void CarsViewPresenter::Upgrade(Statistic which) {
         MessageWindow::Show("Highest Level");
         return;
     }
-    const int cost = (*costs)[static_cast<size_t>(std::max(level, 0))];
+    // A level below the bottom (a damaged profile) is bought from level 0: the coins always
+    // pay for a level that really changes the car.
+    level = std::max(level, 0);
+    const int cost = (*costs)[static_cast<size_t>(level)];
+    // The coins and the new level are saved together, before the screen shows the result.
+    PrefsStore::Transaction upgrade;
     if (!PlayerManager::Instance->GetCoins(cost)) {
         MessageWindow::Show("NOT Enough Coins");
         return;
@@ -295,6 +308,7 @@ void CarsViewPresenter::Upgrade(Statistic which) {
             car->AccLevel(level + 1);
             break;
     }
+    upgrade.Commit();
     UpdateInfo(car);
     UpdateCoins();
     MessageWindow::Show("Upgrade Success");
@@ -346,15 +360,18 @@ void CarsViewPresenter::OnBtnColorClick(engine::Button* btn) {
 void CarsViewPresenter::OnBtnApplyColorClick() {
     screens::PlayClick();
     CarManager& owner = *CarManager::Instance;
+    Car* car = owner.currentCar;
+    if (!car)
+        return;
+    // The coins and the paint are saved together, before the screen says it is done.
+    PrefsStore::Transaction paint;
     if (!PlayerManager::Instance->GetCoins(kPaintPrice)) {
         MessageWindow::Show("NOT Enough Coins");
         return;
     }
-    Car* car = owner.currentCar;
-    if (car) {
-        PrefsStore::SetColor(car->name, owner.currentColor);
-        car->color = owner.currentColor;
-    }
+    PrefsStore::SetColor(car->name, owner.currentColor);
+    car->color = owner.currentColor;
+    paint.Commit();
     UpdateCoins();
     MessageWindow::Show("Success");
     ShowOrHideColor();
@@ -387,10 +404,17 @@ void CarsViewPresenter::BonusStart() {
     // start a game never costs a ticket.
     if (bonus && !bonus->IsOK())
         return;
-    if (!PlayerManager::Instance->GetTickets(1))
+    if (PlayerManager::Instance->Tickets() < Bonus::kTicketsPerGame)
         return;
-    if (bonus)
-        bonus->StartBonusGame();
+    if (bonus) {
+        // The ticket is held for the spin and taken, with the prize paid, in one save when
+        // the spin ends: a game that ends mid-spin keeps its ticket and wins nothing.
+        bonus->onWin = [this] {
+            UpdateCoins();
+            UpdateTickets();
+        };
+        bonus->StartBonusGame(Bonus::kTicketsPerGame);
+    }
     UpdateTickets();
 }
 

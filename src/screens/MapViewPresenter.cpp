@@ -9,6 +9,7 @@
 #include "race/GameMgr.h"
 #include "savedstate/MapManager.h"
 #include "savedstate/PlayerManager.h"
+#include "savedstate/PrefsStore.h"
 #include "screens/CarsViewPresenter.h"
 #include "screens/LoadingView.h"
 #include "screens/MessageWindow.h"
@@ -179,12 +180,15 @@ void MapViewPresenter::UnLockedMap(int i) {
     if (!maps || i < 0 || i >= static_cast<int>(maps->mapList.size()))
         return;
     Map& map = maps->mapList[static_cast<size_t>(i)];
+    // The coins and the map are saved together.
+    PrefsStore::Transaction purchase;
     if (!PlayerManager::Instance->GetCoins(map.price)) {
         MessageWindow::Show("NOT Enough Coins");
         return;
     }
     maps->currentMap = &map;
     map.Locked(false);
+    purchase.Commit();
     engine::Button* lockButton = i == 0 ? btnLocked0 : (i == 1 ? btnLocked1 : btnLocked2);
     if (lockButton)
         lockButton->gameObject().SetActive(false);

@@ -22,7 +22,20 @@ void MessageWindow::Init() {
     transform().localScale(engine::Vector3::zero());
 }
 
+void MessageWindow::ShowMessage(const std::string& mes, float hold) {
+    ShowMessage(mes);
+    hold_ = hold;
+}
+
+void MessageWindow::Show(const std::string& mes, float hold) {
+    if (Instance)
+        Instance->ShowMessage(mes, hold);
+    else
+        engine::Log::Info("message (no message window in this scene): " + mes);
+}
+
 void MessageWindow::ShowMessage(const std::string& mes) {
+    hold_ = -1;
     if (txt)
         txt->text(mes);
     if (running_)
@@ -46,7 +59,7 @@ engine::Task MessageWindow::ShowSequence() {
         transform().localScale(Toward(transform().localScale(), 1.0f, t / timeA));
         co_await engine::NextFrame();
     }
-    co_await engine::WaitForSeconds(wait);
+    co_await engine::WaitForSeconds(hold_ >= 0 ? hold_ : wait);
     t = 0;
     while (t < timerV) {
         t += engine::Time::deltaTime();

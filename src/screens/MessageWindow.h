@@ -23,11 +23,15 @@ class MessageWindow : public engine::Component {
     // Takes over as the scene's window; hides it at scale 0.
     void Init();
     void ShowMessage(const std::string& mes);
+    // As ShowMessage, held for `hold` seconds instead of `wait` (a warning to be read).
+    void ShowMessage(const std::string& mes, float hold);
 
     // Shows `mes` on the current scene's window, if the scene has one.
     static void Show(const std::string& mes);
+    static void Show(const std::string& mes, float hold);
 
   private:
     engine::Task ShowSequence();
     engine::TaskHandle running_;
+    float hold_ = -1;  // this message's hold when set
 };

@@ -93,6 +93,13 @@ TEST(RaceFlags, BadValuesAreRefusedAlikeAndSayWhatIsAllowed) {
         {{"--bogus", "1"}, kBoth, "unknown option \"--bogus\"; the options are --"},
         {{"stray"}, kBoth, "unexpected argument \"stray\"; the options are --"},
         {{"--levels", "1,2,3,3"}, kGame, "unknown option \"--levels\""},
+        {{"--scene", "Play7"},
+         kGame,
+         "--scene must be Garage, Play0, Play1 or Play2, not \"Play7\""},
+        {{"--scene", "Bogus"}, kGame, "--scene must be Garage, Play0, Play1 or Play2"},
+        {{"--scene"}, kGame, "--scene needs a scene name"},
+        {{"--data-dir"}, kBoth, "--data-dir needs a directory"},
+        {{"--frames"}, kGame, "--frames needs a whole number of frames"},
         {{"--scene", "Garage", "--drive", "weave"},
          kGame,
          "--drive sets up a race: it needs a race scene (--scene Play0, Play1 or Play2), not "

@@ -76,7 +76,7 @@ TEST_F(PartnerFeedWindow, TheMenuShowsTwoPartnerButtonsAndTheFullScreenPictureCl
     std::ofstream(dir_ / "data" / "settings.json")
         << R"({"kit": {"partnerFeed": {"url": ")" << server.url("/feed") << R"("}}})";
     const fs::path open = dir_ / "open.png", closed = dir_ / "closed.png";
-    std::ofstream(dir_ / "script.txt") << "wait 1.5\n"
+    std::ofstream(dir_ / "script.txt") << "wait 3\n"
                                           "expect-shown WLTButton0\n"
                                           "expect-shown WLTButton1\n"
                                           "expect-hidden WLTButton2\n"

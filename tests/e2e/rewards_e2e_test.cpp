@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Flows.h"
+#include "rewards/Bonus.h"
 #include "support/GameScript.h"
 
 namespace {
@@ -70,11 +71,18 @@ TEST(RewardsE2E, ABonusSpinTakesATicketAndEndsOnAnAward) {
                  "waitreal 14\nclick btnBonusBack\nwait 0.2\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 3u);
-    const double before = r.Dump(0)["tickets"].asNumber();
-    EXPECT_EQ(r.Dump(1)["tickets"].asNumber(), before - 1);
-    EXPECT_EQ(r.Text(1, "txtPlayerTickets"), std::to_string(static_cast<int>(before) - 1));
+    const int before = static_cast<int>(r.Dump(0)["tickets"].asNumber());
+    const int coins = static_cast<int>(r.Dump(0)["coins"].asNumber());
+    EXPECT_EQ(r.Text(1, "txtPlayerTickets"), std::to_string(before - 1));
     EXPECT_EQ(r.Text(2, "Hint"), "<missing>") << "the bonus page has closed\n" << r.out;
-    EXPECT_EQ(game.Prefs("get STR_TICKETS"), std::to_string(static_cast<int>(before) - 1));
+    // The ticket is spent and one prize of the strip is paid, both saved.
+    const int ticketsWon = std::stoi(game.Prefs("get STR_TICKETS").value_or("0")) - (before - 1);
+    const int coinsWon =
+        std::stoi(game.Prefs("get STR_COINS").value_or(std::to_string(coins))) - coins;
+    bool aPrize = false;
+    for (const Bonus::Prize& prize : Bonus::kPrizeTable)
+        aPrize = aPrize || (prize.coins == coinsWon && prize.tickets == ticketsWon);
+    EXPECT_TRUE(aPrize) << "won " << coinsWon << " coins and " << ticketsWon << " tickets";
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/inspector/KitSnapshot.h"
 #include "partnerfeed/AdsIds.h"
 #include "partnerfeed/AdsWL.h"
 #include "partnerfeed/FeedFixture.h"
 #include "partnerfeed/FeedServices.h"
 #include "partnerfeed/FeedText.h"
+#include "partnerfeed/WLTAds.h"
 #include "platform/services/JsonValue.h"
 #include "platform/services/SystemLanguage.h"
 #include "race/GameR.h"
@@ -155,6 +157,22 @@ TEST_F(FeedParse, AdIdsAreTrimmedAndTheSignatureIsNeverLogged) {
     EXPECT_TRUE(log->Contains("1234567"));
     for (const auto& line : log->lines())
         EXPECT_EQ(line.text.find(sign.substr(0, 12)), std::string::npos) << line.text;
+}
+
+TEST_F(FeedParse, TheInspectorShowsTheSignatureOnlyAsSetOrNotSet) {
+    CreateAds();
+    Frames(1);
+    auto consent = [] {
+        return QorinSDK::Inspector::Describe(QorinSDK::Inspector::TakeSnapshot()).consent;
+    };
+    EXPECT_NE(consent().find("app signature not set"), std::string::npos) << consent();
+    const std::string sign = "00112233445566778899aabbccddeeff00112233";
+    ASSERT_TRUE(feed.ParseWeaponsXml(FeedXml(
+        "<id>6</id><chartboostappsign>" + sign + "</chartboostappsign>", {{"0", "A", "p.a"}})));
+    const std::string text = consent();
+    EXPECT_NE(text.find("partner feed v6: 1 partner, app signature set"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(sign.substr(0, 10)), std::string::npos);
 }
 
 TEST_F(FeedParse, TheCachedCopyLeavesTheSignatureOut) {

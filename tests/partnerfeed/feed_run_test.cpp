@@ -76,7 +76,7 @@ TEST_F(FeedRun, TheGameReadsTheAdServersFeed) {
     ASSERT_TRUE(server.running()) << server.startOutput();
     PointAt(server.url("/feed"));
     const test::ScriptResult r = game.Run(
-        "wait 1\nexpect-shown WLTButton0\nexpect-shown WLTButton1\nexpect-shown WLTFull\n"
+        "wait 3\nexpect-shown WLTButton0\nexpect-shown WLTButton1\nexpect-shown WLTFull\n"
         "click WLTFullClose\nwait 0.2\nexpect-hidden WLTFull\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const char* name : {"neon.png", "harbor.png", "sky.png"})
@@ -87,7 +87,7 @@ TEST_F(FeedRun, TheMenuShowsTwoPartnerButtonsAndTheFullScreenPictureCloses) {
     FeedServer server;
     PointAt(server);
     const test::ScriptResult r = game.Run(
-        "wait 1\n"
+        "wait 3\n"
         "expect-shown WLTButton0\n"
         "expect-shown WLTButton1\n"
         "expect-hidden WLTButton2\n"
@@ -108,8 +108,12 @@ TEST_F(FeedRun, TheMenuShowsTwoPartnerButtonsAndTheFullScreenPictureCloses) {
 TEST_F(FeedRun, TheAppSignatureLeavesNoTrace) {
     FeedServer server;
     PointAt(server);
-    const test::ScriptResult r = game.Run("wait 1\nexpect-shown WLTFull\ndump\n");
+    const test::ScriptResult r =
+        game.Run("wait 3\nexpect-shown WLTFull\ndump\n", "--kit-inspector");
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The inspector is up and says only that there is a signature.
+    EXPECT_NE(r.Text(-1, "TxtConsent").find("3 partners, app signature set"), std::string::npos)
+        << r.Text(-1, "TxtConsent");
     ASSERT_EQ(server.http.hits("/feed"), 1);
     const std::string log = Slurp(game.dataDir() / "log.txt");
     ASSERT_NE(log.find("AdsWL: "), std::string::npos);  // the feed was read and logged

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/ui/UIFactory.h"
 #include "rewards/Bonus.h"
 #include "savedstate/PlayerManager.h"
@@ -53,8 +54,11 @@ TEST_F(BonusGameTest, AGameRunsFromStartToAwardAndCostsOneTicket) {
     for (engine::Image* picture : Game().imgBonus)
         start.push_back(picture->transform().localPosition());
 
+    const int coinsBefore = Player().Coins();
     Click("btnBonusStart");
-    EXPECT_EQ(Player().Tickets(), 1);
+    // The spin holds its ticket: the counter shows it spent; the wallet gives it up together
+    // with the prize when the spin ends.
+    EXPECT_EQ(Game().heldTickets(), 1);
     EXPECT_EQ(TextOf("txtPlayerTickets"), "1");
     EXPECT_FALSE(Game().IsOK());
     EXPECT_FALSE(Clickable("btnBonusStart"));
@@ -62,7 +66,8 @@ TEST_F(BonusGameTest, AGameRunsFromStartToAwardAndCostsOneTicket) {
 
     // A second start request while it runs neither starts nor costs anything.
     CarsViewPresenter::Instance->BonusStart();
-    EXPECT_EQ(Player().Tickets(), 1);
+    EXPECT_EQ(Game().heldTickets(), 1);
+    EXPECT_EQ(TextOf("txtPlayerTickets"), "1");
 
     Seconds(2);
     bool moved = false;
@@ -87,7 +92,44 @@ TEST_F(BonusGameTest, AGameRunsFromStartToAwardAndCostsOneTicket) {
     EXPECT_FLOAT_EQ(winner->transform().localScale().x, 1.0f);
     EXPECT_TRUE(Clickable("btnBonusStart"));
     EXPECT_TRUE(Clickable("btnBonusBack"));
-    EXPECT_EQ(Player().Tickets(), 1);  // the game itself credits nothing
+    // The prize shown is the prize paid, less the ticket the spin cost.
+    ASSERT_GE(Game().lastWinner, 0);
+    EXPECT_EQ(Game().imgBonus[static_cast<size_t>(Game().lastWinner)], winner);
+    const Bonus::Prize prize = Bonus::PrizeOf(Game().lastWinner);
+    EXPECT_EQ(Player().Tickets(), 1 + prize.tickets);
+    EXPECT_EQ(Player().Coins(), coinsBefore + prize.coins);
+    EXPECT_EQ(TextOf("txtPlayerTickets"), std::to_string(1 + prize.tickets));
+    EXPECT_EQ(TextOf("txtPlayerCoin"), std::to_string(coinsBefore + prize.coins));
+}
+
+// Every prize picture pays what it stands for, in the same save as the ticket it cost, and
+// says so: the strip is held still with picture i on the marker.
+TEST_F(BonusGameTest, EachPrizePicturePaysItsAmountAndSaysSo) {
+    for (int i = 0; i < static_cast<int>(Game().imgBonus.size()); ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        Player().AddTickets(1);
+        const int coins = Player().Coins(), tickets = Player().Tickets();
+        Game().ac = engine::AnimationCurve::Constant(0, 1, 1);
+        for (int k = 0; k < static_cast<int>(Game().imgBonus.size()); ++k)
+            Game().imgBonus[static_cast<size_t>(k)]->transform().localPosition(
+                {k == i ? 0.0f : 320.0f + 20.0f * static_cast<float>(k), 0, 0});
+        Click("btnBonusStart");
+        std::string said;
+        for (int f = 0; f < 16 * 60 && !Game().IsOK(); ++f) {
+            Frames(1);
+            if (said.empty() && Message().rfind("You Won", 0) == 0)
+                said = Message();
+        }
+        ASSERT_TRUE(Game().IsOK());
+        ASSERT_EQ(Game().lastWinner, i);
+        const Bonus::Prize prize = Bonus::PrizeOf(i);
+        EXPECT_GT(prize.coins + prize.tickets, 0);
+        EXPECT_EQ(Player().Coins(), coins + prize.coins);
+        EXPECT_EQ(Player().Tickets(), tickets - 1 + prize.tickets);
+        EXPECT_EQ(said, Bonus::WinMessage(i));
+        // Saved, not only in memory: nothing is left pending by the spin.
+        EXPECT_FALSE(engine::PlayerPrefs::store().hasPending());
+    }
 }
 
 // A board of its own: three pictures 100 wide and a marker, for the strip's rules.

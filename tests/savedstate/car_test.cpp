@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "content/CarModels.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/PreferenceStore.h"
 #include "race/GameContext.h"
 #include "savedstate/CarManager.h"
@@ -71,12 +74,16 @@ TEST_F(CarTest, LevelSettersWriteTheirKeysAndLockedFlushes) {
     EXPECT_EQ(Car(4).FuelLevel(), 2);
 }
 
-TEST_F(CarTest, TamperedLevelsAreHandedOnButNeverReadOutsideTheTables) {
+TEST_F(CarTest, TamperedLevelsAreRepairedToTheNearestRealLevel) {
     prefs::SetInt("INT_SPEEDLEVEL2", 9);
     prefs::SetInt("INT_BRAKELEVEL2", -4);
+    prefs::SetInt("INT_ACCLEVEL2", std::numeric_limits<int>::min());
+    engine::Log::Capture log;
     Car car(2);
-    EXPECT_EQ(car.SpeedLevel(), 9);
-    EXPECT_EQ(car.BrakeLevel(), -4);
+    EXPECT_EQ(car.SpeedLevel(), 3);
+    EXPECT_EQ(car.BrakeLevel(), 0);
+    EXPECT_EQ(car.AccLevel(), 0);
+    EXPECT_TRUE(log.Contains("INT_BRAKELEVEL2 = -4", engine::Log::Level::Warning));
     EXPECT_FLOAT_EQ(car.MaxSpeed(), 190);
     EXPECT_FLOAT_EQ(car.Brake(), 8);
     EXPECT_EQ(car.NextSpeedCoins(), 0);

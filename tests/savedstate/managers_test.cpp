@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/services/PreferenceStore.h"
@@ -21,6 +23,34 @@ class ManagersTest : public ::testing::Test {
     }
     void TearDown() override { test::DestroyManagers(); }
 };
+
+TEST_F(ManagersTest, AddingStopsAtTheEndsOfTheRangeInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int balance, add, after;
+    } cases[] = {{2147480000, 5000, kMax},
+                 {kMax, 1, kMax},
+                 {kMax - 5, 5, kMax},
+                 {1000, 5000, 6000},
+                 {std::numeric_limits<int>::min(), -1, std::numeric_limits<int>::min()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.add));
+        prefs::SetInt("STR_COINS", c.balance);
+        prefs::SetInt("STR_TICKETS", c.balance);
+        PlayerManager manager;
+        manager.AddCoins(c.add);
+        manager.AddTickets(c.add);
+        EXPECT_EQ(manager.Coins(), c.after);
+        EXPECT_EQ(prefs::GetInt("STR_COINS"), c.after);
+        EXPECT_EQ(manager.Tickets(), c.after);
+    }
+    // A negative amount is no way to add coins by spending.
+    prefs::SetInt("STR_COINS", 100);
+    PlayerManager manager;
+    EXPECT_FALSE(manager.GetCoins(-50));
+    EXPECT_FALSE(manager.GetTickets(-1));
+    EXPECT_EQ(manager.Coins(), 100);
+}
 
 TEST_F(ManagersTest, SpendingCoinsNeedsTheWholeAmount) {
     struct Case {
@@ -100,13 +130,13 @@ TEST_F(ManagersTest, MuteReachesLiveSourcesAndSkipsDestroyedOnes) {
         return engine::GameObject::Create("Source")->AddComponent<engine::AudioSource>();
     };
     engine::AudioSource* firstRaceEngine = makeSource();
-    manager.audioList.push_back(firstRaceEngine);
+    manager.AddAudio(firstRaceEngine);
     engine::Destroy(&firstRaceEngine->gameObject());
     engine::Engine::Get().Tick(1.0 / 60);  // the destroy happens at the end of the frame
     engine::AudioSource* music = makeSource();
     engine::AudioSource* secondRaceEngine = makeSource();
-    manager.audioList.push_back(music);
-    manager.audioList.push_back(secondRaceEngine);
+    manager.AddAudio(music);
+    manager.AddAudio(secondRaceEngine);
 
     manager.SoundMute(true);
     EXPECT_TRUE(music->mute());
@@ -114,7 +144,9 @@ TEST_F(ManagersTest, MuteReachesLiveSourcesAndSkipsDestroyedOnes) {
     EXPECT_TRUE(manager.SoundMute());
     EXPECT_EQ(prefs::GetString("Mute"), "true");
     EXPECT_FALSE(prefs::store().hasPending());
-    EXPECT_EQ(manager.audioList.size(), 3u);  // destroyed entries stay in the list
+    // The entry of the destroyed source went when the next one was added: the list holds
+    // what one scene holds, however many scenes came before.
+    EXPECT_EQ(manager.audioList.size(), 2u);
 
     manager.SetMetu(false);
     EXPECT_FALSE(music->mute());

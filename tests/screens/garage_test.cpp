@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/GameObject.h"
 #include "platform/services/PreferenceStore.h"
 #include "race/GameR.h"
@@ -208,6 +210,43 @@ TEST_F(GarageTest, FreeCoinsArriveAtOnceWithoutAnAdService) {
     EXPECT_EQ(TextOf("txtPlayerCoin"), "5250");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("STR_COINS"), 5250);  // saved at once
     EXPECT_EQ(Message(), "Got 5000 Coins.");
+}
+
+// The wallet stops at its top instead of wrapping to a negative balance.
+TEST_F(GarageTest, FreeCoinsNearTheTopOfTheWalletStopAtTheTop) {
+    SetCoins(2147480000);
+    Click("btnGetFree");
+    Frames(2);
+    EXPECT_EQ(Player().Coins(), std::numeric_limits<int>::max());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("STR_COINS"), std::numeric_limits<int>::max());
+    EXPECT_EQ(TextOf("txtPlayerCoin"), std::to_string(std::numeric_limits<int>::max()));
+}
+
+// A profile whose saved level is below the bottom: the garage shows and sells level 0 -> 1,
+// and what the coins bought is a real change of the car.
+class DamagedGarageTest : public test::MenuSceneTest {
+  protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        engine::PlayerPrefs::SetInt("INT_SPEEDLEVEL0", -2);
+        engine::PlayerPrefs::SetInt("STR_COINS", 5000);
+        LoadMenu();
+        Click("btnPlay");
+    }
+};
+
+TEST_F(DamagedGarageTest, ANegativeLevelIsBoughtAsLevelOneForItsPrice) {
+    Car& car = *CarManager::Instance->currentCar;
+    EXPECT_EQ(car.SpeedLevel(), 0);
+    EXPECT_EQ(TextOf("txtSpeedUpCoins"), std::to_string(GameData::maxspeed[0]));
+    const std::string before = TextOf("txtMaxSpeed");
+    Click("btnUpSpeed");
+    EXPECT_EQ(Message(), "Upgrade Success");
+    EXPECT_EQ(PlayerManager::Instance->Coins(), 5000 - GameData::maxspeed[0]);
+    EXPECT_EQ(car.SpeedLevel(), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("INT_SPEEDLEVEL0"), 1);
+    EXPECT_NE(TextOf("txtMaxSpeed"), before) << "the coins bought a faster car";
+    EXPECT_EQ(TextOf("txtSpeedUpCoins"), std::to_string(GameData::maxspeed[1]));
 }
 
 }  // namespace

@@ -54,12 +54,13 @@ bool ScriptResult::PanelShown(int dump, const std::string& panel) const {
     return false;
 }
 
-ScriptResult GameScript::Run(const std::string& script) const {
+ScriptResult GameScript::Run(const std::string& script, const std::string& options) const {
     const auto file = dir_.path() / "script.txt";
     std::ofstream(file) << script;
     const auto errFile = dir_.path() / "err.txt";
     const std::string cmd = std::string(REDLINE_BIN_DIR) + "/redline --headless --data-dir " +
-                            Quote(dataDir()) + " --script " + Quote(file) + " 2>" + Quote(errFile);
+                            Quote(dataDir()) + " --script " + Quote(file) +
+                            (options.empty() ? "" : " " + options) + " 2>" + Quote(errFile);
     ScriptResult r;
     r.exitCode = Shell(cmd, r.out);
     std::ifstream in(errFile);

@@ -30,7 +30,9 @@ class GameScript {
     GameScript() : dir_("redline-e2e") {}
 
     // Runs `script` on this profile (kept between runs, like a player's saved game).
-    ScriptResult Run(const std::string& script) const;
+    ScriptResult Run(const std::string& script) const { return Run(script, ""); }
+    // The same with more options for the game ("--kit-inspector").
+    ScriptResult Run(const std::string& script, const std::string& options) const;
 
     // redline-prefs on this profile: `set KEY int 5000`, `get KEY`; the printed value of a
     // `get` (trimmed), or nothing when the tool failed.

@@ -8,15 +8,15 @@ namespace app {
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        auto value = [&](std::string_view name) -> const char* {
+        auto value = [&](std::string_view what) -> const char* {
             if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
+                error = std::string(arg) + " needs " + std::string(what);
                 return nullptr;
             }
             return argv[++i];
         };
         if (arg == "--data-dir") {
-            const char* v = value(arg);
+            const char* v = value("a directory");
             if (!v)
                 return false;
             if (!*v) {
@@ -27,7 +27,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (arg == "--headless") {
             out.headless = true;
         } else if (arg == "--frames") {
-            const char* v = value(arg);
+            const char* v = value("a whole number of frames");
             if (!v)
                 return false;
             long long n = 0;

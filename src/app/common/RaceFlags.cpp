@@ -156,7 +156,7 @@ std::string LeftoverError(const std::vector<std::string>& rest, const std::strin
 
 int MapOfScene(const std::string& scene) {
     unsigned long long map = 0;
-    if (scene.size() == 5 && scene.starts_with("Play") && ParseWhole(scene.substr(4), 0, 9, map))
+    if (scene.size() == 5 && scene.starts_with("Play") && ParseWhole(scene.substr(4), 0, 2, map))
         return static_cast<int>(map);
     return -1;
 }

@@ -42,6 +42,7 @@ std::string RaceFlagNames(unsigned accepted);
 std::string LeftoverError(const std::vector<std::string>& rest, const std::string& allowed);
 
 // The map of a race scene name ("Play1" -> 1), or -1 for any other scene.
+// The scenes are "Garage" (the menu) and Play0, Play1, Play2.
 int MapOfScene(const std::string& scene);
 
 }  // namespace app

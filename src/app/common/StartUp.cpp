@@ -2,12 +2,14 @@
 
 #include "content/Content.h"
 #include "content/GarageScene.h"
+#include "content/LoadingCover.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/services/DataDir.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/Settings.h"
+#include "screens/MessageWindow.h"
 
 namespace app {
 
@@ -15,35 +17,75 @@ std::filesystem::path AssetsDir() {
     return engine::Resources::assetsDir();
 }
 
-bool OpenProfile(const Options& options, std::string& error) {
-    if (!engine::DataDir::Use(options.dataDir, &error))
-        return false;
-    engine::PlayerPrefs::Open(engine::DataDir::Path());
-    if (!engine::PlayerPrefs::store().onDisk()) {
-        error = "cannot open the preference store in " + engine::DataDir::Path().string();
-        return false;
+Profile OpenProfile(const Options& options, bool readIfInUse) {
+    Profile profile;
+    if (!engine::DataDir::Use(options.dataDir, &profile.error)) {
+        profile.status = kExitProfileUnusable;
+        return profile;
     }
-    return true;
+    const engine::DataDir::LockResult lock = engine::DataDir::Lock();
+    if (lock == engine::DataDir::LockResult::InUse) {
+        profile.inUse = true;
+        profile.error = engine::DataDir::InUseMessage();
+        if (!readIfInUse) {
+            profile.status = kExitProfileInUse;
+            return profile;
+        }
+    }
+    const bool readOnly = lock != engine::DataDir::LockResult::Locked;
+    engine::PlayerPrefs::Open(engine::DataDir::Path(), readOnly);
+    const engine::PreferenceStore& store = engine::PlayerPrefs::store();
+    profile.readOnly = store.readOnly();
+    if (!store.onDisk() && !store.readOnly()) {
+        profile.status = kExitProfileUnusable;
+        profile.error = "cannot open the preference store in " + engine::DataDir::Path().string();
+    }
+    return profile;
 }
 
-// The game itself always starts: without a usable profile it plays on defaults (the store
-// logs why and keeps values in memory for the session).
-void StartGame(const Options& options) {
-    std::string error;
-    if (!engine::DataDir::Use(options.dataDir, &error))
-        engine::Log::Error(error + "; progress will not be saved this session");
-    else
+Profile StartGame(const Options& options) {
+    Profile profile = OpenProfile(options);
+    if (profile.status == kExitProfileInUse)
+        return profile;
+    std::error_code ec;
+    if (!profile.readOnly && std::filesystem::is_directory(engine::DataDir::Path(), ec))
         engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string());
-    engine::PlayerPrefs::Open(engine::DataDir::Path());
+    if (profile.status != kExitOk) {
+        // The game itself still starts: it plays on defaults for the session.
+        engine::Log::Error(profile.error + "; progress will not be saved this session");
+        profile.status = kExitOk;
+    }
+    if (profile.readOnly)
+        engine::Log::Warning("the data directory " + engine::DataDir::Path().string() +
+                             " cannot be written; progress will not be saved this session");
     engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
     content::RegisterAllContent();
     engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
+    if (profile.readOnly)
+        MessageWindow::Show(kReadOnlyNotice, kReadOnlyNoticeSeconds);
+    return profile;
 }
 
-void Shutdown() {
+bool FinalSaveInWindow() {
     engine::Engine::Get().RunSaveHooks();
-    engine::PlayerPrefs::Close();
+    if (engine::PlayerPrefs::store().Save())
+        return true;
+    content::ShowNotice(
+        kNotSavedNotice,
+        engine::PlayerPrefs::store().readOnly()
+            ? "The data folder is read-only. The changes of this session are lost."
+            : "The save file could not be written. The changes of this session are lost.");
+    return false;
+}
+
+bool Shutdown(std::string* error) {
+    engine::Engine::Get().RunSaveHooks();
+    const std::filesystem::path where = engine::PlayerPrefs::store().databasePath();
+    const bool saved = engine::PlayerPrefs::Close();
     engine::Log::CloseFile();
+    if (!saved && error)
+        *error = "progress could not be saved to " + where.string();
+    return saved;
 }
 
 }  // namespace app

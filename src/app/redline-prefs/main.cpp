@@ -1,6 +1,7 @@
 // redline-prefs: reads and edits the saved preferences of a profile.
 //   redline-prefs [--data-dir DIR] dump | get KEY | set KEY int|float|string VALUE | delete KEY
-// Exit codes: 0 done, 1 no such key, 2 bad usage, 3 the profile could not be opened or saved.
+// Exit codes: 0 done, 1 no such key, 2 bad usage, 3 the profile could not be opened or saved,
+// 4 the profile is in use by another copy (it is still read; set and delete are refused).
 
 #include <charconv>
 #include <cmath>
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr int kOk = 0, kNoSuchKey = 1, kUsage = 2, kSaveFailed = 3;
+constexpr int kOk = app::kExitOk, kNoSuchKey = 1, kUsage = 2,
+              kSaveFailed = app::kExitProfileUnusable, kInUse = app::kExitProfileInUse;
 
 int Usage(const std::string& problem = {}) {
     if (!problem.empty())
@@ -104,9 +106,16 @@ int main(int argc, char** argv) {
     if (args.size() != expected)
         return Usage("wrong number of arguments for " + command);
 
-    if (!app::OpenProfile(options, error)) {
-        std::cerr << "redline-prefs: " << error << "\n";
-        return kSaveFailed;
+    const bool writes = command == "set" || command == "delete";
+    const app::Profile profile = app::OpenProfile(options, /*readIfInUse=*/true);
+    if (profile.status != kOk) {
+        std::cerr << "redline-prefs: " << profile.error << "\n";
+        return profile.status;
+    }
+    if (writes && profile.inUse) {
+        std::cerr << "redline-prefs: " << profile.error << "\n";
+        engine::PlayerPrefs::Close();
+        return kInUse;
     }
     engine::PreferenceStore& store = engine::PlayerPrefs::store();
     int rc = kOk;

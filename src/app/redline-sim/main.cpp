@@ -66,9 +66,10 @@ int main(int argc, char** argv) {
     options.headless = true;
     // The run's results go into the saved state, so an unusable profile is refused here
     // (the game itself would play on defaults).
-    if (!app::OpenProfile(options, error)) {
-        std::cerr << "redline-sim: " << error << "\n";
-        return 1;
+    const app::Profile profile = app::OpenProfile(options);
+    if (profile.status != app::kExitOk) {
+        std::cerr << "redline-sim: " << profile.error << "\n";
+        return profile.status;
     }
     // The race scene is entered directly, as the map screen would leave the menu: the managers
     // the menu scene's bootstrap would have made are made here, and the menu scene (with its
@@ -86,7 +87,11 @@ int main(int argc, char** argv) {
     race::sim::HeadlessLoop::StopOnSignals();  // a stopped run still reports and saves
     run.Run();
     const std::string json = race::sim::ToJson(race, run.Result());
-    app::Shutdown();
+    const bool saved = app::Shutdown(&error);
     std::cout << json << "\n";
+    if (!saved) {
+        std::cerr << "redline-sim: " << error << "\n";
+        return app::kExitProfileUnusable;
+    }
     return 0;
 }

@@ -32,7 +32,7 @@ constexpr unsigned kWindowRaceFlags =
 
 // What a refusal of an unknown option lists.
 std::string AllowedOptions() {
-    std::string allowed = "--headless, --frames, --data-dir, --script, --help";
+    std::string allowed = "--headless, --frames, --data-dir, --script, --kit-inspector, --help";
 #ifdef REDLINE_HAS_DESKTOP
     allowed += ", --width, --height, --fullscreen, --no-vsync, --fps-cap, --scene, " +
                app::RaceFlagNames(kWindowRaceFlags) +
@@ -40,6 +40,20 @@ std::string AllowedOptions() {
 #endif
     return allowed;
 }
+
+#ifdef REDLINE_HAS_DESKTOP
+// Why --scene (with the first race flag given, if any) cannot be honoured; empty when it can.
+std::string SceneError(const std::string& scene, const std::string& raceFlag) {
+    if (scene.empty())
+        return {};
+    if (scene != "Garage" && app::MapOfScene(scene) < 0)
+        return "--scene must be Garage, Play0, Play1 or Play2, not \"" + scene + "\"";
+    if (!raceFlag.empty() && app::MapOfScene(scene) < 0)
+        return raceFlag + " sets up a race: it needs a race scene (--scene Play0, Play1 or " +
+               "Play2), not \"" + scene + "\"";
+    return {};
+}
+#endif
 
 void PrintUsage() {
     std::cout
@@ -152,10 +166,8 @@ int main(int argc, char** argv) {
     app::RaceFlags raceFlags;
     raceFlags.options.seconds = 1e9;  // the window decides when to stop
     if (engine::desktop::ParseArgs(options.rest, desktop, error) &&
-        app::ParseRaceFlags(options.rest, kWindowRaceFlags, raceFlags, error) &&
-        !raceFlags.first.empty() && !desktop.scene.empty() && app::MapOfScene(desktop.scene) < 0)
-        error = raceFlags.first + " sets up a race: it needs a race scene (--scene Play0, Play1 " +
-                "or Play2), not \"" + desktop.scene + "\"";
+        app::ParseRaceFlags(options.rest, kWindowRaceFlags, raceFlags, error))
+        error = SceneError(desktop.scene, raceFlags.first);
     if (!error.empty()) {
         std::cerr << "redline: " << error << "\n";
         PrintUsage();
@@ -177,7 +189,19 @@ int main(int argc, char** argv) {
     race::sim::HeadlessLoop::StopOnSignals();
     if (options.headless)
         content::DrawPictures(false);  // nobody sees them without the window
-    app::StartGame(options);
+    const app::Profile profile = app::StartGame(options);
+    if (profile.status != app::kExitOk) {
+        std::cerr << "redline: " << profile.error << "\n";
+        return profile.status;
+    }
+    // The last save: a failure is said on standard error and in the exit status.
+    auto finish = [](int code) {
+        std::string saveError;
+        if (app::Shutdown(&saveError))
+            return code;
+        std::cerr << "redline: " << saveError << "\n";
+        return app::kExitProfileUnusable;
+    };
     if (kitInspector)
         QorinSDK::Inspector::KitInspector::Open();
 #ifdef REDLINE_HAS_DESKTOP
@@ -219,6 +243,7 @@ int main(int argc, char** argv) {
             };
             desktop.takeScreenshot = [&shotRequest] { return std::exchange(shotRequest, {}); };
         }
+        desktop.finalSave = &app::FinalSaveInWindow;
         if (options.frames) {
             // --frames ends the windowed game as it ends the headless one: after that many
             // frames, through the clean exit that saves.
@@ -228,11 +253,9 @@ int main(int argc, char** argv) {
             };
         }
         int code = engine::desktop::Run(desktop);
-        app::Shutdown();
-        return script && script->exitCode() != 0 ? script->exitCode() : code;
+        return finish(script && script->exitCode() != 0 ? script->exitCode() : code);
     }
 #endif
     RunHeadless(options, script.get());
-    app::Shutdown();
-    return script ? script->exitCode() : 0;
+    return finish(script ? script->exitCode() : 0);
 }

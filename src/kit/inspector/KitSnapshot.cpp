@@ -37,7 +37,16 @@ std::string Seconds(double s) {
     return buf;
 }
 
+PartnerFeedSource& FeedSource() {
+    static PartnerFeedSource source;
+    return source;
+}
+
 }  // namespace
+
+void SetPartnerFeedSource(PartnerFeedSource source) {
+    FeedSource() = std::move(source);
+}
 
 void SetPlacementSource(PlacementSource source) {
     Source() = std::move(source);
@@ -55,6 +64,8 @@ KitSnapshot TakeSnapshot() {
     s.IsAdsPersonalization = Stored("IsAdsPersonalization");
     s.IsTermsOfServiceAccepted = Stored(Consent::TermsOfServiceDialog::IsTermsOfServiceAcceptedStr);
     s.regionAnswer = Consent::SdkGDPRConsentDialog::m_isGDPRApplicable;
+    if (const PartnerFeedSource& feed = FeedSource())
+        s.partnerFeed = feed();
     const double now = engine::Time::realtimeSinceStartup();
     const auto& recent = Analytics::Analytics::Recent();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it)
@@ -90,6 +101,12 @@ SnapshotText Describe(const KitSnapshot& s) {
         Value(s.EU_AcceptPersonalizedAds) + "\nIsAdsPersonalization " +
         Value(s.IsAdsPersonalization) + "   IsTermsOfServiceAccepted " +
         Value(s.IsTermsOfServiceAccepted) + "\n";
+    if (s.partnerFeed)
+        t.consent += "partner feed v" + std::to_string(s.partnerFeed->feedVersion) + ": " +
+                     std::to_string(s.partnerFeed->partners) +
+                     (s.partnerFeed->partners == 1 ? " partner" : " partners") +
+                     ", app signature " + (s.partnerFeed->appSignatureSet ? "set" : "not set") +
+                     "\n";
     for (const auto& e : s.events)
         t.events += Seconds(e.secondsAgo) + "  " + e.name + "\n";
     if (s.events.empty())

@@ -35,6 +35,13 @@ struct EventSnapshot {
     std::string name;
 };
 
+// The legacy partner feed, as far as a tool may see it: its app signature only as set or not.
+struct PartnerFeedSnapshot {
+    int partners = 0;
+    int feedVersion = -1;
+    bool appSignatureSet = false;
+};
+
 struct KitSnapshot {
     bool adLayer = false;  // a placement source is registered
     std::vector<PlacementSnapshot> placements;
@@ -43,11 +50,16 @@ struct KitSnapshot {
         IsTermsOfServiceAccepted;
     std::optional<bool> regionAnswer;   // this run's region answer, none until one arrived
     std::vector<EventSnapshot> events;  // newest first, at most 50
+    std::optional<PartnerFeedSnapshot> partnerFeed;  // none until the feed registers
 };
 
 // Fills the placements; registered by the ad layer.
 using PlacementSource = std::function<void(std::vector<PlacementSnapshot>&)>;
 void SetPlacementSource(PlacementSource source);
+
+// Reads the partner feed; registered by the feed's layer when it starts.
+using PartnerFeedSource = std::function<PartnerFeedSnapshot()>;
+void SetPartnerFeedSource(PartnerFeedSource source);
 
 KitSnapshot TakeSnapshot();
 

@@ -23,6 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kToolStep = 1.0 / 60.0;
+// How long the window stays up with the notice of a failed last save.
+constexpr double kNoticeSeconds = 3.0;
 
 bool ParseInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -67,9 +69,9 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
+        auto value = [&](std::string& v, const char* what) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+                error = a + " needs " + what;
                 return false;
             }
             v = args[++i];
@@ -82,7 +84,7 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
             out.vsync = false;
         } else if (a == "--width" || a == "--height" || a == "--fps-cap" || a == "--bench-frames") {
             int n = 0;
-            if (!value(v))
+            if (!value(v, "a whole number"))
                 return false;
             if (!ParseInt(v, n) || n < 0 || n > 100000) {
                 error = a + " needs a whole number, not \"" + v + "\"";
@@ -97,20 +99,20 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
             else
                 out.benchFrames = n;
         } else if (a == "--after") {
-            if (!value(v))
+            if (!value(v, "seconds between 0 and 3600"))
                 return false;
             if (!ParseDouble(v, out.after) || out.after < 0 || out.after > 3600) {
                 error = "--after needs seconds between 0 and 3600, not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--scene") {
-            if (!value(out.scene))
+            if (!value(out.scene, "a scene name"))
                 return false;
         } else if (a == "--screenshot") {
-            if (!value(out.screenshotPath))
+            if (!value(out.screenshotPath, "a PNG file to write"))
                 return false;
         } else if (a == "--record-audio") {
-            if (!value(out.recordAudioPath))
+            if (!value(out.recordAudioPath, "a WAV file to write"))
                 return false;
         } else {
             rest.push_back(a);
@@ -230,7 +232,21 @@ int Run(const Options& options) {
         std::fflush(stdout);
     }
     // Pending preferences are saved on a clean exit, before anything is torn down.
-    engine.RunSaveHooks();
+    if (!options.finalSave) {
+        engine.RunSaveHooks();
+    } else if (!options.finalSave() && !tool) {
+        const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(kNoticeSeconds));
+        while (Clock::now() < until) {
+            const auto frameStart = Clock::now();
+            frontend.PumpEvents();
+            frontend.Frame(kToolStep);
+            frontend.Present();
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(kToolStep)));
+        }
+    }
     frontend.Close();
     return failed ? 1 : 0;
 }

@@ -31,6 +31,10 @@ struct Options {
     std::function<std::string()> takeScreenshot;
     // Polled once per frame; true ends the loop cleanly (the game's signal handler sets it).
     std::function<bool()> stopRequested;
+    // The last save, run once the loop ends while the window is still up (in place of the
+    // save hooks). False keeps the window drawing for a few seconds, so the notice the game
+    // put up about it is read before the window closes.
+    std::function<bool()> finalSave;
 };
 
 // Takes the desktop flags out of args (--width W, --height H, --fullscreen, --no-vsync,

@@ -1,6 +1,8 @@
 #include "platform/services/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +14,15 @@ namespace {
 std::optional<std::filesystem::path>& Chosen() {
     static std::optional<std::filesystem::path> chosen;
     return chosen;
+}
+
+struct HeldLock {
+    int fd = -1;
+    std::filesystem::path dir;
+};
+HeldLock& Held() {
+    static HeldLock held;
+    return held;
 }
 
 std::filesystem::path HomeDir() {
@@ -49,6 +60,45 @@ const std::filesystem::path& Path() {
     if (!Chosen())
         Use(std::nullopt);
     return *Chosen();
+}
+
+LockResult Lock() {
+    const std::filesystem::path& dir = Path();
+    HeldLock& held = Held();
+    if (held.fd >= 0 && held.dir == dir)
+        return LockResult::Locked;
+    Unlock();
+    const std::filesystem::path file = dir / kLockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        // A read-only profile (or a lock path that is not a plain file): without the lock
+        // nothing may be written, so the profile is read as it is.
+        return LockResult::ReadOnly;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return LockResult::InUse;
+    }
+    // The holder's process id, for a person looking at the file.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::write(fd, pid.data(), pid.size()) < 0) {
+        // Informational only.
+    }
+    held.fd = fd;
+    held.dir = dir;
+    return LockResult::Locked;
+}
+
+void Unlock() {
+    HeldLock& held = Held();
+    if (held.fd >= 0)
+        ::close(held.fd);
+    held.fd = -1;
+    held.dir.clear();
+}
+
+std::string InUseMessage() {
+    return "the profile in " + Path().string() + " is in use by another copy of the game";
 }
 
 }  // namespace engine::DataDir

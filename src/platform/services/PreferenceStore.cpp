@@ -102,6 +102,22 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     return dest;
 }
 
+// The path part of a file: URI; the characters that would end it or start an escape.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '?')
+            out += "%3f";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
+    }
+    return out;
+}
+
 int CountCommit(void* counter) {
     ++*static_cast<long long*>(counter);
     return 0;  // 0 lets the commit proceed
@@ -150,17 +166,34 @@ std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
     return std::unique_ptr<PreferenceStore>(new PreferenceStore());
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dataDir) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dataDir,
+                                                       bool readOnly) {
     auto store = InMemory();
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    if (!readOnly)
+        std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / kFileName;
     store->path_ = file;
 
     std::string error;
+    if (readOnly) {
+        if (store->OpenReadOnly(file, error))
+            return store;
+        LogError("Preferences: cannot read " + file.string() + ": " + error +
+                 "; running on defaults, nothing will be saved this session");
+        return store;
+    }
     if (store->OpenDatabase(file, error))
         return store;
     if (!store->movedAside_) {
+        // A directory or file without write access can still be read: the saved progress
+        // is shown, and saving is refused.
+        std::string readError;
+        if (store->OpenReadOnly(file, readError)) {
+            LogWarning("Preferences: " + file.string() + " cannot be written (" + error +
+                       "); reading it as it is, progress will not be saved this session");
+            return store;
+        }
         LogError("Preferences: cannot use " + file.string() + ": " + error +
                  "; running on defaults, nothing will be saved this session");
         store->path_.clear();
@@ -190,9 +223,43 @@ void PreferenceStore::CloseDatabase() {
 // Opens and checks the database, then loads every row. On damage the file is moved aside
 // (movedAside_ set) and false returned; on other failures false with the file untouched.
 bool PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::string& error) {
+    return Load(file, error, Access::ReadWrite);
+}
+
+// A read-only connection; where SQLite cannot lay out its shared-memory file beside the
+// database (a read-only directory) the file is opened as immutable. A missing file reads as
+// an empty store.
+bool PreferenceStore::OpenReadOnly(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(file.parent_path(), ec)) {
+        error = file.parent_path().string() + " is not a directory";
+        return false;
+    }
+    readOnly_ = true;
+    if (!Exists(file))
+        return true;
+    if (Load(file, error, Access::ReadOnly))
+        return true;
+    std::string second;
+    if (Load(file, second, Access::Immutable))
+        return true;
+    error += "; " + second;
+    readOnly_ = false;
+    return false;
+}
+
+bool PreferenceStore::Load(const std::filesystem::path& file, std::string& error, Access access) {
+    const bool writable = access == Access::ReadWrite;
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (access == Access::Immutable) {
+        const std::string uri = "file:" + UriPath(file.string()) + "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        rc = sqlite3_open_v2(
+            file.c_str(), &db,
+            writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
+    }
     OpenFailure failure = OpenFailure::None;
     auto fail = [&](int code, std::string what) {
         failure = code == SQLITE_OK ? OpenFailure::Damaged : Classify(code);
@@ -207,8 +274,9 @@ bool PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::strin
         // Closing must not checkpoint or delete the journal of a file we may move aside: the
         // journal can hold the newest values of a damaged database.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // Opening may wait a moment for another process; saves later wait far less.
         sqlite3_busy_timeout(db, 2000);
-        {
+        if (writable) {
             Statement wal(db, "PRAGMA journal_mode=WAL", rc);
             if (rc == SQLITE_OK)
                 rc = sqlite3_step(wal.stmt);
@@ -216,7 +284,8 @@ bool PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::strin
                 return fail(rc, Describe(db, rc));
         }
         // FULL: the WAL is synced at every commit, so a save survives a kill or power loss.
-        rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        rc = writable ? sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)
+                      : SQLITE_OK;
         if (rc != SQLITE_OK)
             return fail(rc, Describe(db, rc));
         {
@@ -244,6 +313,10 @@ bool PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::strin
             !pragmaInt("PRAGMA user_version", version) ||
             !pragmaInt("SELECT count(*) FROM sqlite_master", tables))
             return fail(rc, Describe(db, rc));
+        if (tables == 0 && appId == 0 && version == 0 && !writable) {
+            values_.clear();  // an empty file read as it is
+            return true;
+        }
         if (tables == 0 && appId == 0 && version == 0) {
             // A new (or empty) file: lay out the schema.
             std::string sql = std::string("BEGIN; ") + kCreateSchema +
@@ -309,14 +382,19 @@ bool PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::strin
     };
 
     if (checkAndLoad()) {
+        if (!writable) {
+            sqlite3_close_v2(db);  // everything is in memory; nothing will be written
+            return true;
+        }
         // A healthy database folds its journal back in when closed.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db, kSaveBusyMs);
         db_ = db;
         sqlite3_commit_hook(db_, &CountCommit, &commits_);
         return true;
     }
     sqlite3_close_v2(db);
-    if (failure == OpenFailure::Damaged && !movedAside_) {
+    if (writable && failure == OpenFailure::Damaged && !movedAside_) {
         std::string moveError;
         movedAside_ = MoveAside(file, moveError);
         if (!movedAside_)
@@ -328,6 +406,9 @@ bool PreferenceStore::OpenDatabase(const std::filesystem::path& file, std::strin
 void PreferenceStore::Set(std::string_view key, PrefValue value) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
+    // Writing the value a key already holds (and has saved) changes nothing to save.
+    if (it != values_.end() && it->second == value && pending_.find(key) == pending_.end())
+        return;
     if (it == values_.end())
         values_.emplace(std::string(key), std::move(value));
     else
@@ -407,18 +488,31 @@ bool PreferenceStore::Save() {
     std::lock_guard lock(mutex_);
     if (pending_.empty())
         return true;
+    if (readOnly_) {
+        LogError("Preferences: " + path_.string() +
+                 " is read-only; the changes of this session cannot be saved");
+        return false;
+    }
     if (!db_) {
         pending_.clear();
         return true;
     }
     std::string error;
-    if (WritePending(error)) {
+    const bool saved = WritePending(error);
+    // Fold the journal back in and cut it to nothing, after a save and after a failed one
+    // alike: a journal left large by a full disk would otherwise keep its space taken.
+    TruncateJournal();
+    if (saved) {
         pending_.clear();
         return true;
     }
     LogError("Preferences: saving to " + path_.string() + " failed: " + error +
              "; the values stay pending and the next save retries");
     return false;
+}
+
+void PreferenceStore::TruncateJournal() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 // One transaction for every pending key: a row upserted for a live value, removed for a
@@ -495,18 +589,20 @@ void RegisterSaveHook() {
 }
 }  // namespace
 
-void Open(const std::filesystem::path& dataDir) {
+void Open(const std::filesystem::path& dataDir, bool readOnly) {
     RegisterSaveHook();
     Instance()->Save();
-    Instance() = PreferenceStore::Open(dataDir);
+    Instance() = PreferenceStore::Open(dataDir, readOnly);
 }
 void UseInMemory() {
     RegisterSaveHook();
     Instance()->Save();
     Instance() = PreferenceStore::InMemory();
 }
-void Close() {
-    UseInMemory();
+bool Close() {
+    const bool saved = Instance()->Save();
+    Instance() = PreferenceStore::InMemory();
+    return saved;
 }
 PreferenceStore& store() {
     return *Instance();

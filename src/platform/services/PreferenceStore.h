@@ -8,6 +8,13 @@
 // or is damaged (not a database, corrupt, another schema) is renamed aside with its -wal and
 // -shm files (never deleted), an error line is logged and the store starts empty, so the game
 // runs on its defaults. Reading a key through the wrong kind yields the caller's default.
+//
+// A store opened read-only (asked for, or a data directory or file that cannot be written)
+// holds what the file holds; Save() then refuses while anything is pending. Every commit
+// folds the journal back into the database and truncates it, so a disk that filled up once
+// holds no stale journal and the next save after space is freed goes through. A save never
+// waits long for a lock held by another process: it fails, keeps its values pending and the
+// next save retries.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,7 +50,8 @@ class PreferenceStore {
   public:
     // Opens (creating when missing) `prefs.sqlite` in dataDir. Never fails: damaged files are
     // moved aside; if the directory cannot hold a database at all the store runs in memory.
-    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir);
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir,
+                                                 bool readOnly = false);
     // A store that never touches the disk (unit tests, tools with no profile).
     static std::unique_ptr<PreferenceStore> InMemory();
 
@@ -73,16 +81,24 @@ class PreferenceStore {
     // Where the database lives (empty for an in-memory store).
     const std::filesystem::path& databasePath() const { return path_; }
     bool onDisk() const { return db_ != nullptr; }
+    // Opened without write access: values can be read and changed in memory, not saved.
+    bool readOnly() const { return readOnly_; }
     // The name a damaged database was moved to at open, if that happened.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
     // Transactions committed by Save since open (one per save that had something to write).
     long long commits() const { return commits_; }
 
     static constexpr const char* kFileName = "prefs.sqlite";
+    // The longest a save waits for another process's lock before it gives up (milliseconds).
+    static constexpr int kSaveBusyMs = 20;
 
   private:
     PreferenceStore() = default;
     bool OpenDatabase(const std::filesystem::path& file, std::string& error);
+    bool OpenReadOnly(const std::filesystem::path& file, std::string& error);
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    bool Load(const std::filesystem::path& file, std::string& error, Access access);
+    void TruncateJournal();
     void CloseDatabase();
     bool WritePending(std::string& error);
 
@@ -93,15 +109,17 @@ class PreferenceStore {
     std::filesystem::path path_;
     std::optional<std::filesystem::path> movedAside_;
     long long commits_ = 0;
+    bool readOnly_ = false;
 };
 
 // The process-wide store behind the game's preference facade. Until Open/UseInMemory is
 // called it is an in-memory store, so code that never configured a profile touches no disk.
 namespace PlayerPrefs {
-void Open(const std::filesystem::path& dataDir);
+void Open(const std::filesystem::path& dataDir, bool readOnly = false);
 void UseInMemory();
-// Saves what is pending and goes back to a fresh in-memory store.
-void Close();
+// Saves what is pending and goes back to a fresh in-memory store. False when something
+// pending could not be saved (it is lost).
+bool Close();
 PreferenceStore& store();
 
 void SetInt(std::string_view key, std::int32_t value);
