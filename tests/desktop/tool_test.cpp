@@ -2,6 +2,7 @@
 // under a private X server with Mesa's software renderer, on a fresh profile.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -101,6 +102,24 @@ TEST_F(ToolTest, FramesEndsTheWindowedGameCleanlyAndItSaves) {
     ToolResult saved = RunTool("redline-prefs", {"--data-dir", data, "get", "C.active0"}, 30);
     EXPECT_EQ(saved.exitCode, 0) << "the first launch's keys were saved";
     EXPECT_EQ(saved.out.substr(0, saved.out.find('\n')), "false");
+}
+
+// The windowed game's last save fails (another program holds the store): it keeps its window
+// up with the notice for a moment and ends with status 3.
+TEST_F(ToolTest, AFailedLastSaveInTheWindowExitsWithStatus3) {
+    const std::string data = (dir_ / "data").string();
+    ASSERT_EQ(RunTool("redline", {"--headless", "--data-dir", data, "--frames", "2"}).exitCode, 0);
+    // A value the next start-up rewrites, so the session has something to save.
+    ASSERT_EQ(RunTool("redline-prefs", {"--data-dir", data, "set", "C.active0", "string", "true"})
+                  .exitCode,
+              0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "data" / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ToolResult r = RunTool("redline", {"--data-dir", data, "--frames", "30"}, 60);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.exitCode, 3) << r.out;
 }
 
 TEST_F(ToolTest, BenchFramesPrintsOneJsonLineOfFrameTimes) {
