@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <utility>
+#include "content/HudPictures.h"
 
 #include "common/Options.h"
 #include "common/RaceFlags.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     }
 #ifdef REDLINE_HAS_DESKTOP
     engine::desktop::Options desktop;
+    desktop.icon = content::pictures::GameIcon(64);
     app::RaceFlags raceFlags;
     raceFlags.options.seconds = 1e9;  // the window decides when to stop
     if (engine::desktop::ParseArgs(options.rest, desktop, error) &&
