@@ -31,6 +31,16 @@ void Ads::Update() {
         engine::Input::KeyFromName(KitString("kit.debugKeys.fullScreen", "9"));
     static const engine::KeyCode centred =
         engine::Input::KeyFromName(KitString("kit.debugKeys.centred", "0"));
+    static const engine::KeyCode banner =
+        engine::Input::KeyFromName(KitString("kit.debugKeys.banner", "7"));
+    if (engine::Input::GetKeyDown(banner)) {
+        bannerShown_ = !bannerShown_;
+        if (bannerShown_)
+            displayAdmob();
+        else
+            hideAdmob();
+        return;
+    }
     if (engine::Input::GetKeyDown(more))
         QorinSDK::SelfAds::SelfAdsMgr::Instance().ShowMoreSelfAd(false, 10);
     else if (engine::Input::GetKeyDown(full))

@@ -17,7 +17,8 @@ class Ads : public engine::Component {
 
     void Start() override;
     // Debug keys (kit.debugKeys in the kit settings, "8", "9" and "0" by default) open the
-    // more-games, full-screen and centred cross-promotion panels.
+    // more-games, full-screen and centred cross-promotion panels; "7" shows or hides the
+    // banner.
     void Update() override;
     void ShowReward();
     void showAdMobInterstitial(std::function<void()> action);
@@ -26,4 +27,5 @@ class Ads : public engine::Component {
 
   private:
     std::function<void()> rewardAction_;
+    bool bannerShown_ = false;
 };

@@ -164,8 +164,10 @@ TEST_F(ProfileTest, ASecondCopyIsRefusedTheToolOnlyReadsAndACrashLetsGo) {
 // so neither that save nor the last one can be made.
 TEST_F(ProfileTest, ALastSaveThatFailsExitsWithStatus3AndSaysSo) {
     ASSERT_EQ(Tool("redline", {"--headless", "--frames", "2"}).exitCode, 0);
-    const auto script =
-        Script("free-coins.txt", "wait 0.2\nclick btnPlay\nwait 0.2\nclick btnGetFree\nwait 0.2\n");
+    const auto script = Script("free-coins.txt",
+                               "wait 0.2\nclick btnPlay\nwait 0.2\nclick btnGetFree\n"
+                               // the rewarded card grants after its 5 s count-down
+                               "waitreal 6\nclick btnAdClose\nwait 0.2\n");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((profile / "prefs.sqlite").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -223,7 +225,9 @@ TEST_F(ProfileTest, AReadOnlyDataDirectoryIsShownAndReadButNotSaved) {
     r = readOnly("redline", {"--headless", "--script", look.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"coins\":4321"), std::string::npos) << r.out;
-    const auto earn = Script("earn.txt", "wait 0.2\nclick btnPlay\nwait 0.2\nclick btnGetFree\n");
+    const auto earn = Script("earn.txt",
+                             "wait 0.2\nclick btnPlay\nwait 0.2\nclick btnGetFree\n"
+                             "waitreal 6\nclick btnAdClose\n");
     r = readOnly("redline", {"--headless", "--script", earn.string()});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_NE(r.err.find("progress could not be saved"), std::string::npos) << r.err;

@@ -115,7 +115,12 @@ TEST_F(ScriptTest, PauseSettingsSwitchTheControlLayoutAtOnce) {
     // On a desktop the button layout comes first: the tilt layout's pedals are not there.
     Result r = Run(race + "press btnThrottleG\n");
     EXPECT_EQ(r.exitCode, 2) << r.err;
-    r = Run(race +
+    // The second race on the profile asks for an interstitial; this soon after start-up
+    // none has loaded, so the centred cross-promotion panel stands in (closed by BtnClose).
+    const std::string secondRace =
+        "wait 0.1\nclick btnPlay\nclick btnNext\nwait 0.1\nclick btnNext\nclick btnPlay\n"
+        "wait 3.5\nclick BtnClose\n";
+    r = Run(secondRace +
             "click btnPause\nclick btnShowSet\nclick dropControl\nclick Item 0: Tilt\n"
             "click btnCloseSet\nclick btnResume\nwait 0.1\npress btnThrottleG\nwait 0.5\n"
             "release btnThrottleG\ndump\n");

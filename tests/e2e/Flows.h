@@ -18,8 +18,10 @@ inline std::string ToCrash(int seed) {
     return "seed " + std::to_string(seed) + "\n" + ToGarage() +
            "click btnNext\nwait 0.2\nclick btnNext\nwait 0.2\nclick btnPlay\nwait 3.5\n"
            "press btnThrottleA\n"
-           // real time runs on while the game-over screen freezes the game
-           "waitreal 40\n";
+           // real time runs on while the game-over screen freezes the game; 1.5 s after the
+           // crash an interstitial covers it, closable after 3 s
+           "waitreal 40\n"
+           "click btnAdClose\nwaitreal 0.2\n";
 }
 
 }  // namespace e2e

@@ -54,20 +54,28 @@ TEST(RaceE2E, AcceptingTheContinueRacesOnWithTheScore) {
     ASSERT_GT(crashScore, 0) << before.out;
 
     test::GameScript game;
-    // Without an ad network the reward is granted at once and the run continues.
+    // The rewarded card counts down 5 s; its reward continues the run behind the card, which
+    // holds the game until it is closed.
     const auto r = game.Run(e2e::ToCrash(kSeed) +
-                            "click btnFree\nwait 0.1\ndump\n"
+                            "click btnFree\nwaitreal 6\ndump\n"
+                            "click btnAdClose\nwait 0.1\ndump\n"
                             "wait 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_EQ(r.dumps.size(), 2u) << r.out;
-    EXPECT_EQ(r.Dump(0)["scene"].asString().rfind("Play", 0), 0u) << "still in the race\n" << r.out;
-    EXPECT_TRUE(r.PanelShown(0, "GameViewPresenter")) << r.out;
-    EXPECT_FALSE(r.PanelShown(0, "OverViewPresenter")) << r.out;
-    EXPECT_EQ(r.Dump(0)["time_scale"].asNumber(), 1);
-    EXPECT_EQ(Number(r.Text(0, "txtScore")), crashScore) << "the score carries on";
-    // Game time moves again: the run is racing, not frozen on the offer.
-    EXPECT_GE(Number(r.Text(1, "txtScore")), crashScore);
+    ASSERT_EQ(r.dumps.size(), 3u) << r.out;
+    EXPECT_TRUE(r.PanelShown(0, "AdServiceRewarded")) << r.out;
+    EXPECT_FALSE(r.PanelShown(0, "OverViewPresenter")) << "the reward has continued the run";
+    const int coins = static_cast<int>(r.Dump(0)["coins"].asNumber());
+    EXPECT_EQ(r.Dump(1)["scene"].asString().rfind("Play", 0), 0u) << "still in the race\n" << r.out;
+    EXPECT_FALSE(r.PanelShown(1, "AdServiceRewarded")) << r.out;
     EXPECT_TRUE(r.PanelShown(1, "GameViewPresenter")) << r.out;
+    EXPECT_FALSE(r.PanelShown(1, "OverViewPresenter")) << r.out;
+    EXPECT_EQ(r.Dump(1)["time_scale"].asNumber(), 1);
+    EXPECT_EQ(Number(r.Text(1, "txtScore")), crashScore) << "the score carries on";
+    EXPECT_EQ(r.Dump(1)["coins"].asNumber(), coins) << "a continue adds no coins";
+    EXPECT_EQ(coins, before.Dump(-1)["coins"].asNumber()) << "the wallet holds the run's coins";
+    // Game time moves again: the run is racing, not frozen on the offer.
+    EXPECT_GE(Number(r.Text(2, "txtScore")), crashScore);
+    EXPECT_TRUE(r.PanelShown(2, "GameViewPresenter")) << r.out;
 }
 
 TEST(RaceE2E, ATimedMapRunsOutOfTimeWithoutAContinueOffer) {

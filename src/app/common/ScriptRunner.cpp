@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/services/JsonValue.h"
+#include "platform/services/ads/MobileAds.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UIInput.h"
@@ -302,6 +303,8 @@ bool ScriptRunner::Run(const Line& line) {
 std::string ScriptRunner::Dump() {
     std::string panels = "[";
     for (const std::string& p : screens::ActivePanels())
+        panels += (panels.size() > 1 ? "," : "") + engine::JsonQuote(p);
+    for (const std::string& p : engine::ads::ShownOverlays())
         panels += (panels.size() > 1 ? "," : "") + engine::JsonQuote(p);
     panels += "]";
     engine::JsonObjectWriter texts;

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/GarageScene.h"
 #include "content/LoadingCover.h"
+#include "kit/ad/AdMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -60,6 +61,8 @@ Profile StartGame(const Options& options) {
                              " cannot be written; progress will not be saved this session");
     engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
     content::RegisterAllContent();
+    // Every ad the game asks for goes through the kit's ad orchestrator.
+    QorinSDK::Ad::RegisterAdMgr();
     engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
     if (profile.readOnly)
         MessageWindow::Show(kReadOnlyNotice, kReadOnlyNoticeSeconds);

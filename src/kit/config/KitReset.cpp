@@ -1,5 +1,6 @@
 #include "kit/config/KitReset.h"
 
+#include "kit/ad/AdMgr.h"
 #include "kit/analytics/Analytics.h"
 #include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfig.h"
@@ -21,6 +22,7 @@ void ResetKitState() {
     RemoteConfig::FireBaseMgr::ResetForTests();
     Tools::UnityThread::ResetForTests();
     SelfAds::SelfAdsMgr::ResetForTests();
+    Ad::AdMgr::ResetForTests();
     SDKMgr::ResetForTests();
     Consent::SdkGDPRConsentDialog::ResetForTests();
     Consent::TermsOfServiceDialog::ResetForTests();

@@ -38,6 +38,7 @@ struct TimeState {
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.3333f;
     float timeScale = 1.0f;
+    int holds = 0;  // while above 0 game time stands still whatever the time scale says
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     double time = 0;          // scaled game time

@@ -61,7 +61,8 @@ void Engine::Tick(double realDt) {
     t.frameCount += 1;
     t.unscaledDeltaTime = static_cast<float>(realDt);
     t.unscaledTime += realDt;
-    double scaled = std::min(realDt * t.timeScale, static_cast<double>(t.maximumDeltaTime));
+    const double scale = t.holds > 0 ? 0.0 : t.timeScale;
+    double scaled = std::min(realDt * scale, static_cast<double>(t.maximumDeltaTime));
     t.deltaTime = static_cast<float>(scaled);
     t.time += scaled;
     t.accumulator += scaled;
@@ -80,7 +81,7 @@ void Engine::Tick(double realDt) {
                 detail::Guarded("FixedStep", nullptr,
                                 [&] { w.systems[i]->FixedStep(t.fixedDeltaTime); });
         t.inFixedTimeStep = false;
-        if (t.timeScale == 0.0f) {
+        if (t.timeScale == 0.0f || t.holds > 0) {
             // Pausing inside a step stops the remaining steps of this frame too.
             t.accumulator = 0;
             break;

@@ -46,6 +46,16 @@ float timeScale() {
 void timeScale(float scale) {
     clock().timeScale = scale > 0.0f ? scale : 0.0f;  // negative or NaN: stopped
 }
+void AddHold() {
+    ++clock().holds;
+}
+void ReleaseHold() {
+    if (clock().holds > 0)
+        --clock().holds;
+}
+bool held() {
+    return clock().holds > 0;
+}
 double time() {
     return clock().inFixedTimeStep ? clock().fixedTime : clock().time;
 }

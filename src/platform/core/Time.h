@@ -11,7 +11,13 @@ void fixedDeltaTime(float seconds);
 float maximumDeltaTime();  // cap on scaled time fed to physics in one frame
 void maximumDeltaTime(float seconds);
 float timeScale();
-void timeScale(float scale);    // 0 stops physics steps and game time
+void timeScale(float scale);  // 0 stops physics steps and game time
+// A hold stops game time and physics like time scale 0 without touching the time scale, so
+// game code that sets the scale meanwhile (a reward continuing a run) takes effect when the
+// last hold is released. Holds nest; an engine reset clears them.
+void AddHold();
+void ReleaseHold();
+bool held();
 double time();                  // game time since start-up (scaled)
 double unscaledTime();          // real time since start-up, as the frame loop saw it
 double realtimeSinceStartup();  // same clock as unscaledTime, for the kit's timers
