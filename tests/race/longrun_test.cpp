@@ -20,14 +20,14 @@ std::string IdleName(const ::testing::TestParamInfo<IdleCase>& info) {
            std::to_string(info.param.seed);
 }
 
-// No input for 3,000 s: nothing the traffic does ends the run (a timed map ends only by its
+// No input for `seconds`: nothing the traffic does ends the run (a timed map ends only by its
 // clock).
-void ExpectIdleRunSurvives(const IdleCase& c) {
+void ExpectIdleRunSurvives(const IdleCase& c, double seconds) {
     race::sim::RaceOptions o;
     o.map = c.map;
     o.mode = c.mode;
     o.seed = c.seed;
-    o.seconds = 3000;
+    o.seconds = seconds;
     o.drive = race::sim::Drive::None;
     race::sim::HeadlessRace run(o);
     std::string error;
@@ -38,20 +38,22 @@ void ExpectIdleRunSurvives(const IdleCase& c) {
     if (c.mode == Map::Type::Timer)
         EXPECT_TRUE(r.timedOut) << race::sim::ToJson(o, r);
     else
-        EXPECT_GE(r.gameSeconds, 2999.9) << race::sim::ToJson(o, r);
+        EXPECT_GE(r.gameSeconds, seconds - 0.1) << race::sim::ToJson(o, r);
 }
 
 class IdleRun : public RaceTest, public ::testing::WithParamInterface<IdleCase> {};
 
-// A few maps and modes in every run of the suite.
-TEST_P(IdleRun, NoInputAtTheFloorSurvivesThreeThousandSeconds) {
-    ExpectIdleRunSurvives(GetParam());
+// In every run of the suite, a sample kept short enough for the sanitizer builds: 600 s on
+// runs that traffic used to end within that time (police mode at 358 s, two-way at 372 s, timed
+// at 105 s; a timed run now ends by its clock).
+TEST_P(IdleRun, NoInputAtTheFloorSurvivesTenMinutes) {
+    ExpectIdleRunSurvives(GetParam(), 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, IdleRun,
-                         ::testing::Values(IdleCase{0, Map::Type::One, 1},
+                         ::testing::Values(IdleCase{0, Map::Type::One, 10},
                                            IdleCase{1, Map::Type::Two, 2},
-                                           IdleCase{2, Map::Type::One, 3}),
+                                           IdleCase{2, Map::Type::Timer, 4}),
                          IdleName);
 
 // Every map and mode, ten seeds each: about ten minutes of one core, so only when asked
@@ -63,7 +65,7 @@ TEST_F(RaceTest, NoInputAtTheFloorSurvivesOnEveryMapAndModeWithTenSeeds) {
         for (Map::Type mode : {Map::Type::One, Map::Type::Two, Map::Type::Timer, Map::Type::No})
             for (std::uint32_t seed = 1; seed <= 10; ++seed) {
                 SetUp();
-                ExpectIdleRunSurvives({map, mode, seed});
+                ExpectIdleRunSurvives({map, mode, seed}, 3000);
             }
 }
 
