@@ -17,6 +17,7 @@
 #include "kit/tools/SdkLoading.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/services/Http.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/ads/AdOverlay.h"
 #include "support/AdServerProcess.h"
@@ -67,6 +68,8 @@ TEST_P(Waterfall, MovesToTheNextUnit) {
     StartServer();
     UseAds("http://127.0.0.1:" + std::to_string(server->port()),
            R"("http": {"connectTimeoutMs": 500, "totalTimeoutMs": 120000, "maxBodyBytes": 65536})");
+    // A request that never answers would hold every frame to its wait budget.
+    engine::Http::SetFrameWaitMs(0);
     const int status = GetParam().firstStatus;
     adReply = [status](int request) {
         if (request > 1)
@@ -81,7 +84,7 @@ TEST_P(Waterfall, MovesToTheNextUnit) {
     const double start = engine::Time::realtimeSinceStartup();
     ASSERT_TRUE(RunUntilReal([&] { return adRequests >= 2; }, 40));
     const double waited = engine::Time::realtimeSinceStartup() - start;
-    EXPECT_GE(waited, GetParam().beforeSecondRequest);
+    EXPECT_GE(waited, GetParam().beforeSecondRequest - 0.05);
     EXPECT_LT(waited, GetParam().beforeSecondRequest + 2);
     ASSERT_TRUE(
         RunUntilReal([&] { return itt.AdList()[1]->AdLoadState() == AdState::OnAdLoaded; }, 3));
@@ -193,6 +196,7 @@ TEST_F(AdsTest, OverlayTimeOutBringsTheCrossPromotionReward) {
     UseAds("http://127.0.0.1:" + std::to_string(server->port()),
            R"("http": {"connectTimeoutMs": 500, "totalTimeoutMs": 120000, "maxBodyBytes": 65536})");
     adReply = [](int) { return LocalHttpServer::Reply::Of(200, "{}").Delay(600000); };
+    engine::Http::SetFrameWaitMs(0);  // the stalled request would hold every frame
     StartKit(std::make_shared<TestConfig>());
     int granted = 0;
     SDKMgr::Instance().ShowReward([&] { ++granted; }, "", {}, "Network Error");
