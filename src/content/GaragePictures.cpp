@@ -469,3 +469,37 @@ engine::TexturePtr WheelPicture() {
 }
 
 }  // namespace content::pictures
+
+namespace content::pictures {
+
+engine::TexturePtr GameIcon(int size) {
+    return Paint(size, size, [](float u, float v) {
+        // A rounded tile: dusk sky over a road running to the horizon, a speedometer needle.
+        const float tile = RoundBox(u, v, 0.5f, 0.5f, 0.47f, 0.47f, 0.16f);
+        if (tile > 0.01f)
+            return kClear;
+        Rgba c = v < 0.55f ? Rgba{0.95f - 0.5f * (0.55f - v), 0.36f + 0.2f * v,
+                                  0.25f + 0.4f * (0.55f - v), 1}
+                           : Rgba{0.12f, 0.13f, 0.17f, 1};
+        if (v >= 0.55f) {
+            const float depth = (v - 0.55f) / 0.42f;
+            const float half = 0.03f + 0.36f * depth;
+            if (std::abs(u - 0.5f) < half)
+                c = {0.24f, 0.25f, 0.3f, 1};
+            if (std::abs(u - 0.5f) < 0.012f + 0.02f * depth && std::fmod(depth * 5, 1.0f) < 0.55f)
+                c = {1, 0.85f, 0.3f, 1};
+        }
+        // The dial's arc and needle over the sky.
+        const float r = std::hypot(u - 0.5f, v - 0.58f);
+        const float arc = std::abs(r - 0.3f) - 0.025f;
+        if (v < 0.58f)
+            c = Over(WithAlpha({1, 1, 1, 0.95f}, Cover(arc, 0.01f)), c);
+        c = Over(
+            WithAlpha({1, 1, 1, 1}, Cover(Segment(u, v, 0.5f, 0.58f, 0.72f, 0.36f, 0.028f), 0.01f)),
+            c);
+        c = Over(WithAlpha({1, 1, 1, 1}, Cover(Circle(u, v, 0.5f, 0.58f, 0.05f), 0.01f)), c);
+        return WithAlpha(c, Cover(tile, 0.01f));
+    });
+}
+
+}  // namespace content::pictures

@@ -4,6 +4,8 @@
 #include "content/GarageScene.h"
 #include "content/LoadingCover.h"
 #include "kit/ad/AdMgr.h"
+#include "kit/consent/ConsentDialogs.h"
+#include "kit/inspector/AdMgrSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -63,6 +65,9 @@ Profile StartGame(const Options& options) {
     content::RegisterAllContent();
     // Every ad the game asks for goes through the kit's ad orchestrator.
     QorinSDK::Ad::RegisterAdMgr();
+    // The ad start-up asks the consent dialogs; the kit inspector reads the placements.
+    QorinSDK::Consent::RegisterConsentDialogs();
+    QorinSDK::Inspector::RegisterAdMgrSource();
     engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
     if (profile.readOnly)
         MessageWindow::Show(kReadOnlyNotice, kReadOnlyNoticeSeconds);

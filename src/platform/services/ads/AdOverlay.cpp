@@ -153,8 +153,9 @@ AdOverlay* AdOverlay::CreateBanner(AdSize size, AdPosition position, Events even
     strip->GetComponent<Image>()->color = kCard;
     ui::CreateImage("ImgAd", strip->transform(), Placement::Stretch(), nullptr)->raycastTarget =
         false;
-    Text* headline = ui::CreateText("TxtAdHeadline", strip->transform(),
-                                    Placement::At({0.5f, 0}, {0, 4}, {units.x - 20, 34}), "", 22);
+    Text* headline =
+        ui::CreateText("TxtAdHeadline", strip->transform(),
+                       Placement::At({0.5f, 0.5f}, {30, 0}, {units.x - 100, 40}), "", 22);
     headline->color = Color::white();
     Badge(strip->transform());
     auto* overlay = root->AddComponent<AdOverlay>();
