@@ -1,5 +1,6 @@
 #include "content/GaragePictures.h"
 #include "content/HudPictures.h"
+#include "content/SelfAdsPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -15,9 +16,11 @@ struct Rgba {
 };
 
 // Paints a picture pixel by pixel from a shader over u, v in 0..1 (v down), blending each
-// result over what is there.
+// result over what is there. A run nobody watches gets the picture's size, left clear.
 engine::TexturePtr Paint(int w, int h, const std::function<Rgba(float u, float v)>& shader) {
     auto tex = std::make_shared<engine::Texture>(w, h);
+    if (!DrawPictures())
+        return tex;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Rgba c = shader((x + 0.5f) / w, (y + 0.5f) / h);
@@ -500,6 +503,43 @@ engine::TexturePtr GameIcon(int size) {
         c = Over(WithAlpha({1, 1, 1, 1}, Cover(Circle(u, v, 0.5f, 0.58f, 0.05f), 0.01f)), c);
         return WithAlpha(c, Cover(tile, 0.01f));
     });
+}
+
+}  // namespace content::pictures
+
+namespace content::pictures {
+
+engine::TexturePtr MenuBackdrop() {
+    static const auto tex = Paint(640, 360, [](float u, float v) {
+        const float horizon = 0.52f;
+        if (v < horizon) {
+            // Dusk: deep blue above, orange at the horizon, the sun half set.
+            const float t = v / horizon;
+            Rgba sky{0.08f + 0.75f * t * t, 0.07f + 0.28f * t * t, 0.2f + 0.05f * t, 1};
+            const float sun = Circle(u * 1.78f, v, 0.36f, horizon, 0.09f);
+            sky = Over(WithAlpha({1.0f, 0.62f, 0.25f, 1}, Cover(sun, 0.01f)), sky);
+            // Hills against the glow.
+            const float hill =
+                horizon - 0.05f - 0.04f * std::sin(u * 9.0f) - 0.03f * std::sin(u * 23.0f);
+            if (v > hill)
+                sky = {0.1f, 0.07f, 0.13f, 1};
+            return sky;
+        }
+        const float depth = (v - horizon) / (1 - horizon);
+        const float half = 0.02f + 0.6f * depth;
+        const float x = std::abs(u - 0.5f);
+        Rgba c = x > half ? Rgba{0.09f, 0.08f, 0.11f, 1} : Rgba{0.17f, 0.16f, 0.2f, 1};
+        // Lane lines and the edge lines catch the last light.
+        for (float lane : {-0.5f, 0.0f, 0.5f})
+            if (std::abs(u - 0.5f - lane * half) < 0.004f + 0.01f * depth &&
+                std::fmod(depth * depth * 14.0f, 1.0f) < 0.5f)
+                c = {0.95f, 0.75f, 0.45f, 1};
+        if (std::abs(x - half) < 0.004f + 0.006f * depth)
+            c = {0.9f, 0.85f, 0.8f, 1};
+        // Darker towards the bottom, so the buttons read.
+        return Shade(c, 1.0f - 0.45f * depth);
+    });
+    return tex;
 }
 
 }  // namespace content::pictures

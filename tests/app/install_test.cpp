@@ -56,7 +56,9 @@ TEST(InstallTest, TheInstalledGameFindsItsAssetsAndHasADesktopEntry) {
         << ReadAll(log);
     const std::string out = ReadAll(log);
     EXPECT_EQ(out.find("game.json is missing"), std::string::npos) << out;
-    EXPECT_NE(out.find("InitSDK_InitAppConfig_Success"), std::string::npos) << out;
+    // The kit's lines go to the log file in the data directory, not to the terminal.
+    const std::string kitLog = ReadAll(tmp.path() / "data" / "log.txt");
+    EXPECT_NE(kitLog.find("InitSDK_InitAppConfig_Success"), std::string::npos) << kitLog;
 }
 
 }  // namespace
