@@ -23,9 +23,13 @@ endif()
 
 add_library(rl_stb INTERFACE)
 target_include_directories(rl_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+# JPEG pictures come from remote catalogues and feeds: they are decoded by libjpeg-turbo, whose
+# decoder is hardened against hostile input, rather than by stb's (which reads out of bounds on
+# some damaged files). stb keeps PNG.
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 
 set(RL_PLATFORM_LIBS SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json pugixml::pugixml
-    Threads::Threads rl_stb)
+    Threads::Threads rl_stb PkgConfig::TURBOJPEG)
 
 if(REDLINE_DESKTOP)
   find_package(SDL2 REQUIRED)

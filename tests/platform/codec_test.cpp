@@ -1,5 +1,9 @@
 // JSON and XML readers and the picture codec, on the inputs the game meets.
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "platform/services/ImageCodec.h"
 #include "platform/services/JsonValue.h"
@@ -129,6 +133,59 @@ TEST(ImageCodec, RejectsNonPictures) {
     EXPECT_FALSE(engine::ImageCodec::Decode(std::vector<std::uint8_t>{1, 2, 3, 4}, &err));
     EXPECT_FALSE(err.empty());
     EXPECT_FALSE(engine::ImageCodec::Decode(std::vector<std::uint8_t>{}));
+}
+
+// A flat-coloured JPEG made by the system's encoder.
+std::vector<std::uint8_t> FlatJpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i] = r, rgb[i + 1] = g, rgb[i + 2] = b;
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int rc = tjCompress2(tj, rgb.data(), w, 0, h, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
+    std::vector<std::uint8_t> jpeg;
+    if (rc == 0)
+        jpeg.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(tj);
+    return jpeg;
+}
+
+TEST(ImageCodec, JpegDecodesToItsColours) {
+    const auto jpeg = FlatJpeg(16, 8, 200, 40, 90);
+    ASSERT_FALSE(jpeg.empty());
+    auto t = engine::ImageCodec::Decode(jpeg);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, 16);
+    EXPECT_EQ(t->height, 8);
+    EXPECT_NEAR(t->pixels[0], 200, 3);
+    EXPECT_NEAR(t->pixels[1], 40, 3);
+    EXPECT_NEAR(t->pixels[2], 90, 3);
+    EXPECT_EQ(t->pixels[3], 255);
+}
+
+TEST(ImageCodec, JpegAboveTheLimitsIsRefusedBeforeDecoding) {
+    const auto jpeg = FlatJpeg(64, 16, 1, 2, 3);
+    std::string err;
+    EXPECT_FALSE(engine::ImageCodec::DecodeWithin(jpeg, {.maxSide = 32}, &err));
+    EXPECT_NE(err.find("too large"), std::string::npos) << err;
+}
+
+// A damaged JPEG found by fuzzing: the old decoder read freed memory on it (the sanitizer
+// build shows it); it must be refused or decoded, never read out of bounds.
+TEST(ImageCodec, DamagedJpegIsHandledSafely) {
+    std::ifstream in(
+        std::string(REDLINE_SOURCE_DIR) + "/fuzz/corpus/fuzz_image_codec/damaged-jpeg-huffman.jpg",
+        std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    std::string err;
+    auto t = engine::ImageCodec::Decode(bytes, &err);
+    EXPECT_TRUE(t || !err.empty());
+    // Cut short anywhere, it is still handled.
+    for (size_t cut = 4; cut < bytes.size(); cut += 61)
+        engine::ImageCodec::Decode(bytes.data(), cut, &err);
 }
 
 TEST(ImageCodec, BilinearResizeInterpolatesBetweenPixels) {

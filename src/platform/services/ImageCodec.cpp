@@ -10,7 +10,6 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -25,6 +24,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+#include <turbojpeg.h>
 
 namespace engine::ImageCodec {
 
@@ -48,6 +48,61 @@ bool PngChunksFit(const std::uint8_t* data, size_t size) {
         at += 12 + length;
     }
     return at == size;
+}
+
+bool IsJpeg(const std::uint8_t* data, size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+// One JPEG decoder handle per call: decoding runs on worker threads.
+struct JpegHandle {
+    tjhandle handle = tjInitDecompress();
+    ~JpegHandle() {
+        if (handle)
+            tjDestroy(handle);
+    }
+};
+
+std::string TooLarge(int w, int h, int maxSide, size_t maxBytes) {
+    return "picture too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+           std::to_string(maxSide) + " on a side and " + std::to_string(maxBytes) +
+           " bytes decoded)";
+}
+
+bool FitsLimits(int w, int h, int maxSide, size_t maxBytes) {
+    return w > 0 && h > 0 && w <= maxSide && h <= maxSide &&
+           static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 <= maxBytes;
+}
+
+TexturePtr DecodeJpeg(const std::uint8_t* data, size_t size, int maxSide, size_t maxBytes,
+                      std::string* error) {
+    JpegHandle jpeg;
+    if (!jpeg.handle) {
+        if (error)
+            *error = "cannot decode picture: no JPEG decoder";
+        return nullptr;
+    }
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(jpeg.handle, data, static_cast<unsigned long>(size), &w, &h,
+                            &subsampling, &colourspace) != 0) {
+        if (error)
+            *error = std::string("not a picture: ") + tjGetErrorStr2(jpeg.handle);
+        return nullptr;
+    }
+    if (!FitsLimits(w, h, maxSide, maxBytes)) {
+        if (error)
+            *error = TooLarge(w, h, maxSide, maxBytes);
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(w, h);
+    if (tjDecompress2(jpeg.handle, data, static_cast<unsigned long>(size), tex->pixels.data(), w, 0,
+                      h, TJPF_RGBA, TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING) != 0) {
+        if (error)
+            *error = std::string("cannot decode picture: ") + tjGetErrorStr2(jpeg.handle);
+        return nullptr;
+    }
+    tex->version = 1;
+    return tex;
 }
 }  // namespace
 
@@ -76,6 +131,9 @@ TexturePtr DecodeWithin(const std::uint8_t* data, size_t size, const DecodeLimit
             *error = "not a picture: a PNG chunk runs past the end of the data";
         return nullptr;
     }
+    const int maxSide = std::min(limits.maxSide, kMaxDimension);
+    if (IsJpeg(data, size))
+        return DecodeJpeg(data, size, maxSide, limits.maxDecodedBytes, error);
     const int len = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
@@ -83,13 +141,9 @@ TexturePtr DecodeWithin(const std::uint8_t* data, size_t size, const DecodeLimit
             *error = std::string("not a picture: ") + stbi_failure_reason();
         return nullptr;
     }
-    const int maxSide = std::min(limits.maxSide, kMaxDimension);
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide ||
-        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > limits.maxDecodedBytes) {
+    if (!FitsLimits(w, h, maxSide, limits.maxDecodedBytes)) {
         if (error)
-            *error = "picture too large: " + std::to_string(w) + "x" + std::to_string(h) +
-                     " (at most " + std::to_string(maxSide) + " on a side and " +
-                     std::to_string(limits.maxDecodedBytes) + " bytes decoded)";
+            *error = TooLarge(w, h, maxSide, limits.maxDecodedBytes);
         return nullptr;
     }
     unsigned char* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
