@@ -37,6 +37,9 @@ FaultHost AdServerHost(std::vector<std::string> args);
 std::chrono::steady_clock::duration TickUntil(const std::function<bool()>& done,
                                               std::chrono::milliseconds limit);
 
-inline constexpr auto kFrameBudget = std::chrono::milliseconds(50);
+// A frame that waited on the network would take at least one of the kit's time-outs (seconds).
+// On a quiet machine every frame here stays under 50 ms; the bound leaves room for a machine
+// that runs the whole suite in parallel (or under sanitizers) while still catching any wait.
+inline constexpr auto kFrameBudget = std::chrono::milliseconds(250);
 
 }  // namespace kittest

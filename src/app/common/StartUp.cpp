@@ -51,7 +51,6 @@ Profile OpenProfile(const Options& options, bool readIfInUse) {
 // A desktop game writes its log to a file: every line goes to "log.txt" in the data directory
 // (the last three runs are kept), and the terminal shows only warnings and errors unless the
 // game runs with --verbose.
-namespace {
 void SetUpLog(const Options& options, bool writable) {
     engine::Log::terminalLevel(options.verbose ? engine::Log::Level::Info
                                                : engine::Log::Level::Warning);
@@ -60,7 +59,6 @@ void SetUpLog(const Options& options, bool writable) {
     if (options.debug)
         QorinSDK::Config::DebugKeysEnabled(true);
 }
-}  // namespace
 
 Profile StartGame(const Options& options) {
     Profile profile = OpenProfile(options);

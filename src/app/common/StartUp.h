@@ -33,6 +33,10 @@ struct Profile {
 // opens read-only (saving then fails).
 Profile OpenProfile(const Options& options, bool readIfInUse = false);
 
+// Every log line to "log.txt" in the data directory (when it can be written), and only
+// warnings and errors to the terminal unless --verbose.
+void SetUpLog(const Options& options, bool writable);
+
 // Everything the game needs before its first frame: profile, settings, content, and the
 // menu scene loaded. A profile held by another copy is refused (nothing else is done); one
 // that cannot be written is read as it is and the player is warned that progress will not

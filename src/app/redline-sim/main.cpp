@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
         std::cerr << "redline-sim: " << profile.error << "\n";
         return profile.status;
     }
+    app::SetUpLog(options, !profile.readOnly);
     // The race scene is entered directly, as the map screen would leave the menu: the managers
     // the menu scene's bootstrap would have made are made here, and the menu scene (with its
     // advertising and network start-up) is skipped.
