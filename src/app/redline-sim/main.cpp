@@ -24,13 +24,14 @@ void PrintUsage() {
     std::cout
         << "usage: redline-sim [--data-dir DIR] [--map 0|1|2] [--mode One|Two|Timer|No]\n"
            "                   [--car 0..10] [--levels S,B,F,A] [--seconds T] [--seed N]\n"
-           "                   [--drive none|throttle|brake|boost|weave] [--continue]\n"
-           "                   [--trace FILE]\n"
+           "                   [--drive none|throttle|brake|boost|weave|cautious]\n"
+           "                   [--continue] [--trace FILE]\n"
            "  --levels S,B,F,A  upgrade levels (0..3) written to the car before the race\n"
            "  --seconds T       game seconds to race after the count-down (default 60, at most\n"
            "                    1000000)\n"
            "  --drive           what the driver does: nothing, full throttle, brake, throttle\n"
-           "                    with boost whenever the tank is full, or the weaving autopilot\n"
+           "                    with boost whenever the tank is full, the weaving autopilot,\n"
+           "                    or the cautious one that keeps its lane and brakes\n"
            "  --continue        after a crash, grant the continue once\n"
            "  --trace FILE      CSV with one row per physics step\n";
 }

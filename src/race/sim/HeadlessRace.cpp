@@ -67,6 +67,8 @@ bool ParseDrive(const std::string& text, Drive& out) {
         out = Drive::Boost;
     else if (text == "weave")
         out = Drive::Weave;
+    else if (text == "cautious")
+        out = Drive::Cautious;
     else
         return false;
     return true;
@@ -140,6 +142,8 @@ bool HeadlessRace::Start(std::string& error) {
     }
     if (options_.drive == Drive::Weave)
         weave_ = std::make_unique<WeaveAutopilot>();
+    else if (options_.drive == Drive::Cautious)
+        weave_ = std::make_unique<WeaveAutopilot>(true);
     held_ = ControlState{};
 
     engine::Random::InitState(options_.seed);
@@ -184,6 +188,7 @@ void HeadlessRace::Drive() {
             break;
         }
         case Drive::Weave:
+        case Drive::Cautious:
             if (!weaveScheme_) {
                 // The arrow scheme, as a player picks it on the pause screen (not stored).
                 if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get())
