@@ -59,7 +59,8 @@ const std::vector<std::string>& ControlCaptions() {
 MenuViewPresenter* BuildMenu(Transform& canvas, MessageWindow* messageWindow) {
     auto* menu = Holder<MenuViewPresenter>("MenuViewPresenter", canvas);
     menu->messageWindow = messageWindow;
-    engine::Image* panel = Blocker("MenuPanel", menu->transform(), kBackdrop);
+    engine::Image* panel = Blocker("MenuPanel", menu->transform(), Color::white());
+    panel->sprite = pictures::MenuBackdrop();
     menu->UIGameObject = &panel->gameObject();
     Transform& p = panel->transform();
     // The cross-promotion banner takes the top 250 units of the middle; the title sits below.

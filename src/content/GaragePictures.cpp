@@ -469,3 +469,74 @@ engine::TexturePtr WheelPicture() {
 }
 
 }  // namespace content::pictures
+
+namespace content::pictures {
+
+engine::TexturePtr GameIcon(int size) {
+    return Paint(size, size, [](float u, float v) {
+        // A rounded tile: dusk sky over a road running to the horizon, a speedometer needle.
+        const float tile = RoundBox(u, v, 0.5f, 0.5f, 0.47f, 0.47f, 0.16f);
+        if (tile > 0.01f)
+            return kClear;
+        Rgba c = v < 0.55f ? Rgba{0.95f - 0.5f * (0.55f - v), 0.36f + 0.2f * v,
+                                  0.25f + 0.4f * (0.55f - v), 1}
+                           : Rgba{0.12f, 0.13f, 0.17f, 1};
+        if (v >= 0.55f) {
+            const float depth = (v - 0.55f) / 0.42f;
+            const float half = 0.03f + 0.36f * depth;
+            if (std::abs(u - 0.5f) < half)
+                c = {0.24f, 0.25f, 0.3f, 1};
+            if (std::abs(u - 0.5f) < 0.012f + 0.02f * depth && std::fmod(depth * 5, 1.0f) < 0.55f)
+                c = {1, 0.85f, 0.3f, 1};
+        }
+        // The dial's arc and needle over the sky.
+        const float r = std::hypot(u - 0.5f, v - 0.58f);
+        const float arc = std::abs(r - 0.3f) - 0.025f;
+        if (v < 0.58f)
+            c = Over(WithAlpha({1, 1, 1, 0.95f}, Cover(arc, 0.01f)), c);
+        c = Over(
+            WithAlpha({1, 1, 1, 1}, Cover(Segment(u, v, 0.5f, 0.58f, 0.72f, 0.36f, 0.028f), 0.01f)),
+            c);
+        c = Over(WithAlpha({1, 1, 1, 1}, Cover(Circle(u, v, 0.5f, 0.58f, 0.05f), 0.01f)), c);
+        return WithAlpha(c, Cover(tile, 0.01f));
+    });
+}
+
+}  // namespace content::pictures
+
+namespace content::pictures {
+
+engine::TexturePtr MenuBackdrop() {
+    static const auto tex = Paint(640, 360, [](float u, float v) {
+        const float horizon = 0.52f;
+        if (v < horizon) {
+            // Dusk: deep blue above, orange at the horizon, the sun half set.
+            const float t = v / horizon;
+            Rgba sky{0.08f + 0.75f * t * t, 0.07f + 0.28f * t * t, 0.2f + 0.05f * t, 1};
+            const float sun = Circle(u * 1.78f, v, 0.36f, horizon, 0.09f);
+            sky = Over(WithAlpha({1.0f, 0.62f, 0.25f, 1}, Cover(sun, 0.01f)), sky);
+            // Hills against the glow.
+            const float hill =
+                horizon - 0.05f - 0.04f * std::sin(u * 9.0f) - 0.03f * std::sin(u * 23.0f);
+            if (v > hill)
+                sky = {0.1f, 0.07f, 0.13f, 1};
+            return sky;
+        }
+        const float depth = (v - horizon) / (1 - horizon);
+        const float half = 0.02f + 0.6f * depth;
+        const float x = std::abs(u - 0.5f);
+        Rgba c = x > half ? Rgba{0.09f, 0.08f, 0.11f, 1} : Rgba{0.17f, 0.16f, 0.2f, 1};
+        // Lane lines and the edge lines catch the last light.
+        for (float lane : {-0.5f, 0.0f, 0.5f})
+            if (std::abs(u - 0.5f - lane * half) < 0.004f + 0.01f * depth &&
+                std::fmod(depth * depth * 14.0f, 1.0f) < 0.5f)
+                c = {0.95f, 0.75f, 0.45f, 1};
+        if (std::abs(x - half) < 0.004f + 0.006f * depth)
+            c = {0.9f, 0.85f, 0.8f, 1};
+        // Darker towards the bottom, so the buttons read.
+        return Shade(c, 1.0f - 0.45f * depth);
+    });
+    return tex;
+}
+
+}  // namespace content::pictures

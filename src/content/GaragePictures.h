@@ -16,5 +16,7 @@ inline constexpr int kPrizes = 6;
 engine::TexturePtr Prize(int i);
 // The preview of map `id` (0 .. 2): a road running into the distance in the map's colours.
 engine::TexturePtr MapPreview(int id);
+// The main menu's backdrop: a highway running into a dusk sky.
+engine::TexturePtr MenuBackdrop();
 
 }  // namespace content::pictures

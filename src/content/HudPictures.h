@@ -34,6 +34,8 @@ inline constexpr float kNeedleArtAngle = -87.5f;
 engine::TexturePtr DialNeedle();
 // A thin ring along the picture's edge (the boost gauge on the dial's rim).
 engine::TexturePtr Ring();
+// The game's icon (window, desktop entry), `size` pixels square.
+engine::TexturePtr GameIcon(int size);
 // A round spot, opaque in the middle and fading to clear at the edge.
 engine::TexturePtr SoftDisc();
 

@@ -57,7 +57,7 @@ engine::Task DownloadPicture(std::string url, std::string path,
         engine::Log::Error("HttpDownload Error: " + request->error());
     } else {
         std::string error;
-        if (!engine::ImageCodec::Decode(request->bytes(), &error))
+        if (!DecodePicture(request->bytes(), &error))
             engine::Log::Error("AdsWL: downloaded picture rejected (" + error + "): " + path);
         else
             written = QorinSDK::Tools::FileMgr().SaveFile(request->bytes(), path);
@@ -67,7 +67,15 @@ engine::Task DownloadPicture(std::string url, std::string path,
 }
 
 engine::TexturePtr DecodePicture(const std::vector<std::uint8_t>& bytes, std::string* error) {
-    return engine::ImageCodec::Decode(bytes, error);
+    engine::TexturePtr picture = engine::ImageCodec::Decode(bytes, error);
+    if (picture && (picture->width > kMaxPictureSide || picture->height > kMaxPictureSide)) {
+        if (error)
+            *error = "picture of " + std::to_string(picture->width) + "x" +
+                     std::to_string(picture->height) + " is larger than " +
+                     std::to_string(kMaxPictureSide) + " on a side";
+        return nullptr;
+    }
+    return picture;
 }
 
 namespace {

@@ -43,7 +43,10 @@ std::string DataFilePath(const std::string& fileName);
 engine::Task DownloadPicture(std::string url, std::string path,
                              std::function<void(bool written)> finished);
 
-// Decodes PNG/JPEG bytes; null and `error` set when they are not a picture.
+// Largest partner picture on a side; the feed draws them at most 800 reference pixels wide.
+inline constexpr int kMaxPictureSide = 2048;
+// Decodes PNG/JPEG bytes; null and `error` set when they are not a picture or larger than
+// kMaxPictureSide on a side.
 engine::TexturePtr DecodePicture(const std::vector<std::uint8_t>& bytes, std::string* error);
 // A bilinear copy scaled by (xScale, yScale), sizes rounded down and at least one pixel.
 engine::TexturePtr ScalePicture(const engine::Texture& source, float xScale, float yScale);

@@ -24,6 +24,8 @@ void Ads::Start() {
 
 void Ads::Update() {
     using QorinSDK::Config::KitString;
+    if (!QorinSDK::Config::DebugKeysEnabled())
+        return;
     // Names looked up once: this runs every frame.
     static const engine::KeyCode more =
         engine::Input::KeyFromName(KitString("kit.debugKeys.moreGames", "8"));

@@ -18,7 +18,8 @@ class Ads : public engine::Component {
     void Start() override;
     // Debug keys (kit.debugKeys in the kit settings, "8", "9" and "0" by default) open the
     // more-games, full-screen and centred cross-promotion panels; "7" shows or hides the
-    // banner.
+    // banner. They work only with --debug or kit.debugKeys.enabled (see
+    // QorinSDK::Config::DebugKeysEnabled).
     void Update() override;
     void ShowReward();
     void showAdMobInterstitial(std::function<void()> action);

@@ -95,6 +95,40 @@ TEST(Executables, FirstLaunchWritesOnlyTheStartUpRewrites) {
     ExpectFirstLaunchDump(dump.out);
 }
 
+// A player's start: the terminal stays quiet, every line goes to log.txt in the data
+// directory, the local events file is written although no backend is configured, and nothing
+// is looked up on the network.
+TEST(Executables, APlayersRunLogsToItsFileAndKeepsTheTerminalQuiet) {
+    test::TempDir dir{"redline-e2e"};
+    const auto data = dir.path() / "profile";
+    const auto err = dir.path() / "stderr.txt";
+    auto game =
+        RunTool("redline", {"--headless", "--frames", "120", "--data-dir", data.string()}, err);
+    ASSERT_EQ(game.exitCode, 0);
+    // Only problems reach the terminal, and the kit's catalogue, backend and configuration
+    // have none on a player's first start.
+    std::istringstream terminal(ReadAll(err));
+    for (std::string line; std::getline(terminal, line);) {
+        EXPECT_TRUE(line.starts_with("W: ") || line.starts_with("E: ")) << line;
+        for (const char* quiet : {"SelfAds", "FireBase", "QorinSDK", "InitSDK", "HttpDownload"})
+            EXPECT_EQ(line.find(quiet), std::string::npos) << line;
+    }
+    const std::string log = ReadAll(data / "log.txt");
+    EXPECT_NE(log.find("InitSDK"), std::string::npos) << log;
+    EXPECT_NE(log.find("QorinSDK: 正在使用正式广告"), std::string::npos) << "the release's units";
+    EXPECT_NE(log.find("SelfAds: Local Game:"), std::string::npos);
+    EXPECT_NE(log.find("UnavailableDisabled"), std::string::npos) << "no backend, no fetch";
+    EXPECT_EQ(log.find("FireBase: Fetch"), std::string::npos);
+    const std::string events = ReadAll(data / "analytics" / "events.jsonl");
+    EXPECT_NE(events.find("\"name\": \"InitSDK\""), std::string::npos) << events;
+    // --verbose shows everything on the terminal too; the earlier run's log is kept.
+    auto verbose = RunTool(
+        "redline", {"--headless", "--frames", "10", "--verbose", "--data-dir", data.string()}, err);
+    ASSERT_EQ(verbose.exitCode, 0);
+    EXPECT_NE(ReadAll(err).find("InitSDK"), std::string::npos);
+    EXPECT_EQ(ReadAll(data / "log.txt.1"), log);
+}
+
 TEST(Executables, GameStartsOnDefaultsFromADamagedProfile) {
     test::TempDir dir{"redline-e2e"};
     {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/SettledConsent.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Result {
 
 class ScriptTest : public ::testing::Test {
   protected:
+    void SetUp() override { testsupport::SettleConsentRegion(dir_.path() / "data"); }
     // Runs the headless game on a fresh profile with `script`.
     Result Run(const std::string& script) {
         const auto file = dir_.path() / "script.txt";

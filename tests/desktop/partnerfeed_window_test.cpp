@@ -13,6 +13,7 @@
 #include "platform/services/ImageCodec.h"
 #include "support/FeedRoute.h"
 #include "support/LocalHttpServer.h"
+#include "support/SettledConsent.h"
 
 namespace desktoptest {
 namespace {
@@ -47,6 +48,7 @@ class PartnerFeedWindow : public DesktopTest {
         DesktopTest::SetUp();
         dir_ = fs::temp_directory_path() / ("redline-feed-" + std::to_string(getpid()));
         fs::create_directories(dir_ / "data");
+        testsupport::SettleConsentRegion(dir_ / "data");
     }
     void TearDown() override {
         std::error_code ec;

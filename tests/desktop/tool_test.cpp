@@ -10,6 +10,7 @@
 #include "DesktopFixture.h"
 #include "RunTool.h"
 #include "WaveFile.h"
+#include "support/SettledConsent.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -30,6 +31,7 @@ class ToolTest : public DesktopTest {
         DesktopTest::SetUp();
         dir_ = fs::temp_directory_path() / ("redline-tool-" + std::to_string(getpid()));
         fs::create_directories(dir_);
+        testsupport::SettleConsentRegion(dir_ / "data");
     }
     void TearDown() override {
         std::error_code ec;

@@ -21,6 +21,8 @@ using testsupport::LocalHttpServer;
 
 void AdsFixture::SetUp() {
     KitFixture::SetUp();
+    // Frames on the virtual clock wait for the network and the ad service, as headless runs do.
+    engine::Http::SetFrameWaitMs(10);
     engine::Screen::SetSize(1280, 720);
     content::RegisterKitContent();
     UseLocalCatalogue(CatalogueXml({{"Neon Drift", "com.redlinestudio.neondrift", "1"}}));
@@ -30,6 +32,7 @@ void AdsFixture::SetUp() {
 
 void AdsFixture::TearDown() {
     QorinSDK::Ad::SetAdMgrProvider({});
+    engine::Http::SetFrameWaitMs(0);
     KitFixture::TearDown();
     if (server)
         server->Stop();

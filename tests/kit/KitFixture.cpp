@@ -1,5 +1,7 @@
 #include "kit/KitFixture.h"
 
+#include "kit/tools/PictureCache.h"
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -92,6 +94,7 @@ bool KitFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
         if (done())
             return true;
         engine::Http::WaitIdle(10);
+        QorinSDK::Tools::PictureCache::Instance().WaitIdle(10);  // decodes post to this frame
         engine::Engine::Get().Tick(1.0 / 60.0);
     }
     return done();
@@ -102,6 +105,7 @@ void KitFixture::Settle(int frames) {
         engine::Http::WaitIdle(20);
         engine::Engine::Get().Tick(1.0 / 60.0);
     }
+    QorinSDK::Tools::PictureCache::Instance().WaitIdle(2000);
     Frames(frames);
 }
 

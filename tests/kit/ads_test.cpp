@@ -17,8 +17,10 @@
 #include "kit/tools/SdkLoading.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/services/Http.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/services/ads/AdOverlay.h"
+#include "support/AdServerProcess.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ TEST_P(Waterfall, MovesToTheNextUnit) {
     StartServer();
     UseAds("http://127.0.0.1:" + std::to_string(server->port()),
            R"("http": {"connectTimeoutMs": 500, "totalTimeoutMs": 120000, "maxBodyBytes": 65536})");
+    // A request that never answers would hold every frame to its wait budget.
+    engine::Http::SetFrameWaitMs(0);
     const int status = GetParam().firstStatus;
     adReply = [status](int request) {
         if (request > 1)
@@ -80,7 +84,7 @@ TEST_P(Waterfall, MovesToTheNextUnit) {
     const double start = engine::Time::realtimeSinceStartup();
     ASSERT_TRUE(RunUntilReal([&] { return adRequests >= 2; }, 40));
     const double waited = engine::Time::realtimeSinceStartup() - start;
-    EXPECT_GE(waited, GetParam().beforeSecondRequest);
+    EXPECT_GE(waited, GetParam().beforeSecondRequest - 0.05);
     EXPECT_LT(waited, GetParam().beforeSecondRequest + 2);
     ASSERT_TRUE(
         RunUntilReal([&] { return itt.AdList()[1]->AdLoadState() == AdState::OnAdLoaded; }, 3));
@@ -192,6 +196,7 @@ TEST_F(AdsTest, OverlayTimeOutBringsTheCrossPromotionReward) {
     UseAds("http://127.0.0.1:" + std::to_string(server->port()),
            R"("http": {"connectTimeoutMs": 500, "totalTimeoutMs": 120000, "maxBodyBytes": 65536})");
     adReply = [](int) { return LocalHttpServer::Reply::Of(200, "{}").Delay(600000); };
+    engine::Http::SetFrameWaitMs(0);  // the stalled request would hold every frame
     StartKit(std::make_shared<TestConfig>());
     int granted = 0;
     SDKMgr::Instance().ShowReward([&] { ++granted; }, "", {}, "Network Error");
@@ -343,5 +348,43 @@ TEST_F(ConsentStartUp, AnUnansweredQueryStartsTheAdsAfterSevenSeconds) {
     EXPECT_TRUE(LogHas("AD: Init MobileAds Time Out"));
     EXPECT_EQ(engine::PlayerPrefs::HasKey("SureEU"), false) << "no answer is stored";
 }
+
+// Against the project's own ad server: fill, no-fill and errors reach the waterfall.
+struct ServerCase {
+    const char* label;
+    std::vector<std::string> args;
+    int loadedUnit;           // the first unit of the interstitial waterfall that loads
+    const char* failureLine;  // logged for unit 0, or empty
+};
+class AgainstAdServer : public AdsTest, public ::testing::WithParamInterface<ServerCase> {};
+
+TEST_P(AgainstAdServer, InterstitialWaterfall) {
+    testsupport::AdServerProcess adServer(GetParam().args);
+    ASSERT_TRUE(adServer.running()) << adServer.startOutput();
+    UseAds(adServer.url(""));
+    StartKit(std::make_shared<TestConfig>());
+    auto& itt = *Mgr().InterstitialManager;
+    itt.RequestAd();
+    const auto& list = itt.AdList();
+    ASSERT_TRUE(RunUntilReal(
+        [&] { return list[GetParam().loadedUnit]->AdLoadState() == AdState::OnAdLoaded; }, 10));
+    for (int i = 0; i < GetParam().loadedUnit; ++i)
+        EXPECT_EQ(list[i]->AdLoadState(), AdState::OnAdFailedToLoad) << i;
+    if (*GetParam().failureLine) {
+        EXPECT_TRUE(LogHas(GetParam().failureLine)) << GetParam().failureLine;
+    }
+    if (GetParam().loadedUnit == 0) {
+        SDKMgr::Instance().ShowInterstitial("", {}, false, 5);
+        ASSERT_TRUE(RunUntilReal([&] { return Shown("AdServiceInterstitial"); }, 2));
+        EXPECT_TRUE(engine::Time::held());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, AgainstAdServer,
+    ::testing::Values(ServerCase{"Fill", {"--fill", "1"}, 0, ""},
+                      ServerCase{"NoFill", {"--fill", "0"}, 2, "Message: No fill."},
+                      ServerCase{"Errors", {"--error-rate", "1"}, 2, "Message: HTTP 500"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

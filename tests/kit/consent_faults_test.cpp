@@ -9,65 +9,27 @@
 #include <memory>
 #include <thread>
 
+#include "kit/FaultHosts.h"
 #include "kit/KitFixture.h"
 #include "kit/consent/SdkGDPRConsentDialog.h"
 #include "platform/core/Engine.h"
-#include "support/AdServerProcess.h"
-#include "support/LocalHttpServer.h"
-#include "support/RawHttpServer.h"
 
 namespace {
 
 using QorinSDK::Consent::SdkGDPRConsentDialog;
-using testsupport::AdServerProcess;
+using namespace kittest;
 using testsupport::LocalHttpServer;
 using testsupport::RawHttpServer;
 
-constexpr auto kFrameBudget = std::chrono::milliseconds(50);
 const std::string kFalse = R"({"is_request_in_eea_or_unknown":false})";
-
-// One consent host to ask; `keep` holds whatever serves it for the length of the case.
-struct Host {
-    std::string url;
-    std::shared_ptr<void> keep;
-};
+const std::string kPath = "/getconfig/pubvendors";
 
 struct Fault {
     const char* name;
-    std::function<Host()> start;
+    std::function<FaultHost()> start;
     bool answer;   // true: consent is asked
     bool failure;  // the query itself failed (an error line is logged)
 };
-
-Host Local(LocalHttpServer::Reply reply) {
-    auto s = std::make_shared<LocalHttpServer>();
-    s->Route("/getconfig/pubvendors", reply);
-    return {s->url(""), s};
-}
-
-Host Raw(RawHttpServer::Script script) {
-    auto s = std::make_shared<RawHttpServer>(std::move(script));
-    return {s->url(), s};
-}
-
-// One answer sent at once, then the connection closes.
-Host RawOnce(std::string bytes) {
-    RawHttpServer::Script script;
-    script.steps.push_back({std::move(bytes), 0});
-    return Raw(std::move(script));
-}
-
-// A connection accepted and held open without a byte of answer.
-Host Silent() {
-    RawHttpServer::Script script;
-    script.holdOpen = true;
-    return Raw(std::move(script));
-}
-
-Host AdServer(std::vector<std::string> args) {
-    auto s = std::make_shared<AdServerProcess>(std::move(args));
-    return {s->url(), s};
-}
 
 std::string Padded(size_t bytes) {
     std::string body = R"({"is_request_in_eea_or_unknown":false,"pad":")";
@@ -76,35 +38,33 @@ std::string Padded(size_t bytes) {
 }
 
 const Fault kFaults[] = {
-    {"refused",
-     [] {
-         return Host{"http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()), {}};
-     },
-     true, true},
-    {"stall past every time-out", [] { return AdServer({"--stall"}); }, true, true},
-    {"held open without a word", [] { return Silent(); }, true, true},
+    {"refused", [] { return RefusingHost(); }, true, true},
+    {"stall past every time-out", [] { return AdServerHost({"--stall"}); }, true, true},
+    {"held open without a word", [] { return SilentHost(); }, true, true},
     {"HTTP 500",
      [] {
-         return AdServer({"--eea", "fail"});
+         return AdServerHost({"--eea", "fail"});
      },
      true, true},
     {"a body without the member",
-     [] { return Local(LocalHttpServer::Reply::Of(200, R"({"is_request_in_eea":false})")); }, true,
-     false},
+     [] {
+         return LocalHost(kPath, LocalHttpServer::Reply::Of(200, R"({"is_request_in_eea":false})"));
+     },
+     true, false},
     {"false with spaces",
      [] {
-         return Local(
-             LocalHttpServer::Reply::Of(200, "{\"is_request_in_eea_or_unknown\":  \n false }"));
+         return LocalHost(kPath, LocalHttpServer::Reply::Of(
+                                     200, "{\"is_request_in_eea_or_unknown\":  \n false }"));
      },
      false, false},
     {"false from redline-adserver",
      [] {
-         return AdServer({"--eea", "false"});
+         return AdServerHost({"--eea", "false"});
      },
      false, false},
     {"true after latency",
      [] {
-         return AdServer({"--eea", "true", "--latency-ms", "150"});
+         return AdServerHost({"--eea", "true", "--latency-ms", "150"});
      },
      true, false},
     {"a complete body that ends at the colon",
@@ -117,13 +77,14 @@ const Fault kFaults[] = {
      },
      true, true},
     {"a huge body over the download cap",
-     [] { return Local(LocalHttpServer::Reply::Of(200, Padded(1 << 20))); }, true, true},
+     [] { return LocalHost(kPath, LocalHttpServer::Reply::Of(200, Padded(1 << 20))); }, true, true},
     {"a large body under the cap",
-     [] { return Local(LocalHttpServer::Reply::Of(200, Padded(60000))); }, false, false},
+     [] { return LocalHost(kPath, LocalHttpServer::Reply::Of(200, Padded(60000))); }, false, false},
     {"a slow drip past the time-out",
-     [] { return Raw(RawHttpServer::Drip(RawHttpServer::Answer(kFalse), 1, 25)); }, true, true},
+     [] { return RawHost(RawHttpServer::Drip(RawHttpServer::Answer(kFalse), 1, 25)); }, true, true},
     {"a quick drip that completes",
-     [] { return Raw(RawHttpServer::Drip(RawHttpServer::Answer(kFalse), 16, 20)); }, false, false},
+     [] { return RawHost(RawHttpServer::Drip(RawHttpServer::Answer(kFalse), 16, 20)); }, false,
+     false},
 };
 
 class ConsentFaultsTest : public kittest::KitFixture,
@@ -131,20 +92,14 @@ class ConsentFaultsTest : public kittest::KitFixture,
 
 TEST_P(ConsentFaultsTest, GivesTheFallbackWithoutHoldingAFrame) {
     const Fault& fault = GetParam();
-    Host host = fault.start();
+    FaultHost host = fault.start();
     ASSERT_FALSE(host.url.empty());
     UseKitSettings(R"("consent": {"host": ")" + host.url + R"("})");
 
     std::optional<bool> answer;
     SdkGDPRConsentDialog::IsGDPRApplicable2([&](bool a) { answer = a; });
-    auto longest = std::chrono::steady_clock::duration::zero();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!answer && std::chrono::steady_clock::now() < giveUp) {
-        const auto start = std::chrono::steady_clock::now();
-        engine::Engine::Get().Tick(1.0 / 60.0);
-        longest = std::max(longest, std::chrono::steady_clock::now() - start);
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    }
+    const auto longest =
+        TickUntil([&] { return answer.has_value(); }, std::chrono::milliseconds(10000));
     ASSERT_TRUE(answer.has_value()) << "the query never finished";
     EXPECT_EQ(*answer, fault.answer);
     EXPECT_EQ(SdkGDPRConsentDialog::m_isGDPRApplicable, fault.answer);

@@ -83,18 +83,15 @@ TEST_F(InspectorTest, PlacementsAreListedInWaterfallOrderWithStateAgeAndError) {
     SetPlacementSource(
         [](std::vector<PlacementSnapshot>& out) { out.push_back(Interstitials(3.25)); });
     const SnapshotText t = Describe(TakeSnapshot());
-    const size_t network =
-        t.placements.find("0 Interstitial ca-app-pub-1111111111111111/2222222222");
-    const size_t self = t.placements.find("> 1 SelfAds.InterstitialCenter SelfAd_Inters");
+    const size_t network = t.placements.find(
+        "   0 Interstitial ca-app-pub-1111111111111111/2222222222  OnAdFailedToLoad / "
+        "OnAdFailedToLoad / 3.2s ago\n       last error: HTTP 500\n");
+    const size_t self = t.placements.find(
+        " > 1 SelfAds.InterstitialCenter SelfAd_Inters  OnAdLoaded / OnAdShow / never\n");
     ASSERT_NE(network, std::string::npos) << t.placements;
     ASSERT_NE(self, std::string::npos) << t.placements;
-    EXPECT_LT(network, self);
-    EXPECT_NE(
-        t.placements.find("load OnAdFailedToLoad, state OnAdFailedToLoad, requested 3.2s ago"),
-        std::string::npos)
-        << t.placements;
-    EXPECT_NE(t.placements.find("last error: HTTP 500"), std::string::npos);
-    EXPECT_NE(t.placements.find("requested never"), std::string::npos);
+    EXPECT_LT(network, self) << "waterfall order";
+    EXPECT_EQ(t.placements.find("InterstitialManager [Itt]\n"), 0u);
 }
 
 TEST_F(InspectorTest, F2TogglesThePanelWhichRefreshesLiveAndLetsClicksThrough) {
@@ -114,11 +111,11 @@ TEST_F(InspectorTest, F2TogglesThePanelWhichRefreshesLiveAndLetsClicksThrough) {
     Press(engine::KeyCode::F2);
     ASSERT_TRUE(KitInspector::IsOpen());
     ASSERT_TRUE(inspector.txtPlacements);
-    EXPECT_NE(inspector.txtPlacements->text().find("requested 1.0s ago"), std::string::npos);
+    EXPECT_NE(inspector.txtPlacements->text().find("/ 1.0s ago"), std::string::npos);
 
     ago = 7.5;
     Frames(20);  // a third of a second
-    EXPECT_NE(inspector.txtPlacements->text().find("requested 7.5s ago"), std::string::npos)
+    EXPECT_NE(inspector.txtPlacements->text().find("/ 7.5s ago"), std::string::npos)
         << inspector.txtPlacements->text();
 
     EXPECT_TRUE(engine::UIInput::Click("BtnUnder"));
@@ -132,6 +129,12 @@ TEST_F(InspectorTest, OpeningAtStartKeepsThePanelAcrossSceneLoads) {
     KitInspector::Open();
     ASSERT_TRUE(KitInspector::IsOpen());
     EXPECT_NE(KitInspector::Find()->txtEvents->text().find("(none yet)"), std::string::npos);
+    for (int i = 0; i < 30; ++i)
+        Analytics::Event("Step" + std::to_string(i));
+    KitInspector::Find()->Refresh();
+    EXPECT_EQ(KitInspector::Find()->txtEvents->text().rfind("Step29", 10), 6u)
+        << "the newest event heads the first column";
+    EXPECT_NE(KitInspector::Find()->txtEventsOlder->text().find("Step4\n"), std::string::npos);
     engine::Engine::Get().LoadSceneNow("Other");
     Frames(2);
     EXPECT_TRUE(KitInspector::IsOpen());

@@ -195,9 +195,18 @@ TEST_F(PanelsTest, TheAdFrontStartsTheKitOnceAndItsDebugKeyOpensTheMoreGamesPane
                             [](const auto& l) { return l.text == "InitSDK"; }),
               1)
         << "the second ad front does not start the kit again";
-    engine::Input::SetKey(engine::KeyCode::Alpha8, true);
-    Frames(1);
-    engine::Input::SetKey(engine::KeyCode::Alpha8, false);
+    auto press = [&] {
+        engine::Input::SetKey(engine::KeyCode::Alpha8, true);
+        Frames(1);
+        engine::Input::SetKey(engine::KeyCode::Alpha8, false);
+        Frames(1);
+    };
+    press();
+    auto* shown = SelfAdsMgr::Instance().moreSelfAdsPanelH.get();
+    EXPECT_FALSE(shown && shown->gameObject().activeInHierarchy())
+        << "a player's game has no debug keys";
+    UseKitSettings("\"debugKeys\": {\"enabled\": true}");
+    press();
     auto* panel = SelfAdsMgr::Instance().moreSelfAdsPanelH.get();
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->gameObject().activeInHierarchy());

@@ -2,8 +2,11 @@
 // and parsed, its pictures are downloaded once; failures of every kind change nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,8 +20,11 @@
 #include "kit/config/SDKMgr.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
+#include "kit/tools/PictureCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "platform/services/Backend.h"
+#include "platform/services/Http.h"
 #include "platform/services/ImageCodec.h"
 #include "platform/services/JsonValue.h"
 #include "platform/services/PreferenceStore.h"
@@ -279,6 +285,28 @@ TEST_F(RemoteUpdateTest, UnavailableBackendStillReleasesHeldNamesButFetchesNothi
     EXPECT_TRUE(LogHas("UnavailableDisabled"));
 }
 
+// Whatever the remote side's settings are (disabled, or no address at all), the events are
+// recorded in the local file, and nothing goes to the network.
+TEST_F(RemoteUpdateTest, WithoutABackendTheLocalEventsFileIsStillWritten) {
+    for (const std::string& backend :
+         {"\"enabled\": false, \"remoteConfigUrl\": \"" + server.url("/rc") + "\"",
+          std::string("\"enabled\": true, \"remoteConfigUrl\": \"\"")}) {
+        SCOPED_TRACE(backend);
+        Restart();
+        std::filesystem::remove_all(DataPath("analytics"));
+        UseKitSettings("\"backend\": {" + backend + "}");
+        StartKit();
+        auto& mgr = QorinSDK::RemoteConfig::FireBaseMgr::Instance();
+        ASSERT_TRUE(RunUntil([&] { return mgr.FirebaseInitialized(); }));
+        Settle(5);
+        EXPECT_FALSE(mgr.FirebaseInitializedAvailable());
+        const auto names = LoggedEventNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "InitSDK"), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "InitSDK_InitFirebase"), names.end());
+        EXPECT_EQ(server.hits("/rc"), 0);
+    }
+}
+
 }  // namespace
 
 // Picture addresses come from the catalogue, which is outside data: only http(s) addresses are
@@ -350,4 +378,63 @@ TEST_F(RemoteUpdateTest, CatalogueTextIsLoggedEscapedAndNegativeWeightsAreNamed)
     }
     EXPECT_TRUE(LogHas("SelfAds: Remote Game: ,SelfAds: Name: Bad\\x1b[2J\\nName"));
     EXPECT_TRUE(log->Contains("SelfAds: negative Weight -2 of Bad", engine::Log::Level::Warning));
+}
+
+// A catalogue of 1,500 games names 3,000 pictures. They are fetched a few at a time (never
+// more than the transfer cap at once), every one is saved whole, and every download's
+// analytics event reaches the events file.
+TEST_F(RemoteUpdateTest, AHugeCatalogueIsFetchedAFewAtATimeWithEveryPictureAndEventKept) {
+    constexpr int kGames = 1500;
+    std::atomic<int> inside{0}, most{0};
+    auto shade = [](int n) { return static_cast<unsigned char>(n % 251); };
+    std::vector<Game> games;
+    for (int i = 0; i < kGames; ++i) {
+        const std::string n = std::to_string(i);
+        for (int k : {2 * i, 2 * i + 1}) {
+            const std::string png = Png(shade(k));
+            server.Route("/p" + std::to_string(k) + ".png", [&, png](const std::string&) {
+                const int now = ++inside;
+                for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                --inside;
+                return LocalHttpServer::Reply::Of(200, png);
+            });
+        }
+        games.push_back({"G" + n, "com.g" + n, "1", "i" + n + ".png",
+                         server.url("/p" + std::to_string(2 * i) + ".png"), "m" + n + ".png",
+                         server.url("/p" + std::to_string(2 * i + 1) + ".png")});
+    }
+    UseKitSettings("\"backend\": {\"remoteConfigUrl\": \"" + server.url("/rc") +
+                   "\"}, \"http\": {\"connectTimeoutMs\": 5000, \"totalTimeoutMs\": 20000, "
+                   "\"maxBodyBytes\": 4194304}");
+    server.Route("/rc", LocalHttpServer::Reply::Of(200, RemoteValues(CatalogueXml(games, "2"))));
+    engine::Http::TakePeakActiveTransfers();
+    StartKit();
+    auto countSuccess = [&] {
+        const auto names = LoggedEventNames();
+        return std::count(names.begin(), names.end(), "HttpDownload_Success");
+    };
+    int frames = 0;  // the events file is read every 30 frames only
+    ASSERT_TRUE(RunUntil([&] { return ++frames % 30 == 0 && countSuccess() == 2 * kGames; }, 30000))
+        << countSuccess() << " downloads recorded";
+    ASSERT_TRUE(QorinSDK::Tools::PictureCache::Instance().WaitIdle(10000));
+    Frames(2);  // the accepted pictures are stored on the main thread
+    EXPECT_LE(most.load(), engine::Http::kDefaultMaxActiveTransfers);
+    EXPECT_LE(engine::Http::TakePeakActiveTransfers(), engine::Http::kDefaultMaxActiveTransfers);
+    for (int i = 0; i < kGames; ++i) {
+        const std::string n = std::to_string(i);
+        for (auto [file, k] : {std::pair{"i" + n + ".png", 2 * i}, {"m" + n + ".png", 2 * i + 1}}) {
+            auto bytes = ReadText(DataPath(file));
+            ASSERT_TRUE(bytes) << file;
+            auto picture =
+                engine::ImageCodec::Decode(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+            ASSERT_TRUE(picture) << file;
+            EXPECT_EQ(picture->pixels[0], shade(k)) << file;
+        }
+    }
+    const auto names = LoggedEventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "HttpDownload_Failed"), 0);
+    EXPECT_EQ(engine::backend::Analytics().droppedCount(), 0u);
+    EXPECT_EQ(engine::backend::Analytics().pendingCount(), 0u);
 }

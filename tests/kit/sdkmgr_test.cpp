@@ -2,13 +2,16 @@
 // and the facade's fallbacks while no ad orchestrator exists.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include "kit/KitFixture.h"
 #include "kit/analytics/Analytics.h"
 #include "kit/config/AppConfig.h"
+#include "kit/config/SDKConfig.h"
 #include "kit/config/SDKConfigImp.h"
 #include "kit/config/SDKImp.h"
 #include "kit/config/SDKMgr.h"
 #include "platform/services/PreferenceStore.h"
+#include "platform/services/Settings.h"
 
 namespace {
 
@@ -74,6 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
         AppConfigCase{"NotAnObject", "[true]", false, false},
         AppConfigCase{"Empty", "", false, false}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The shipped file is the release's; the data directory's settings choose the test units.
+TEST_F(SDKMgrTest, TheSettingsChooseTestUnitsOverTheShippedFile) {
+    AppConfigText(R"({"IsTestAd": false, "LogEnable": true})");
+    UseKitSettings("\"IsTestAd\": true");
+    Start();
+    EXPECT_TRUE(QorinSDK::Config::SDKConfig::Instance().IsTest());
+    EXPECT_TRUE(LogHas("QorinSDK: 正在使用测试广告"));
+}
+
+TEST(ShippedConfiguration, IsAReleasesConfiguration) {
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(REDLINE_SOURCE_DIR) + "/assets/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto app = QorinSDK::Config::AppConfig::FromJson(read("appConfig.json"));
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(app->IsTestAd) << "the release uses its own units and package";
+    auto kit = engine::Settings::FromTexts({{"kit.json", read("kit.json")}});
+    EXPECT_FALSE(kit.GetBool("kit.debugKeys.enabled", true));
+    EXPECT_FALSE(kit.GetBool("kit.backend.enabled", true)) << "the placeholder address is off";
+}
 
 TEST_F(SDKMgrTest, LogEnableFalseSilencesLaterLinesButNotTheSelectionLine) {
     AppConfigText(R"({"IsTestAd": true, "LogEnable": false})");

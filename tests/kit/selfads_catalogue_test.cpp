@@ -147,10 +147,11 @@ TEST_F(CatalogueTest, MissingLocalResourceStopsStartUpAndSkipsTheStoredCopy) {
     EXPECT_FALSE(Held("InitSDK_InitSelfAds_Success"));
 }
 
-TEST_F(CatalogueTest, MissingStoredCopyWarnsAndLeavesRemoteEmpty) {
+TEST_F(CatalogueTest, MissingStoredCopyIsLoggedAndLeavesRemoteEmpty) {
     auto& mgr = Start(CatalogueXml({{"A", "com.a.a", "1"}}));
     EXPECT_TRUE(mgr.RemoteSelfAdsList.empty());
-    EXPECT_TRUE(log->Contains("RemoteSelfAdsXMLData File Not Exist", engine::Log::Level::Warning));
+    EXPECT_TRUE(log->Contains("RemoteSelfAdsXMLData File Not Exist"));
+    EXPECT_EQ(log->Count(engine::Log::Level::Warning), 0u) << "a fresh install is no problem";
 }
 
 TEST_F(CatalogueTest, UnreadableStoredCopyIsReportedAndIgnored) {

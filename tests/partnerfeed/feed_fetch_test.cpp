@@ -226,6 +226,11 @@ TEST_F(FeedFetch, APictureThatFailsNeverReplacesTheCachedOne) {
              return s.url("/c.png");
          }},
         {"transfer cut short", [&cutShort](LocalHttpServer&) { return cutShort.url("/c.png"); }},
+        {"picture too large",
+         [](LocalHttpServer& s) {
+             s.Route("/c.png", LocalHttpServer::Reply::Of(200, AsText(Png(2049, 1))));
+             return s.url("/c.png");
+         }},
         {"stall",
          [good](LocalHttpServer& s) {
              s.Route("/c.png", LocalHttpServer::Reply::Of(200, good).Delay(2500));

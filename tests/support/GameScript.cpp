@@ -1,4 +1,5 @@
 #include "support/GameScript.h"
+#include "support/SettledConsent.h"
 
 #include <sys/wait.h>
 
@@ -52,6 +53,11 @@ bool ScriptResult::PanelShown(int dump, const std::string& panel) const {
         if (panels.at(i).asString() == panel)
             return true;
     return false;
+}
+
+GameScript::GameScript(bool askConsent) : dir_("redline-e2e") {
+    if (!askConsent)
+        testsupport::SettleConsentRegion(dataDir());
 }
 
 ScriptResult GameScript::Run(const std::string& script, const std::string& options) const {

@@ -27,7 +27,9 @@ struct ScriptResult {
 
 class GameScript {
   public:
-    GameScript() : dir_("redline-e2e") {}
+    // A fresh profile. Unless `askConsent`, it is one whose consent region an earlier run
+    // settled, so the scripts start on the menu rather than on the first-start question.
+    explicit GameScript(bool askConsent = false);
 
     // Runs `script` on this profile (kept between runs, like a player's saved game).
     ScriptResult Run(const std::string& script) const { return Run(script, ""); }

@@ -26,6 +26,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.dataDir = std::filesystem::path(v);
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
+        } else if (arg == "--debug") {
+            out.debug = true;
         } else if (arg == "--frames") {
             const char* v = value("a whole number of frames");
             if (!v)

@@ -4,6 +4,9 @@
 #include "content/GarageScene.h"
 #include "content/LoadingCover.h"
 #include "kit/ad/AdMgr.h"
+#include "kit/config/KitSettings.h"
+#include "kit/consent/ConsentDialogs.h"
+#include "kit/inspector/AdMgrSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -44,13 +47,27 @@ Profile OpenProfile(const Options& options, bool readIfInUse) {
     return profile;
 }
 
+// A desktop game writes its log to a file: every line goes to "log.txt" in the data directory
+// (the last three runs are kept), and the terminal shows only warnings and errors unless the
+// game runs with --verbose.
+namespace {
+void SetUpLog(const Options& options, bool writable) {
+    engine::Log::terminalLevel(options.verbose ? engine::Log::Level::Info
+                                               : engine::Log::Level::Warning);
+    if (writable)
+        engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string(), 3);
+    if (options.debug)
+        QorinSDK::Config::DebugKeysEnabled(true);
+}
+}  // namespace
+
 Profile StartGame(const Options& options) {
     Profile profile = OpenProfile(options);
     if (profile.status == kExitProfileInUse)
         return profile;
     std::error_code ec;
-    if (!profile.readOnly && std::filesystem::is_directory(engine::DataDir::Path(), ec))
-        engine::Log::OpenFile((engine::DataDir::Path() / "log.txt").string());
+    SetUpLog(options,
+             !profile.readOnly && std::filesystem::is_directory(engine::DataDir::Path(), ec));
     if (profile.status != kExitOk) {
         // The game itself still starts: it plays on defaults for the session.
         engine::Log::Error(profile.error + "; progress will not be saved this session");
@@ -63,6 +80,9 @@ Profile StartGame(const Options& options) {
     content::RegisterAllContent();
     // Every ad the game asks for goes through the kit's ad orchestrator.
     QorinSDK::Ad::RegisterAdMgr();
+    // The ad start-up asks the consent dialogs; the kit inspector reads the placements.
+    QorinSDK::Consent::RegisterConsentDialogs();
+    QorinSDK::Inspector::RegisterAdMgrSource();
     engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
     if (profile.readOnly)
         MessageWindow::Show(kReadOnlyNotice, kReadOnlyNoticeSeconds);

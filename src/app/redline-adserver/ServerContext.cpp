@@ -61,8 +61,9 @@ void ServerContext::LogRequest(const httplib::Request& req, int status,
     for (char& c : target)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '?';
-    std::fprintf(stderr, "%s %s -> %d %s\n", req.method.c_str(), target.c_str(), status,
-                 note.c_str());
+    // A handler that set no status answers 200.
+    std::fprintf(stderr, "%s %s -> %d %s\n", req.method.c_str(), target.c_str(),
+                 status < 0 ? 200 : status, note.c_str());
 }
 
 }  // namespace adserver

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <utility>
+#include "content/HudPictures.h"
 
 #include "common/Options.h"
 #include "common/RaceFlags.h"
@@ -66,7 +67,8 @@ void PrintUsage() {
            "                  click, press, release, key, expect-text, dump, screenshot);\n"
            "                  exit status 1 on a failed expectation, 2 on a missing element\n"
            "  --kit-inspector open the kit inspector at start (ad placements and their units,\n"
-           "                  region and consent, the latest analytics events)\n"
+           "                  region and consent, the latest analytics events); F2 closes and\n"
+           "                  opens it, B / N show or hide the first / second banner\n"
 #ifdef REDLINE_HAS_DESKTOP
            "windowed game:\n"
            "  --width W --height H   window size (default 1280x720)\n"
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
     }
 #ifdef REDLINE_HAS_DESKTOP
     engine::desktop::Options desktop;
+    desktop.icon = content::pictures::GameIcon(64);
     app::RaceFlags raceFlags;
     raceFlags.options.seconds = 1e9;  // the window decides when to stop
     if (engine::desktop::ParseArgs(options.rest, desktop, error) &&
@@ -200,8 +203,11 @@ int main(int argc, char** argv) {
         std::cerr << "redline: " << saveError << "\n";
         return app::kExitProfileUnusable;
     };
-    if (kitInspector)
+    if (kitInspector) {
+        // Asked for on the command line: its keys work too (F2, and B / N for the banners).
+        QorinSDK::Inspector::KitInspector::Install(true);
         QorinSDK::Inspector::KitInspector::Open();
+    }
 #ifdef REDLINE_HAS_DESKTOP
     if (!options.headless) {
         desktop.stopRequested = [] { return race::sim::HeadlessLoop::StopRequested(); };

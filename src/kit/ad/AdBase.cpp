@@ -5,6 +5,7 @@
 #include "kit/analytics/AnalyticsEnums.h"
 #include "kit/tools/UnityThread.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace QorinSDK::Ad {
 
@@ -29,12 +30,14 @@ void AdBase::CallbackEvent(::QorinSDK::OnAdState step) const {
 }
 
 void AdBase::LoadFailedEvent(int code, const std::string& message) const {
+    m_LastError = "load failed, code " + std::to_string(code) + ": " + message;
     KitAnalytics::Event({Name(EventType::AD), Name(ADType()).substr(0, 1), "FL",
                          "Id_" + std::to_string(m_Id), std::to_string(code), EventString(message)},
                         {2, 3, 4});
 }
 
 void AdBase::ShowFailedEvent(int code) const {
+    m_LastError = "show failed, code " + std::to_string(code);
     KitAnalytics::Event(
         {Name(EventType::AD), Name(ADType()), Name(::QorinSDK::OnAdState::OnAdFailedToShow),
          "Id_" + std::to_string(m_Id), std::to_string(code)},
@@ -42,12 +45,14 @@ void AdBase::ShowFailedEvent(int code) const {
 }
 
 void AdBase::SelfLoadFailedEvent() const {
+    m_LastError = "no cross-promotion to show";
     KitAnalytics::Event(
         {Name(EventType::AD), Name(ADType()).substr(0, 1), "FL", "Id_" + std::to_string(m_Id)},
         {2});
 }
 
 void AdBase::SelfShowFailedEvent() const {
+    m_LastError = "cross-promotion show failed";
     KitAnalytics::Event(
         {Name(EventType::AD), Name(ADType()), Name(::QorinSDK::OnAdState::OnAdFailedToShow),
          "Id_" + std::to_string(m_Id)},
@@ -62,6 +67,7 @@ void AdBase::CreateAd() {
 void AdBase::RequestAd(AdStateHandler aStateHandler) {
     engine::Log::Info("AD_" + Name(ADType()) + " RequestAd, Id:" + std::to_string(m_Id));
     UnitEvent(Name(::QorinSDK::AdState::RequestAd));
+    m_RequestTime = engine::Time::realtimeSinceStartup();
     m_AdStateHandler = std::move(aStateHandler);
     m_IsRequestAdComplete = false;
     if (IsLoaded()) {
@@ -148,6 +154,8 @@ void AdBase::HandleOnAdFailedToLoad() {
     Report(Ad::AdState::OnAdFailedToLoad);
 }
 void AdBase::HandleOnAdTimeOutToLoad() {
+    m_LastError =
+        "no answer within " + std::to_string(static_cast<int>(kRequestTimeOutSeconds)) + " s";
     m_AdState = Ad::AdState::OnAdTimeOutLoad;
     m_IsRequestAdComplete = true;
     Report(Ad::AdState::OnAdTimeOutLoad);

@@ -64,6 +64,10 @@ class AdBase : public IAd, public std::enable_shared_from_this<AdBase> {
     void HandleOnAdClosed();
 
     bool m_IsRequestAdComplete = false;
+    // For the kit inspector: when the last request started (real time since start-up, -1
+    // before the first) and what the last failure was (empty before the first).
+    double m_RequestTime = -1;
+    mutable std::string m_LastError;
 
   protected:
     // The unit's standard event (AD, type, step, "Id_" + Id, AdPos) with its two prefix events.

@@ -9,6 +9,7 @@
 #include "kit/consent/TermsOfServiceDialog.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
+#include "kit/tools/PictureCache.h"
 #include "kit/tools/UnityThread.h"
 #include "platform/services/Http.h"
 #include "platform/services/MainThread.h"
@@ -22,6 +23,7 @@ void ResetKitState() {
     RemoteConfig::FireBaseMgr::ResetForTests();
     Tools::UnityThread::ResetForTests();
     SelfAds::SelfAdsMgr::ResetForTests();
+    Tools::PictureCache::Instance().Clear();
     Ad::AdMgr::ResetForTests();
     SDKMgr::ResetForTests();
     Consent::SdkGDPRConsentDialog::ResetForTests();

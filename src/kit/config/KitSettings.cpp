@@ -39,6 +39,16 @@ bool KitBool(std::string_view path, bool fallback) {
     return KitSettings().GetBool(path, fallback);
 }
 
+namespace {
+bool g_debugKeys = false;
+}
+void DebugKeysEnabled(bool enabled) {
+    g_debugKeys = enabled;
+}
+bool DebugKeysEnabled() {
+    return g_debugKeys || KitBool("kit.debugKeys.enabled", false);
+}
+
 engine::HttpOptions KitHttpOptions() {
     engine::HttpOptions o;
     const auto& s = KitSettings();

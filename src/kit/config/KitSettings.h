@@ -20,6 +20,10 @@ void SetKitSettings(engine::Settings settings);
 
 std::string KitString(std::string_view path, std::string_view fallback = {});
 bool KitBool(std::string_view path, bool fallback);
+// The debug keys that open the self-ad panels (kit.debugKeys): off in a player's game; on with
+// the game's --debug option or "kit": {"debugKeys": {"enabled": true}} in the settings.
+void DebugKeysEnabled(bool enabled);
+bool DebugKeysEnabled();
 // Time-outs and the body cap for the kit's web requests ("kit.http.*").
 engine::HttpOptions KitHttpOptions();
 

@@ -4,6 +4,7 @@
 #include "kit/analytics/AnalyticsEnums.h"
 #include "kit/config/AdMgrLink.h"
 #include "kit/config/AppConfig.h"
+#include "kit/config/KitSettings.h"
 #include "kit/remoteconfig/FireBaseMgr.h"
 #include "kit/selfads/SelfAdsMgr.h"
 #include "kit/tools/SdkTools.h"
@@ -104,6 +105,10 @@ void SDKMgr::InitAppConfig() {
     std::optional<Config::AppConfig> config;
     if (request->ok())
         config = Config::AppConfig::FromJson(request->text());
+    // The shipped file is the release's; tests and tools that want the test units say so in
+    // the data directory's settings ("kit": {"IsTestAd": true}).
+    if (config && Config::KitSettings().Has("kit.IsTestAd"))
+        config->IsTestAd = Config::KitBool("kit.IsTestAd", config->IsTestAd);
     if (config) {
         auto& sdkConfig = Config::SDKConfig::Instance();
         sdkConfig.IsTest(config->IsTestAd);

@@ -1,5 +1,6 @@
 #include "kit/inspector/KitInspector.h"
 
+#include "kit/config/SDKMgr.h"
 #include "kit/inspector/KitSnapshot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,7 @@ using engine::Color;
 using engine::ui::Placement;
 
 constexpr int kOrder = 2000;  // over everything, dialogs and ads included
+constexpr size_t kEventsPerColumn = 25;
 const Color kBack{0.02f, 0.03f, 0.05f, 0.82f};
 const Color kHead{0.55f, 0.85f, 1.0f, 1};
 const Color kBody{0.92f, 0.94f, 0.96f, 1};
@@ -85,13 +87,17 @@ void KitInspector::Build() {
     title->bold = true;
     title->alignment = engine::Text::Align::UpperLeft;
     txtTitle = title;
-    // Left: the placements; right: consent above, events below. Canvas units of 1280x720.
-    Placement left = Placement::At({0, 1}, {12, -44}, {700, 640});
-    Placement consent = Placement::At({0, 1}, {730, -44}, {520, 110});
-    Placement events = Placement::At({0, 1}, {730, -160}, {520, 524});
-    txtPlacements = Column("TxtPlacements", p, left, "Placements (waterfall order)", 14);
+    // Left: the placements above the consent values; right: the events in two columns of 25.
+    // Canvas units of 1280x720.
+    Placement left = Placement::At({0, 1}, {12, -44}, {640, 520});
+    Placement consent = Placement::At({0, 1}, {12, -576}, {640, 120});
+    Placement events = Placement::At({0, 1}, {664, -44}, {300, 652});
+    Placement older = Placement::At({0, 1}, {968, -44}, {300, 652});
+    txtPlacements = Column("TxtPlacements", p, left,
+                           "Placements: unit, load state / last state / since request", 13);
     txtConsent = Column("TxtConsent", p, consent, "Region and consent", 14);
-    txtEvents = Column("TxtEvents", p, events, "Analytics events (newest first)", 13);
+    txtEvents = Column("TxtEvents", p, events, "Analytics events, newest first", 13);
+    txtEventsOlder = Column("TxtEventsOlder", p, older, "", 13);
     panel = &back->gameObject();
     back->gameObject().SetActive(false);
 }
@@ -123,6 +129,20 @@ void KitInspector::Update() {
             Open();
         return;
     }
+    if (toggleKey && engine::Input::GetKeyDown(engine::KeyCode::B)) {
+        bannerShown = !bannerShown;
+        if (bannerShown)
+            SDKMgr::Instance().ShowBanner("");
+        else
+            SDKMgr::Instance().HideBanner();
+    }
+    if (toggleKey && engine::Input::GetKeyDown(engine::KeyCode::N)) {
+        banner2Shown = !banner2Shown;
+        if (banner2Shown)
+            SDKMgr::Instance().ShowBanner_2("");
+        else
+            SDKMgr::Instance().HideBanner_2();
+    }
     if (!IsOpen())
         return;
     m_SinceRefresh += engine::Time::unscaledDeltaTime();
@@ -133,14 +153,22 @@ void KitInspector::Update() {
 void KitInspector::Refresh() {
     m_SinceRefresh = 0;
     if (auto* t = txtTitle.get())
-        t->text(toggleKey ? "Kit inspector  (F2 closes)" : "Kit inspector");
+        t->text(toggleKey ? "Kit inspector  (F2 closes; B / N show or hide the banners)"
+                          : "Kit inspector");
     const SnapshotText text = Describe(TakeSnapshot());
     if (auto* t = txtPlacements.get())
         t->text(text.placements);
     if (auto* t = txtConsent.get())
         t->text(text.consent);
+    std::string newer, older;
+    for (size_t i = 0; i < text.events.size(); ++i)
+        (i < kEventsPerColumn ? newer : older) += text.events[i] + "\n";
+    if (text.events.empty())
+        newer = "(none yet)\n";
     if (auto* t = txtEvents.get())
-        t->text(text.events);
+        t->text(newer);
+    if (auto* t = txtEventsOlder.get())
+        t->text(older);
 }
 
 }  // namespace QorinSDK::Inspector

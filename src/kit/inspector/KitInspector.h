@@ -3,7 +3,9 @@
 // units in waterfall order (load state, last state, time since the request, last error), the
 // consent region and choices, and the latest analytics events. It only reads the kit
 // (KitSnapshot) and lets every click through to the game. F2 toggles it when the debug keys
-// are on; `redline --kit-inspector` opens it at start.
+// are on; `redline --kit-inspector` opens it at start. With the toggle key on, B and N also
+// show or hide the first and the second banner placement (the game itself shows none), so a
+// developer can watch a banner walk its waterfall.
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -29,8 +31,9 @@ class KitInspector : public engine::Component {
     void Refresh();
 
     bool toggleKey = false;
+    bool bannerShown = false, banner2Shown = false;
     engine::Ref<engine::GameObject> panel;
-    engine::Ref<engine::Text> txtTitle, txtPlacements, txtConsent, txtEvents;
+    engine::Ref<engine::Text> txtTitle, txtPlacements, txtConsent, txtEvents, txtEventsOlder;
 
   private:
     void Build();

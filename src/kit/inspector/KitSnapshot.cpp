@@ -77,20 +77,22 @@ SnapshotText Describe(const KitSnapshot& s) {
     SnapshotText t;
     if (!s.adLayer)
         t.placements = "no ad layer\n";
+    // One line per unit: marker (">" shown), id, class, unit id, load state / last state /
+    // time since the request; a second line only for a failure.
     for (const auto& p : s.placements) {
         t.placements += p.name + " [" + p.adType + "]" + (p.inited ? "" : " not ready") +
                         (p.loaded ? " loaded" : "") + "\n";
         if (p.units.empty())
             t.placements += "  (no units)\n";
         for (const auto& u : p.units) {
-            t.placements += std::string(u.showing ? "> " : "  ") + std::to_string(u.id) + " " +
-                            u.kind + " " + u.adUnitId + "\n      load " + u.loadState + ", state " +
-                            u.adState + ", requested " +
+            t.placements += std::string(u.showing ? " > " : "   ") + std::to_string(u.id) + " " +
+                            u.kind + " " + u.adUnitId + "  " + u.loadState + " / " + u.adState +
+                            " / " +
                             (u.secondsSinceRequest ? Seconds(*u.secondsSinceRequest) + " ago"
-                                                   : std::string("never"));
+                                                   : std::string("never")) +
+                            "\n";
             if (!u.lastError.empty())
-                t.placements += "\n      last error: " + u.lastError;
-            t.placements += "\n";
+                t.placements += "       last error: " + u.lastError + "\n";
         }
     }
     t.consent =
@@ -108,9 +110,7 @@ SnapshotText Describe(const KitSnapshot& s) {
                      ", app signature " + (s.partnerFeed->appSignatureSet ? "set" : "not set") +
                      "\n";
     for (const auto& e : s.events)
-        t.events += Seconds(e.secondsAgo) + "  " + e.name + "\n";
-    if (s.events.empty())
-        t.events = "(none yet)\n";
+        t.events.push_back(Seconds(e.secondsAgo) + "  " + e.name);
     return t;
 }
 

@@ -65,7 +65,8 @@ KitSnapshot TakeSnapshot();
 
 // The snapshot as the lines the inspector shows, one block per section.
 struct SnapshotText {
-    std::string placements, consent, events;
+    std::string placements, consent;
+    std::vector<std::string> events;  // one line per event, newest first
 };
 SnapshotText Describe(const KitSnapshot& snapshot);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "kit/tools/FileMgr.h"
+#include "kit/tools/PictureCache.h"
 #include "kit/tools/SdkTools.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -37,14 +37,9 @@ engine::TexturePtr SelfAd::GetSprite(bool isRemote, const std::string& fileName,
                                      const std::string& defaultFileName) {
     engine::TexturePtr picture;
     if (isRemote) {
-        if (IsPlainPictureFileName(fileName)) {
-            const std::string path = Tools::SdkTools::PathForFile(fileName);
-            Tools::FileMgr files;
-            if (files.Exists(path)) {
-                if (auto bytes = files.ReadFile(path))
-                    picture = GetSprite(*bytes);
-            }
-        }
+        // Decoded once off the main thread and kept; the default shows until it is ready.
+        if (IsPlainPictureFileName(fileName))
+            picture = Tools::PictureCache::Instance().Get(Tools::SdkTools::PathForFile(fileName));
     } else if (!fileName.empty()) {
         picture = engine::Resources::LoadTexture(std::string(ImagePath) + fileName);
     }

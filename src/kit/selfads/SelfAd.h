@@ -43,8 +43,9 @@ class SelfAd {
 
     engine::TexturePtr GetSpriteIcon() const;
     engine::TexturePtr GetSpriteImage(const std::string& defaultImage) const;
-    // Remote entries read the cached file in the data directory, local ones the picture
-    // resource; either falls back to the default picture resource.
+    // Remote entries take the kept texture of their cached file in the data directory (decoded
+    // once, off the main thread: until it is ready, or when it was refused, the default shows);
+    // local ones the picture resource; either falls back to the default picture resource.
     static engine::TexturePtr GetSprite(bool isRemote, const std::string& fileName,
                                         const std::string& defaultFileName);
     static engine::TexturePtr GetSprite(const std::vector<std::uint8_t>& bytes);

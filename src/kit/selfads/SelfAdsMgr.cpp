@@ -12,6 +12,7 @@
 #include "kit/selfads/SelfAdsCatalogue.h"
 #include "kit/tools/FileMgr.h"
 #include "kit/tools/HttpDownload.h"
+#include "kit/tools/PictureCache.h"
 #include "kit/tools/SdkTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -190,7 +191,9 @@ std::optional<std::string> SelfAdsMgr::GetLocalRemoteXmlData() {
     const std::string path = RemoteDataPath();
     Tools::FileMgr files;
     if (!files.Exists(path)) {
-        engine::Log::Warning("SelfAds: " + path + " File Not Exist");
+        // The normal state until the first remote copy arrives (every fresh install): a line
+        // for the log file, not a warning on the player's terminal.
+        engine::Log::Info("SelfAds: " + path + " File Not Exist");
         return std::nullopt;
     }
     auto bytes = files.ReadFile(path);
@@ -205,7 +208,9 @@ int SelfAdsMgr::CurRemoteSelfAdsXMLDataVersion() {
     const std::string path = RemoteDataPath();
     Tools::FileMgr files;
     if (!files.Exists(path)) {
-        engine::Log::Warning("SelfAds: " + path + " File Not Exist");
+        // The normal state until the first remote copy arrives (every fresh install): a line
+        // for the log file, not a warning on the player's terminal.
+        engine::Log::Info("SelfAds: " + path + " File Not Exist");
         return -1;
     }
     auto bytes = files.ReadFile(path);
@@ -270,8 +275,12 @@ void SelfAdsMgr::DownloadPicture(const std::string& fileName, const std::string&
         return;
     }
     const std::string path = Tools::SdkTools::PathForFile(fileName);
-    if (Tools::FileMgr().Exists(path) || downloading_.count(path))
+    if (downloading_.count(path))
         return;
+    if (Tools::FileMgr().Exists(path)) {
+        Tools::PictureCache::Instance().Prefetch(path);  // decoded off the main thread now
+        return;
+    }
     downloading_.insert(path);
     engine::Ref<SelfAdsMgr> self(this);
     StartCoroutine(
@@ -280,14 +289,11 @@ void SelfAdsMgr::DownloadPicture(const std::string& fileName, const std::string&
                 mgr->downloading_.erase(path);
             if (!data)
                 return;
-            // Only a picture is cached: the cache is never refreshed, so an error page saved
-            // here would hide the game's picture for good.
-            std::string error;
-            if (!engine::ImageCodec::Decode(*data, &error)) {
-                engine::Log::Error("SelfAds: downloaded picture rejected (" + error + "): " + path);
-                return;
-            }
-            Tools::FileMgr().SaveFile(*data, path);
+            // Only a picture within the ad limits is cached: the cache is never refreshed, so
+            // an error page saved here would hide the game's picture for good. The decode runs
+            // on the picture worker, and its texture is kept for the panels.
+            Tools::PictureCache::Instance().Store(
+                path, *data, [path, bytes = *data] { Tools::FileMgr().SaveFile(bytes, path); });
         }));
 }
 

@@ -43,8 +43,11 @@ std::string DetectAssetsDir() {
     std::vector<fs::path> candidates;
     if (!ec) {
         fs::path dir = exe.parent_path();
+        // Beside the program in a build, or installed: P/bin/redline with
+        // P/share/redline-highway/assets.
         candidates = {dir / "assets", dir.parent_path() / "assets",
-                      dir.parent_path().parent_path() / "assets"};
+                      dir.parent_path().parent_path() / "assets",
+                      dir.parent_path() / "share" / "redline-highway" / "assets"};
     }
     candidates.push_back(fs::current_path(ec) / "assets");
     for (const auto& c : candidates)

@@ -134,6 +134,7 @@ int Run(const Options& options) {
     fo.window.fullscreen = options.fullscreen && !tool;
     fo.window.vsync = options.vsync && !tool;
     fo.window.resizable = !tool;
+    fo.window.icon = options.icon;
     fo.recordAudioPath = options.recordAudioPath;
     if (!frontend.Open(fo))
         return 1;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Texture.h"
+
 namespace engine::desktop {
 
 struct Options {
@@ -13,6 +15,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    TexturePtr icon;    // the window's icon
     int frameCap = 60;  // frames per second when vsync is off or unavailable; 0 = none
     std::string scene;  // loaded before the first frame when set and registered
 

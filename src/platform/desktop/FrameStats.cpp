@@ -27,10 +27,10 @@ std::string FrameStats::Json(int width, int height, double firstFrameMs, double 
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\": %d, \"width\": %d, \"height\": %d, \"median_ms\": %.3f, "
-                  "\"p95_ms\": %.3f, \"fps\": %.1f, \"first_frame_ms\": %.0f, "
-                  "\"peak_rss_mb\": %.1f, \"draw_calls\": %d}",
-                  count(), width, height, Percentile(0.5), Percentile(0.95), Fps(), firstFrameMs,
-                  peakRssMb, drawCalls);
+                  "\"p95_ms\": %.3f, \"max_ms\": %.3f, \"fps\": %.1f, "
+                  "\"first_frame_ms\": %.0f, \"peak_rss_mb\": %.1f, \"draw_calls\": %d}",
+                  count(), width, height, Percentile(0.5), Percentile(0.95), Percentile(1.0), Fps(),
+                  firstFrameMs, peakRssMb, drawCalls);
     return buf;
 }
 

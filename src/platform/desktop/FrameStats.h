@@ -12,7 +12,8 @@ class FrameStats {
     int count() const { return static_cast<int>(samples_.size()); }
     double Percentile(double p) const;  // p in 0..1, nearest-rank; 0 with no samples
     double Fps() const;                 // frames per second over the summed frame times
-    // {"frames": N, "width": W, "height": H, "median_ms": .., "p95_ms": .., "fps": ..,
+    // {"frames": N, "width": W, "height": H, "median_ms": .., "p95_ms": .., "max_ms": ..,
+    //  "fps": ..,
     //  "first_frame_ms": .., "peak_rss_mb": .., "draw_calls": ..}
     std::string Json(int width, int height, double firstFrameMs, double peakRssMb,
                      int drawCalls) const;

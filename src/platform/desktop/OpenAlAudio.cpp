@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,25 @@ std::string WriteWaveConfig(const std::string& wavPath) {
     return out ? conf.string() : std::string();
 }
 
+// Without a sound card ALSA and OpenAL Soft print a screenful of probing errors on the
+// terminal. Unless the game runs verbose, OpenAL Soft's own log is turned off (a user's
+// ALSOFT_LOGLEVEL still wins) and ALSA's error printer is replaced by a silent one; the game
+// then reports a missing device itself, in one line.
+void SilenceAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAudioProbing() {
+    if (Log::terminalLevel() == Log::Level::Info)
+        return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // The same library OpenAL Soft loads when it probes ALSA; kept loaded for the process.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&SilenceAlsaErrors);
+    }
+}
+
 }  // namespace
 
 OpenAlAudio::~OpenAlAudio() {
@@ -50,6 +70,7 @@ bool OpenAlAudio::Open(const std::string& recordPath) {
         setenv("ALSOFT_CONF", configPath_.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
     }
+    QuietenAudioProbing();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         Log::Warning("desktop: no sound device; the game runs silent");

@@ -60,6 +60,15 @@ bool Window::Open(const WindowOptions& options) {
         Log::Error(std::string("desktop: cannot open a window: ") + SDL_GetError());
         return false;
     }
+    if (options.icon && options.icon->width > 0 && options.icon->height > 0) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            options.icon->pixels.data(), options.icon->width, options.icon->height, 32,
+            options.icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         Log::Error(std::string("desktop: no OpenGL 3.3 core context: ") + SDL_GetError());

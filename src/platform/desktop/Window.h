@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/render/Texture.h"
+
 struct SDL_Window;
 
 namespace engine::desktop {
@@ -14,6 +16,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool resizable = true;
+    TexturePtr icon;  // the window's icon (RGBA), none for the system's default
 };
 
 class Window {

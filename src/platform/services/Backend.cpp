@@ -170,6 +170,22 @@ double RetryAfterSeconds(const std::string& header) {
 }
 }  // namespace
 
+bool ParseRemoteValues(std::string_view text, std::map<std::string, std::string>& values) {
+    values.clear();
+    std::string parseError;
+    auto doc = JsonValue::Parse(text, &parseError);
+    if (!doc || !doc->isObject())
+        return false;
+    for (const auto& key : doc->keys()) {
+        const JsonValue v = (*doc)[key];
+        if (v.isString())
+            values[key] = v.asString();
+        else
+            Log::Warning("RemoteConfig: value of " + key + " is not a string; ignored");
+    }
+    return true;
+}
+
 void RemoteConfig::Fetch(int cacheExpirationSeconds, std::function<void(const FetchInfo&)> done) {
     const double now = UnixNow();
     auto finish = [this, done](FetchInfo info) {
@@ -211,22 +227,13 @@ void RemoteConfig::Fetch(int cacheExpirationSeconds, std::function<void(const Fe
             finish(info);
             return;
         }
-        std::string parseError;
-        auto doc = JsonValue::Parse(r.text(), &parseError);
-        if (!doc || !doc->isObject()) {
+        std::map<std::string, std::string> values;
+        if (!ParseRemoteValues(r.text(), values)) {
             info.lastFetchStatus = LastFetchStatus::Failure;
             info.lastFetchFailureReason = FetchFailureReason::Error;
             info.error = "remote values are not a JSON object";
             finish(info);
             return;
-        }
-        std::map<std::string, std::string> values;
-        for (const auto& key : doc->keys()) {
-            const JsonValue v = (*doc)[key];
-            if (v.isString())
-                values[key] = v.asString();
-            else
-                Log::Warning("RemoteConfig: value of " + key + " is not a string; ignored");
         }
         fetched_ = std::move(values);
         hasFetched_ = true;

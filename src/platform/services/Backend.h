@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -87,6 +88,9 @@ class AnalyticsSink {
 AnalyticsSink& Analytics();
 
 // --- remote configuration ---------------------------------------------------------------
+// Reads a fetched body: a JSON object whose string members are the values (members of other
+// types are skipped with a warning). False, with `values` empty, for anything else.
+bool ParseRemoteValues(std::string_view text, std::map<std::string, std::string>& values);
 enum class LastFetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Invalid, Throttled, Error };
 const char* LastFetchStatusName(LastFetchStatus s);

@@ -392,7 +392,11 @@ class HttpWorker {
                     ++it;
                 }
             }
-            curl_multi_poll(multi_, nullptr, 0, active_.empty() ? 1000 : 50, nullptr);
+            // A finished transfer frees a place for a queued one: start it at once.
+            const bool canStart =
+                !waiting_.empty() && static_cast<int>(active_.size()) < maxActive_;
+            curl_multi_poll(multi_, nullptr, 0, canStart ? 0 : (active_.empty() ? 1000 : 50),
+                            nullptr);
         }
         for (auto& s : active_) {
             curl_multi_remove_handle(multi_, s->easy);
@@ -637,8 +641,8 @@ bool IsWebAddress(std::string_view url) {
     else
         return false;
     for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f)
-            return false;
+        if (c <= 0x20 || c >= 0x7f)
+            return false;  // a URL carries other bytes percent-encoded
     const std::string_view rest = url.substr(scheme);
     const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (authority.find('@') != std::string_view::npos)

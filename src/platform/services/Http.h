@@ -124,7 +124,8 @@ void AbortAll();
 // Reads a local path or file:// URL as a request would (used by the kit for shipped files).
 bool IsLocal(std::string_view url);
 // An address fit to fetch from outside data: "http://" or "https://" (any case), a host, no
-// user name or password before the host, and no spaces or control characters anywhere.
+// user name or password before the host, and nothing but printable ASCII (no spaces, control
+// characters or raw bytes above 0x7e; a URL carries those percent-encoded).
 bool IsWebAddress(std::string_view url);
 // Transfers that run at the same time; the rest wait in a first-come queue. At least 1.
 inline constexpr int kDefaultMaxActiveTransfers = 6;

@@ -28,14 +28,52 @@
 
 namespace engine::ImageCodec {
 
+namespace {
+// The PNG decoder grows its buffer to what each chunk's length field claims before it reads
+// the chunk, so a few bytes claiming a 1 GB chunk would allocate gigabytes. Every chunk of a
+// PNG must fit in the data that is there; other formats pass unchecked.
+bool PngChunksFit(const std::uint8_t* data, size_t size) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
+        return true;
+    size_t at = 8;
+    while (at + 12 <= size) {
+        const size_t length = (static_cast<size_t>(data[at]) << 24) |
+                              (static_cast<size_t>(data[at + 1]) << 16) |
+                              (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (length > size - at - 12)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return at == size;
+}
+}  // namespace
+
 TexturePtr Decode(const std::vector<std::uint8_t>& bytes, std::string* error) {
     return Decode(bytes.data(), bytes.size(), error);
 }
 
 TexturePtr Decode(const std::uint8_t* data, size_t size, std::string* error) {
+    return DecodeWithin(data, size, DecodeLimits{}, error);
+}
+
+TexturePtr DecodeWithin(const std::vector<std::uint8_t>& bytes, const DecodeLimits& limits,
+                        std::string* error) {
+    return DecodeWithin(bytes.data(), bytes.size(), limits, error);
+}
+
+TexturePtr DecodeWithin(const std::uint8_t* data, size_t size, const DecodeLimits& limits,
+                        std::string* error) {
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) {
         if (error)
             *error = "empty picture data";
+        return nullptr;
+    }
+    if (!PngChunksFit(data, size)) {
+        if (error)
+            *error = "not a picture: a PNG chunk runs past the end of the data";
         return nullptr;
     }
     const int len = static_cast<int>(size);
@@ -45,9 +83,13 @@ TexturePtr Decode(const std::uint8_t* data, size_t size, std::string* error) {
             *error = std::string("not a picture: ") + stbi_failure_reason();
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension) {
+    const int maxSide = std::min(limits.maxSide, kMaxDimension);
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide ||
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > limits.maxDecodedBytes) {
         if (error)
-            *error = "picture too large";
+            *error = "picture too large: " + std::to_string(w) + "x" + std::to_string(h) +
+                     " (at most " + std::to_string(maxSide) + " on a side and " +
+                     std::to_string(limits.maxDecodedBytes) + " bytes decoded)";
         return nullptr;
     }
     unsigned char* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);

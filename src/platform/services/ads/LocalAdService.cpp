@@ -69,6 +69,11 @@ class Worker {
         std::lock_guard<std::mutex> lock(m_);
         return std::exchange(posted_, false);
     }
+    // A job is running or due.
+    bool Busy() {
+        std::lock_guard<std::mutex> lock(m_);
+        return running_ || (!jobs_.empty() && jobs_.front().due <= Clock::now());
+    }
     // Waits up to `ms` until no job is running and none is due (jobs posted by jobs too).
     void WaitIdle(int ms) {
         std::unique_lock<std::mutex> lock(m_);
@@ -147,9 +152,11 @@ class Timers : public System {
                 ++i;
             }
         }
-        // The worker answers within the frame that made the job due (bounded: a real frame
-        // never waits long, a fast headless frame does not outrun the service).
-        if (TheWorker().TakePosted())
+        // On a virtual clock (a frame-wait budget is set, as in headless runs) the worker
+        // answers within the frame that gave it work, so a fast frame never outruns the
+        // service; a windowed frame never waits for it.
+        const bool posted = TheWorker().TakePosted();
+        if (Http::frameWaitMs() > 0 && (posted || TheWorker().Busy()))
             TheWorker().WaitIdle(kFrameWaitMs);
     }
     void OnReset() override {
