@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -85,6 +86,30 @@ BENCHMARK(BM_RaceStep)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The steps callgrind counts: valgrind --tool=callgrind --toggle-collect='*CountedSteps*'
+// build/bin/bench_race --count-steps=DRIVE,N gives N steps' instructions.
+[[gnu::noinline]] void CountedSteps(race::sim::HeadlessRace& run, int n) {
+    for (int i = 0; i < n; ++i)
+        run.Step();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        int drive = 0, steps = 0;
+        if (std::sscanf(argv[i], "--count-steps=%d,%d", &drive, &steps) == 2 && steps > 0) {
+            auto run = WarmRace(static_cast<race::sim::Drive>(drive));
+            if (!run)
+                return 1;
+            CountedSteps(*run, steps);
+            return 0;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

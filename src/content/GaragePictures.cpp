@@ -1,5 +1,6 @@
 #include "content/GaragePictures.h"
 #include "content/HudPictures.h"
+#include "content/SelfAdsPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -15,9 +16,11 @@ struct Rgba {
 };
 
 // Paints a picture pixel by pixel from a shader over u, v in 0..1 (v down), blending each
-// result over what is there.
+// result over what is there. A run nobody watches gets the picture's size, left clear.
 engine::TexturePtr Paint(int w, int h, const std::function<Rgba(float u, float v)>& shader) {
     auto tex = std::make_shared<engine::Texture>(w, h);
+    if (!DrawPictures())
+        return tex;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Rgba c = shader((x + 0.5f) / w, (y + 0.5f) / h);

@@ -22,6 +22,8 @@ struct Noise {
     }
 };
 
+bool g_synthesize = true;
+
 engine::AudioClipPtr Make(const std::string& name, float seconds,
                           const std::function<float(float t, Noise& n)>& wave) {
     auto clip = std::make_shared<engine::AudioClip>();
@@ -29,6 +31,8 @@ engine::AudioClipPtr Make(const std::string& name, float seconds,
     clip->frequency = kRate;
     const int count = static_cast<int>(seconds * kRate);
     clip->samples.resize(static_cast<size_t>(count));
+    if (!g_synthesize)
+        return clip;
     Noise noise;
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kRate;
@@ -150,6 +154,10 @@ engine::AudioClipPtr EngineLoop(int variant) {
         return out;
     }();
     return loops[static_cast<size_t>(((variant % kEngineLoops) + kEngineLoops) % kEngineLoops)];
+}
+
+void SynthesizeSounds(bool on) {
+    g_synthesize = on;
 }
 
 void RegisterRaceSounds() {

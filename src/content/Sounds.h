@@ -14,6 +14,9 @@ inline constexpr int kEngineLoops = 3;
 
 // Registers every clip with engine::Resources (idempotent).
 void RegisterRaceSounds();
+// Whether the clips are synthesised (on by default). Off (headless runs, where nobody hears
+// them) each clip keeps its length and rate but stays silent.
+void SynthesizeSounds(bool on);
 
 // Engine loop `variant` (0 .. kEngineLoops - 1): a low, buzzing loop that joins seamlessly.
 engine::AudioClipPtr EngineLoop(int variant);

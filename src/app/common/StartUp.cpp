@@ -7,6 +7,7 @@
 #include "kit/config/KitSettings.h"
 #include "kit/consent/ConsentDialogs.h"
 #include "kit/inspector/AdMgrSource.h"
+#include "kit/inspector/KitInspector.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -83,6 +84,9 @@ Profile StartGame(const Options& options) {
     // The ad start-up asks the consent dialogs; the kit inspector reads the placements.
     QorinSDK::Consent::RegisterConsentDialogs();
     QorinSDK::Inspector::RegisterAdMgrSource();
+    // With the debug keys on, F2 opens the kit inspector (and B / N show the banners).
+    if (QorinSDK::Config::DebugKeysEnabled())
+        QorinSDK::Inspector::KitInspector::Install(true);
     engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
     if (profile.readOnly)
         MessageWindow::Show(kReadOnlyNotice, kReadOnlyNoticeSeconds);

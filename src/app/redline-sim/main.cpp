@@ -13,6 +13,7 @@
 #include "content/CarModels.h"
 #include "content/Content.h"
 #include "content/SelfAdsPictures.h"
+#include "content/Sounds.h"
 #include "platform/services/DataDir.h"
 #include "platform/services/Settings.h"
 #include "race/GameContext.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
     // the menu scene's bootstrap would have made are made here, and the menu scene (with its
     // advertising and network start-up) is skipped.
     engine::Settings::LoadGame(app::AssetsDir(), engine::DataDir::Path());
-    content::DrawPictures(false);  // nobody sees them in a headless run
+    content::DrawPictures(false);      // nobody sees them in a headless run
+    content::SynthesizeSounds(false);  // nor hears them
     content::RegisterAllContent();
     GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::HeadlessRace run(race);
