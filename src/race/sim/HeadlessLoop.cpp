@@ -25,10 +25,10 @@ bool HeadlessLoop::StopRequested() {
     return signalled != 0 || engine::Engine::Get().quitRequested();
 }
 
-bool HeadlessLoop::Frame() {
+bool HeadlessLoop::Frame(double frameTime) {
     if (StopRequested())
         return false;
-    engine::Engine::Get().Tick(frameTime_);
+    engine::Engine::Get().Tick(frameTime);
     ++frames_;
     return true;
 }

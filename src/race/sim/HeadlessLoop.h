@@ -15,7 +15,9 @@ class HeadlessLoop {
     static bool StopRequested();
 
     // One frame; false (and nothing ticked) once a stop was requested.
-    bool Frame();
+    bool Frame() { return Frame(frameTime_); }
+    // One frame of the given time step (a replay's frames keep their own).
+    bool Frame(double frameTime);
     long long frames() const { return frames_; }
     double frameTime() const { return frameTime_; }
 

@@ -15,6 +15,7 @@
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
 #include "savedstate/PlayerManager.h"
+#include "savedstate/SetManager.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/OverViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
@@ -88,6 +89,52 @@ const char* ModeName(Map::Type mode) {
     return "One";
 }
 
+RaceOptions OptionsOf(const std::shared_ptr<const replay::Replay>& replay) {
+    RaceOptions o;
+    const replay::Setup& s = replay->setup;
+    o.map = s.map;
+    o.mode = static_cast<Map::Type>(s.mode);
+    o.car = s.car;
+    o.levels = std::array<int, 4>{s.levels[0], s.levels[1], s.levels[2], s.levels[3]};
+    o.seconds = s.seconds;
+    o.seed = s.seed;
+    o.replay = replay;
+    return o;
+}
+
+void PrepareReplayProfile(const replay::Setup& s) {
+    if (PlayerManager* pm = PlayerManager::Instance) {
+        const int coins = pm->Coins();
+        if (s.wallet > coins)
+            pm->AddCoins(s.wallet - coins);
+        else if (s.wallet < coins)
+            pm->GetCoins(coins - s.wallet);
+        if (s.bestScore) {
+            switch (static_cast<Map::Type>(s.mode)) {
+                case Map::Type::One:
+                    pm->Score0(*s.bestScore);
+                    break;
+                case Map::Type::Two:
+                    pm->Score1(*s.bestScore);
+                    break;
+                case Map::Type::Timer:
+                    pm->Score2(*s.bestScore);
+                    break;
+                case Map::Type::No:
+                    break;
+            }
+        }
+    }
+    if (SetManager* set = SetManager::Instance) {
+        set->ControlType(s.scheme);
+        set->CameraType(s.camera);
+    }
+    if (CarManager* cars = CarManager::Instance;
+        cars && s.car >= 0 && s.car < static_cast<int>(cars->cars.size()))
+        cars->cars[static_cast<size_t>(s.car)].color =
+            engine::Color(s.paint[0], s.paint[1], s.paint[2], s.paint[3]);
+}
+
 HeadlessRace::HeadlessRace(RaceOptions options)
     : options_(std::move(options)), loop_(engine::Time::fixedDeltaTime()) {}
 HeadlessRace::~HeadlessRace() = default;
@@ -140,11 +187,48 @@ bool HeadlessRace::Start(std::string& error) {
         trace_ << "t,speed_kmh,z,x,gear,score,coins,miss,time,over,police_active,traffic_active,"
                   "police_z,police_x,overlaps\n";
     }
-    if (options_.drive == Drive::Weave)
+    if (options_.drive == Drive::Weave && !options_.replay)
         weave_ = std::make_unique<WeaveAutopilot>();
-    else if (options_.drive == Drive::Cautious)
+    else if (options_.drive == Drive::Cautious && !options_.replay)
         weave_ = std::make_unique<WeaveAutopilot>(true);
     held_ = ControlState{};
+    scheme_ = SetManager::Instance ? SetManager::Instance->ControlType() : 0;
+    if (options_.replay)
+        cursor_.emplace(*options_.replay);
+    if (options_.record) {
+        replay::Setup& s = recording_.setup;
+        s.gameVersion = replay::GameVersion();
+        s.map = options_.map;
+        s.mode = static_cast<int>(options_.mode);
+        s.car = options_.car;
+        s.levels[0] = car.speedLevel;
+        s.levels[1] = car.brakeLevel;
+        s.levels[2] = car.fuelLevel;
+        s.levels[3] = car.accLevel;
+        s.paint[0] = car.color.r;
+        s.paint[1] = car.color.g;
+        s.paint[2] = car.color.b;
+        s.paint[3] = car.color.a;
+        s.scheme = scheme_;
+        s.camera = SetManager::Instance ? SetManager::Instance->CameraType() : 0;
+        s.seed = options_.seed;
+        s.seconds = options_.seconds;
+        PlayerManager* pm = PlayerManager::Instance;
+        s.wallet = pm->Coins();
+        switch (options_.mode) {
+            case Map::Type::One:
+                s.bestScore = pm->Score0();
+                break;
+            case Map::Type::Two:
+                s.bestScore = pm->Score1();
+                break;
+            case Map::Type::Timer:
+                s.bestScore = pm->Score2();
+                break;
+            case Map::Type::No:
+                break;
+        }
+    }
 
     engine::Random::InitState(options_.seed);
     startWall_ = WallNow();
@@ -170,8 +254,32 @@ void HeadlessRace::Drive() {
     if (!mgr || !hud || !car || !mgr->start || mgr->over)
         return;
     ControlState want;
+    if (frame_) {
+        // The replay's inputs: the scheme and camera as they were changed, then the controls.
+        if (frame_->scheme >= 0 && frame_->scheme != scheme_) {
+            if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get()) {
+                if (frame_->scheme == 0)
+                    pause->SetTiltController();
+                else if (frame_->scheme == 1)
+                    pause->SetButtonController();
+                else
+                    pause->SetWheelController();
+            }
+            scheme_ = frame_->scheme;
+        }
+        if (frame_->camera >= 0 && frame_->camera != mgr->currentCameraParentIndex) {
+            mgr->SetCameraParent(frame_->camera);
+            mgr->currentCameraParentIndex = frame_->camera;
+        }
+        const std::uint8_t c = frame_->controls;
+        want.throttle = c & replay::kThrottle;
+        want.brake = c & replay::kBrake;
+        want.left = c & replay::kLeft;
+        want.right = c & replay::kRight;
+        want.boost = c & replay::kBoost;
+    }
     const Car* stats = CarManager::Instance->currentCar;
-    switch (options_.drive) {
+    switch (frame_ ? Drive::None : options_.drive) {
         case Drive::None:
             break;
         case Drive::Throttle:
@@ -199,6 +307,7 @@ void HeadlessRace::Drive() {
                 mgr->SetCameraParent(1);
                 mgr->currentCameraParentIndex = 1;
                 weaveScheme_ = true;
+                scheme_ = 1;
             }
             want = weave_->Decide(*car, engine::Time::fixedDeltaTime());
             break;
@@ -261,10 +370,32 @@ void HeadlessRace::WriteTraceRow() {
 bool HeadlessRace::Step() {
     if (finished_)
         return false;
+    if (cursor_) {
+        frame_ = cursor_->Next();
+        if (!frame_) {
+            result_.replayEndedEarly = !options_.replay->complete;
+            finished_ = true;
+            return false;
+        }
+    }
     Drive();
+    replay::Frame record;
+    if (options_.record) {
+        record.dt = static_cast<float>(frame_ ? frame_->dt : loop_.frameTime());
+        const ControlState& h = held_;
+        record.controls = static_cast<std::uint8_t>(
+            (h.throttle ? replay::kThrottle : 0) | (h.brake ? replay::kBrake : 0) |
+            (h.left ? replay::kLeft : 0) | (h.right ? replay::kRight : 0) |
+            (h.boost ? replay::kBoost : 0));
+        GameMgr* m = GameMgr::Instance;
+        record.camera =
+            static_cast<std::int8_t>(m ? m->currentCameraParentIndex : recording_.setup.camera);
+        record.scheme = static_cast<std::int8_t>(scheme_);
+    }
     const double before = engine::Time::fixedTime();
-    if (!loop_.Frame()) {
+    if (!loop_.Frame(frame_ ? frame_->dt : loop_.frameTime())) {
         finished_ = true;  // stopped by a signal or the game quitting
+        recording_.complete = true;
         return false;
     }
     if (engine::Time::fixedTime() != before) {
@@ -278,8 +409,11 @@ bool HeadlessRace::Step() {
     if (mgr && frozen) {
         if (mgr->over) {
             // The game-over screen has frozen the game and offers the continue.
-            if (options_.grantContinue && !continueUsed_) {
+            const bool grant =
+                frame_ ? (frame_->controls & replay::kContinue) != 0 : options_.grantContinue;
+            if (grant && !continueUsed_) {
                 continueUsed_ = true;
+                record.controls |= replay::kContinue;
                 result_.continued = true;
                 if (OverViewPresenter* over = OverViewPresenter::Instance.get())
                     over->HidePanel();
@@ -294,6 +428,10 @@ bool HeadlessRace::Step() {
     }
     if (countDownEnd_ && RaceTime() >= options_.seconds - 1e-6)
         finished_ = true;
+    if (options_.record) {
+        recording_.Append(record);
+        recording_.complete = finished_;
+    }
     // A frame budget far beyond any run, should a scene ever stall the clock.
     if (loop_.frames() > static_cast<long long>((options_.seconds + kCountDown + 60.0) * 200.0))
         finished_ = true;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "race/replay/Replay.h"
 #include "race/sim/HeadlessLoop.h"
 #include "race/sim/WeaveAutopilot.h"
 #include "savedstate/Map.h"
@@ -29,7 +30,17 @@ struct RaceOptions {
     Drive drive = Drive::None;
     bool grantContinue = false;  // grant the continue once after a crash
     std::string tracePath;       // CSV of one row per physics step; empty for none
+    // Inputs from this replay instead of the driver (its set-up must match the options: see
+    // OptionsOf). The run ends where the replay's frames end.
+    std::shared_ptr<const replay::Replay> replay;
+    bool record = false;  // keep a replay of the run (Recording())
 };
+
+// The options that race a replay's set-up.
+RaceOptions OptionsOf(const std::shared_ptr<const replay::Replay>& replay);
+// Makes the open profile the one the replay was raced on: wallet, best score, control
+// scheme, camera and paint. Only for a scratch profile: a replay never touches the player's.
+void PrepareReplayProfile(const replay::Setup& setup);
 
 struct RaceResult {
     long long steps = 0;
@@ -46,7 +57,8 @@ struct RaceResult {
     std::optional<int> bestScore;  // of the race's mode; none for a mode that keeps none
     int wallet = 0;
     bool continued = false;
-    long long overlapSteps = 0;  // steps in which car bodies overlapped (race/sim/Overlaps.h)
+    bool replayEndedEarly = false;  // a replay without its end ran out of frames
+    long long overlapSteps = 0;     // steps in which car bodies overlapped (race/sim/Overlaps.h)
 };
 
 // Parsing helpers shared by the command-line tools.
@@ -74,6 +86,8 @@ class HeadlessRace {
     const RaceOptions& options() const { return options_; }
     // Game seconds since the count-down ended (negative before).
     double RaceTime() const;
+    // The replay of the run so far (with record set): complete once the run has ended.
+    const replay::Replay& Recording() const { return recording_; }
 
   private:
     void Drive();
@@ -95,6 +109,10 @@ class HeadlessRace {
     bool weaveScheme_ = false;
     int overlaps_ = 0;   // overlapping body pairs after the last step
     HeadlessLoop loop_;  // one frame of one physics step each
+    replay::Replay recording_;
+    std::optional<replay::Cursor> cursor_;
+    const replay::Frame* frame_ = nullptr;  // the replay's frame being played
+    int scheme_ = 0;                        // the control scheme in use
 };
 
 // The result as one JSON object (keys in a fixed order, numbers in fixed formats).
