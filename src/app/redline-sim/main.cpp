@@ -29,12 +29,9 @@ void PrintUsage() {
     std::cout
         << "usage: redline-sim [--data-dir DIR] [--map 0|1|2] [--mode One|Two|Timer|No]\n"
            "                   [--car 0..10] [--levels S,B,F,A] [--seconds T] [--seed N]\n"
-           "                   [--drive none|throttle|brake|boost|weave|cautious]
-"
-           "                   [--continue] [--trace FILE] [--record FILE]
-"
-           "       redline-sim --replay FILE [--trace FILE]
-"
+           "                   [--drive none|throttle|brake|boost|weave|cautious]\n"
+           "                   [--continue] [--trace FILE] [--record FILE]\n"
+           "       redline-sim --replay FILE [--trace FILE]\n"
            "  --levels S,B,F,A  upgrade levels (0..3) written to the car before the race\n"
            "  --seconds T       game seconds to race after the count-down (default 60, at most\n"
            "                    1000000)\n"
