@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "content/CarModels.h"
 #include "content/Content.h"
@@ -24,8 +25,10 @@
 #include "race/GameMgr.h"
 #include "race/GamePlay.h"
 #include "race/sim/HeadlessRace.h"
+#include "traffic/CarAI.h"
 #include "traffic/PoliceCar.h"
 #include "traffic/PoolW.h"
+#include "traffic/SpawnCar.h"
 
 #include "support/CountingNew.h"
 
@@ -86,11 +89,94 @@ BENCHMARK(BM_RaceStep)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Cost against the number of cars on the road: the same race with the traffic cap raised to
+// the argument, the pool grown to hold that many cars and every spawn point working each
+// step as soon as its volume is clear. Bench-only settings; a race never runs like this.
+struct Crowd {
+    std::unique_ptr<race::sim::HeadlessRace> run;
+    std::vector<SpawnCar*> spawns;
+    void Step() {
+        for (SpawnCar* s : spawns)
+            s->restime = 0;
+        run->Step();
+    }
+};
+
+std::unique_ptr<Crowd> CrowdedRace(int cars) {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::UseInMemory();
+    content::RegisterAllContent();
+    GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
+    race::sim::RaceOptions o;
+    o.map = 0;
+    o.mode = Map::Type::No;
+    o.car = 5;
+    o.seed = 42;
+    o.seconds = 1e9;
+    o.drive = race::sim::Drive::Weave;
+    auto crowd = std::make_unique<Crowd>();
+    crowd->run = std::make_unique<race::sim::HeadlessRace>(o);
+    std::string error;
+    if (!crowd->run->Start(error) || !GameMgr::Instance || !GameContext::gameContext)
+        return nullptr;
+    crowd->run->Step();  // the player is placed and the pool filled in the first step
+    if (!PoolW::Instance)
+        return nullptr;
+    PoolW& pool = *PoolW::Instance;
+    GameMgr::Instance->aiNum = cars;
+    const auto& ais = GameContext::gameContext->ais;
+    const std::size_t total = pool.caraiActive.size() + pool.caraiNoActive.size();
+    pool.caraiActive.reserve(static_cast<std::size_t>(cars) + total);
+    pool.caraiNoActive.reserve(static_cast<std::size_t>(cars) + total);
+    for (std::size_t k = total; k < static_cast<std::size_t>(cars) + 2 && !ais.empty(); ++k) {
+        engine::GameObject* go = ais[k % ais.size()]->Instantiate();
+        go->SetActive(false);
+        if (CarAI* car = go->GetComponent<CarAI>())
+            pool.caraiNoActive.push_back(car);
+    }
+    crowd->spawns = engine::FindObjectsOfType<SpawnCar>();
+    for (int i = 0; i < 3000 + 150; ++i)
+        crowd->Step();
+    return crowd;
+}
+
+void BM_RaceStepCars(benchmark::State& state) {
+    auto crowd = CrowdedRace(static_cast<int>(state.range(0)));
+    if (!crowd) {
+        state.SkipWithError("race did not start");
+        return;
+    }
+    long long traffic = 0;
+    const long long before = counting::Allocations();
+    for (auto _ : state) {
+        crowd->Step();
+        traffic += static_cast<long long>(PoolW::Instance->caraiActive.size());
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] =
+        static_cast<double>(counting::Allocations() - before) / steps;
+    state.counters["traffic_on_road"] = static_cast<double>(traffic) / steps;
+}
+BENCHMARK(BM_RaceStepCars)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(15)
+    ->Arg(30)
+    ->Arg(60)
+    ->Iterations(5000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // The steps callgrind counts: valgrind --tool=callgrind --toggle-collect='*CountedSteps*'
-// build/bin/bench_race --count-steps=DRIVE,N gives N steps' instructions.
+// build/bin/bench_race --count-steps=DRIVE,N gives N steps' instructions, --count-cars=CARS,N
+// the same for the crowded race.
 [[gnu::noinline]] void CountedSteps(race::sim::HeadlessRace& run, int n) {
     for (int i = 0; i < n; ++i)
         run.Step();
+}
+[[gnu::noinline]] void CountedCrowdSteps(Crowd& crowd, int n) {
+    for (int i = 0; i < n; ++i)
+        crowd.Step();
 }
 
 }  // namespace
@@ -103,6 +189,16 @@ int main(int argc, char** argv) {
             if (!run)
                 return 1;
             CountedSteps(*run, steps);
+            return 0;
+        }
+        int cars = 0;
+        if (std::sscanf(argv[i], "--count-cars=%d,%d", &cars, &steps) == 2 && steps > 0) {
+            auto crowd = CrowdedRace(cars);
+            if (!crowd)
+                return 1;
+            CountedCrowdSteps(*crowd, steps);
+            std::printf("traffic on the road at the end: %zu\n",
+                        PoolW::Instance ? PoolW::Instance->caraiActive.size() : 0);
             return 0;
         }
     }

@@ -9,20 +9,15 @@
 #include "platform/ui/UIInput.h"
 #include "race/InputSystem.h"
 #include "race/SteeringWheel.h"
+#include "screens/ControlBindings.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
 
 using engine::GamepadAxis;
-using engine::GamepadButton;
-using engine::KeyCode;
 using engine::UIInput;
 namespace Input = engine::Input;
 
 namespace {
-
-bool Either(KeyCode a, KeyCode b) {
-    return Input::GetKey(a) || Input::GetKey(b);
-}
 
 bool Clickable(const engine::Component* control) {
     return control && UIInput::ClickableOn(control->gameObject());
@@ -94,26 +89,25 @@ void RaceKeys::Update() {
         return;
     PauseViewPresenter* pause = PauseViewPresenter::Instance.get();
 
-    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::Start)) {
+    using A = ControlAction;
+    if (ControlBindings::Pressed(A::Pause)) {
         if (pause)
             ClickFirst({hud->btnPause, pause->btnCloseSet, pause->btnResume});
         else
             ClickFirst({hud->btnPause});
     }
-    if (Input::GetKeyDown(KeyCode::H) || Input::GetButtonDown(GamepadButton::North))
+    if (ControlBindings::Pressed(A::Horn))
         ClickFirst({hud->btnHorn});
-    if (Input::GetKeyDown(KeyCode::C) || Input::GetButtonDown(GamepadButton::West))
+    if (ControlBindings::Pressed(A::Camera))
         ClickFirst({hud->btnCamera});
 
     const bool throttle =
-        Either(KeyCode::Up, KeyCode::W) || Input::GetAxis(GamepadAxis::RightTrigger) > 0.4f;
+        ControlBindings::Held(A::Throttle) || Input::GetAxis(GamepadAxis::RightTrigger) > 0.4f;
     const bool brake =
-        Either(KeyCode::Down, KeyCode::S) || Input::GetAxis(GamepadAxis::LeftTrigger) > 0.4f;
-    const bool left =
-        Either(KeyCode::Left, KeyCode::A) || Input::GetButton(GamepadButton::DpadLeft);
-    const bool right =
-        Either(KeyCode::Right, KeyCode::D) || Input::GetButton(GamepadButton::DpadRight);
-    const bool boost = Input::GetKey(KeyCode::Space) || Input::GetButton(GamepadButton::South);
+        ControlBindings::Held(A::Brake) || Input::GetAxis(GamepadAxis::LeftTrigger) > 0.4f;
+    const bool left = ControlBindings::Held(A::SteerLeft);
+    const bool right = ControlBindings::Held(A::SteerRight);
+    const bool boost = ControlBindings::Held(A::Boost);
     // Each pedal key stands for the pedal of whichever layout is showing.
     Follow(throttle, throttle_, {hud->btnThrottleG, hud->btnThrottleA, hud->btnThrottleW});
     Follow(brake, brake_, {hud->btnBrakeG, hud->btnBrakeA, hud->btnBrakeW});

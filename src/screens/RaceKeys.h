@@ -5,7 +5,8 @@
 // H the horn, C the camera, Escape (or Start) the pause button, the settings page's close
 // button or RESUME, whichever is up. With the tilt scheme the arrow keys and the left stick
 // already tilt the emulated device (engine Input); with the wheel scheme they turn the
-// on-screen wheel, which spins back when they are let go.
+// on-screen wheel, which spins back when they are let go. Those are the defaults: the keys
+// and buttons are whatever ControlBindings says stands for each control.
 //
 // A key does only what a click or a press on the control it stands for would do: it acts when
 // that control is shown, uncovered at its centre and interactable (engine::UIInput::ClickableOn),

@@ -135,7 +135,10 @@ TEST_F(ConsentTest, AFailedQueryAnswersTrueAndLogsTheErrorAfterTheCallback) {
         RunUntil([&] { return answer.has_value(); });
         EXPECT_EQ(answer, true);
         EXPECT_FALSE(errorLoggedFirst);
-        EXPECT_TRUE(log->Contains("AD: EU_QUERY_URL failed", engine::Log::Level::Error));
+        // No host at all is how the game ships: the same answer, but no error on the terminal.
+        EXPECT_TRUE(log->Contains("AD: EU_QUERY_URL failed"));
+        EXPECT_EQ(log->Contains("AD: EU_QUERY_URL failed", engine::Log::Level::Error),
+                  !c.host.empty());
         EXPECT_EQ(SdkGDPRConsentDialog::m_isGDPRApplicable, true);
     }
 }

@@ -28,6 +28,17 @@ std::string ForLog(const std::string& text) {
     return shown;
 }
 
+// A build shipped without a consent host is not a fault a player can act on: the answer is
+// the same (asked), but the line goes to the log file, not the terminal. A configured host
+// that fails is an error.
+void LogQueryFailure(const std::string& problem) {
+    const std::string line = "AD: EU_QUERY_URL failed: " + problem;
+    if (Config::KitString("kit.consent.host").empty())
+        engine::Log::Info(line);
+    else
+        engine::Log::Error(line);
+}
+
 std::string ErrorOf(const engine::WebRequest& req) {
     std::string e = req.error().empty() ? "request failed" : req.error();
     if (req.status() >= 400)
@@ -69,7 +80,7 @@ void SdkGDPRConsentDialog::IsGDPRApplicable2(std::function<void(bool)> downFinis
         m_isGDPRApplicable = true;
         if (done)
             done(true);
-        engine::Log::Error("AD: EU_QUERY_URL failed: " + error);
+        LogQueryFailure(error);
     };
     std::string problem;
     const std::string url = RegionQueryUrl(&problem);
@@ -103,7 +114,7 @@ bool SdkGDPRConsentDialog::IsGDPRApplicable() {
         answer = Decide(*req, problem);
     }
     if (!answer)
-        engine::Log::Error("AD: EU_QUERY_URL failed: " + problem);
+        LogQueryFailure(problem);
     m_isGDPRApplicable = answer.value_or(true);
     return *m_isGDPRApplicable;
 }

@@ -27,6 +27,7 @@ float AxisValue(Sint16 v) {
 }  // namespace
 
 DesktopInput::DesktopInput(Window& window) : window_(window) {
+    Input::SetNameLookups(KeyFromSdlName, GamepadButtonFromSdlName);
     controllerSubsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (controllerSubsystem_)
         for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)

@@ -1,5 +1,7 @@
 #include "platform/desktop/KeyMap.h"
 
+#include <string>
+
 namespace engine::desktop {
 
 KeyCode KeyFromScancode(SDL_Scancode code) {
@@ -106,6 +108,24 @@ GamepadButton GamepadButtonFromSdl(Uint8 button) {
         default:
             return GamepadButton::Count;
     }
+}
+
+KeyCode KeyFromSdlName(std::string_view name) {
+    const std::string text(name);
+    SDL_Scancode code = SDL_GetScancodeFromName(text.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) {
+        SDL_Keycode key = SDL_GetKeyFromName(text.c_str());
+        if (key != SDLK_UNKNOWN)
+            code = SDL_GetScancodeFromKey(key);
+    }
+    return code == SDL_SCANCODE_UNKNOWN ? KeyCode::None : KeyFromScancode(code);
+}
+
+GamepadButton GamepadButtonFromSdlName(std::string_view name) {
+    const std::string text(name);
+    SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(text.c_str());
+    return b == SDL_CONTROLLER_BUTTON_INVALID ? GamepadButton::Count
+                                              : GamepadButtonFromSdl(static_cast<Uint8>(b));
 }
 
 }  // namespace engine::desktop

@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <link.h>
+#include <sched.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -32,11 +34,27 @@ void PinGraphicsDrivers() {
 
 }  // namespace
 
+std::string FollowAllowedCpus() {
+    if (const char* set = std::getenv("LP_NUM_THREADS"))
+        return set;
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0)
+        return {};
+    const int count = CPU_COUNT(&cpus);
+    if (count <= 0)
+        return {};
+    const std::string value = std::to_string(count);
+    setenv("LP_NUM_THREADS", value.c_str(), 0);
+    return value;
+}
+
 Window::~Window() {
     Close();
 }
 
 bool Window::Open(const WindowOptions& options) {
+    FollowAllowedCpus();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("desktop: no video: ") + SDL_GetError());
         return false;

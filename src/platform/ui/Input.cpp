@@ -71,6 +71,20 @@ constexpr std::array<std::string_view, kKeys> kNames = {
     "Minus",   "Equals",   "Comma", "Period",    "Slash",
 };
 
+constexpr std::array<std::string_view, kButtons> kButtonNames = {
+    "South",         "East",   "West",      "North",      "Back",
+    "Guide",         "Start",  "LeftStick", "RightStick", "LeftShoulder",
+    "RightShoulder", "DpadUp", "DpadDown",  "DpadLeft",   "DpadRight"};
+
+struct NameLookups {
+    KeyNameLookup keys = nullptr;
+    ButtonNameLookup buttons = nullptr;
+};
+NameLookups& Lookups() {
+    static NameLookups lookups;
+    return lookups;
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -247,7 +261,25 @@ KeyCode KeyFromName(std::string_view name) {
     for (size_t i = 1; i < kKeys; ++i)
         if (EqualsIgnoreCase(name, kNames[i]))
             return KeyCode(i);
-    return KeyCode::None;
+    return Lookups().keys ? Lookups().keys(name) : KeyCode::None;
+}
+
+GamepadButton ButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < kButtons; ++i)
+        if (EqualsIgnoreCase(name, kButtonNames[i]))
+            return GamepadButton(i);
+    if (name.empty() || !Lookups().buttons)
+        return GamepadButton::Count;
+    return Lookups().buttons(name);
+}
+
+std::string_view ButtonName(GamepadButton button) {
+    size_t i = size_t(button);
+    return i < kButtons ? kButtonNames[i] : std::string_view{};
+}
+
+void SetNameLookups(KeyNameLookup keys, ButtonNameLookup buttons) {
+    Lookups() = {keys, buttons};
 }
 
 std::string_view KeyName(KeyCode key) {

@@ -169,6 +169,14 @@ void ReleaseAll();
 // Key names, for settings files and scripts.
 KeyCode KeyFromName(std::string_view name);
 std::string_view KeyName(KeyCode key);
+// Controller button names ("South", "DpadLeft"); Count for an unknown name.
+GamepadButton ButtonFromName(std::string_view name);
+std::string_view ButtonName(GamepadButton button);
+// The window layer adds its own spellings (SDL's key and controller button names): they are
+// tried when the engine's own names do not match. Null leaves only the engine's names.
+using KeyNameLookup = KeyCode (*)(std::string_view name);
+using ButtonNameLookup = GamepadButton (*)(std::string_view name);
+void SetNameLookups(KeyNameLookup keys, ButtonNameLookup buttons);
 
 namespace detail {
 void EndFrame();  // clears the frame's down/up edges

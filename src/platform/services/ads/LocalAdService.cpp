@@ -138,7 +138,7 @@ Worker& TheWorker() {
 // Due jobs go to the worker, which runs them (and raises their callbacks) there.
 class Timers : public System {
   public:
-    static constexpr int kFrameWaitMs = 50;
+    static constexpr int kFrameWaitMs = 2000;
     void After(double seconds, std::function<void()> job) {
         pending_.push_back({Time::realtimeSinceStartup() + seconds, std::move(job)});
     }
@@ -154,7 +154,10 @@ class Timers : public System {
         }
         // On a virtual clock (a frame-wait budget is set, as in headless runs) the worker
         // answers within the frame that gave it work, so a fast frame never outruns the
-        // service; a windowed frame never waits for it.
+        // service; a windowed frame never waits for it. The bound is generous because a
+        // loaded machine (or a sanitizer build) can take far longer than a frame to draw a
+        // creative, and a run on the virtual clock must see the same frames either way; it
+        // only guards against a worker that never comes back.
         const bool posted = TheWorker().TakePosted();
         if (Http::frameWaitMs() > 0 && (posted || TheWorker().Busy()))
             TheWorker().WaitIdle(kFrameWaitMs);
