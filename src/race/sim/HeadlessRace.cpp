@@ -68,6 +68,8 @@ bool ParseDrive(const std::string& text, Drive& out) {
         out = Drive::Boost;
     else if (text == "weave")
         out = Drive::Weave;
+    else if (text == "cautious")
+        out = Drive::Cautious;
     else
         return false;
     return true;
@@ -187,6 +189,8 @@ bool HeadlessRace::Start(std::string& error) {
     }
     if (options_.drive == Drive::Weave && !options_.replay)
         weave_ = std::make_unique<WeaveAutopilot>();
+    else if (options_.drive == Drive::Cautious && !options_.replay)
+        weave_ = std::make_unique<WeaveAutopilot>(true);
     held_ = ControlState{};
     scheme_ = SetManager::Instance ? SetManager::Instance->ControlType() : 0;
     if (options_.replay)
@@ -292,6 +296,7 @@ void HeadlessRace::Drive() {
             break;
         }
         case Drive::Weave:
+        case Drive::Cautious:
             if (!weaveScheme_) {
                 // The arrow scheme, as a player picks it on the pause screen (not stored).
                 if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get())

@@ -18,7 +18,7 @@
 
 namespace race::sim {
 
-enum class Drive { None, Throttle, Brake, Boost, Weave };
+enum class Drive { None, Throttle, Brake, Boost, Weave, Cautious };
 
 struct RaceOptions {
     int map = 0;

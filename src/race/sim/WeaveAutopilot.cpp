@@ -26,6 +26,7 @@ constexpr float kOncomingStay = 1.4f;       // below kKeepLane: the driver leave
 constexpr float kCrossing = 0.35f;          // time a lane must have to spare to move into it
 constexpr float kStraightFactor = 1.5708f;  // the first mount's forward factor, no steering
 constexpr float kSafeClosing = 8.5f;        // slower than the 10 that makes a crash
+constexpr float kCautiousBrake = 1.0f;      // the cautious driver brakes with less to spare
 
 struct Extent {
     float halfWidth = 1, halfLength = 2;
@@ -143,7 +144,7 @@ ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {
     // Keep the target lane while it has time to spare; otherwise pick, from the lane the car
     // is in, the neighbour (or this lane) with the most time to spare. Moving one lane at a
     // time from where the car is means no lane is crossed without being checked.
-    if (lanes_[static_cast<size_t>(targetLane_)].timeToContact < kKeepLane) {
+    if (!keepLane_ && lanes_[static_cast<size_t>(targetLane_)].timeToContact < kKeepLane) {
         int best = here;
         float bestSpare = lanes_[static_cast<size_t>(here)].timeToContact;
         for (int dir : {-1, 1}) {
@@ -193,6 +194,14 @@ ControlState WeaveAutopilot::Decide(const LineCarControl& car, float dt) {
     if (spare < kBrakeBelow || (stillHere && ahead < kBrakeBelow)) {
         out.throttle = false;
         out.brake = true;
+    }
+    if (keepLane_) {
+        // The cautious driver lifts off early and never boosts.
+        if (ahead < kCautiousBrake) {
+            out.throttle = false;
+            out.brake = true;
+        }
+        return out;
     }
 
     // Boost on a full tank with open road; let go when the tank runs dry or traffic closes in.

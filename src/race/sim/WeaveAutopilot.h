@@ -1,6 +1,7 @@
 #pragma once
 // The `weave` driver: holds the throttle, boosts when the tank is full and the lane ahead is
-// clear, and changes lanes to pass traffic closely without running into it. It only reads
+// clear, and changes lanes to pass traffic closely without running into it. Its cautious
+// variant keeps its lane and brakes instead. It only reads
 // what is on the road (the cars around it, its own position and speed, its fuel gauge) and
 // answers through the HUD's controls, as a player's thumbs would.
 
@@ -19,6 +20,11 @@ struct ControlState {
 
 class WeaveAutopilot {
   public:
+    WeaveAutopilot() = default;
+    // `keepLane`: the cautious driver. It stays in the lane it starts in, never boosts, and
+    // brakes early for the traffic ahead instead of passing it.
+    explicit WeaveAutopilot(bool keepLane) : keepLane_(keepLane) {}
+
     // Decides the controls for the next step from the current road.
     ControlState Decide(const LineCarControl& car, float stepSeconds);
 
@@ -38,6 +44,7 @@ class WeaveAutopilot {
     float lastX_ = 0, lastZ_ = 0;
     bool haveLast_ = false;
     bool boosting_ = false;
+    bool keepLane_ = false;
 };
 
 }  // namespace race::sim
