@@ -6,6 +6,7 @@
 #include <future>
 
 #include "kit/config/KitSettings.h"
+#include "kit/selfads/SelfAd.h"
 #include "kit/tools/FileMgr.h"
 #include "kit/tools/SdkTools.h"
 #include "platform/core/Log.h"
@@ -29,18 +30,10 @@ bool IsRemoteAddress(std::string_view url) {
     return engine::Http::IsWebAddress(url);
 }
 
+// The same rule as the cross-promotion catalogue's pictures: a plain file name in the kit's
+// folder, never a path.
 bool IsPictureFileName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name.front() == '.')
-        return false;
-    for (unsigned char c : name)
-        if (!(std::isalnum(c) || c == '.' || c == '-' || c == '_'))
-            return false;
-    if (name.find("..") != std::string::npos)
-        return false;
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.ends_with(".png") || lower.ends_with(".jpg") || lower.ends_with(".jpeg");
+    return QorinSDK::SelfAds::SelfAd::IsPlainPictureFileName(name);
 }
 
 std::string DataFilePath(const std::string& fileName) {

@@ -55,16 +55,16 @@ bool ParseLevels(const std::string& s, std::array<int, 4>& out) {
     return true;
 }
 
-struct Spec {
+struct FlagRule {
     RaceFlag flag;
     const char* name;
     const char* accepts;  // nullptr for a flag without a value
     std::function<bool(const std::string&, race::sim::RaceOptions&)> read;
 };
 
-const std::vector<Spec>& Specs() {
+const std::vector<FlagRule>& FlagRules() {
     using race::sim::RaceOptions;
-    static const std::vector<Spec> specs = {
+    static const std::vector<FlagRule> rules = {
         {kFlagMap, "--map", "0, 1 or 2",
          [](const std::string& v, RaceOptions& o) {
              unsigned long long n = 0;
@@ -100,7 +100,7 @@ const std::vector<Spec>& Specs() {
              return !v.empty();
          }},
     };
-    return specs;
+    return rules;
 }
 
 }  // namespace
@@ -110,26 +110,26 @@ bool ParseRaceFlags(std::vector<std::string>& args, unsigned accepted, RaceFlags
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const Spec* spec = nullptr;
-        for (const Spec& s : Specs())
+        const FlagRule* rule = nullptr;
+        for (const FlagRule& s : FlagRules())
             if ((accepted & s.flag) && a == s.name)
-                spec = &s;
-        if (!spec) {
+                rule = &s;
+        if (!rule) {
             rest.push_back(a);
             continue;
         }
         if (out.first.empty())
             out.first = a;
         std::string value;
-        if (spec->accepts) {
+        if (rule->accepts) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value: " + spec->accepts;
+                error = a + " needs a value: " + rule->accepts;
                 return false;
             }
             value = args[++i];
         }
-        if (!spec->read(value, out.options)) {
-            error = a + " must be " + spec->accepts + ", not \"" + value + "\"";
+        if (!rule->read(value, out.options)) {
+            error = a + " must be " + rule->accepts + ", not \"" + value + "\"";
             return false;
         }
     }
@@ -139,7 +139,7 @@ bool ParseRaceFlags(std::vector<std::string>& args, unsigned accepted, RaceFlags
 
 std::string RaceFlagNames(unsigned accepted) {
     std::string names;
-    for (const Spec& s : Specs())
+    for (const FlagRule& s : FlagRules())
         if (accepted & s.flag)
             names += (names.empty() ? "" : ", ") + std::string(s.name);
     return names;
