@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DesktopFixture.h"
+#include "content/MeshBuilder.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderSettings.h"
 
@@ -139,6 +141,45 @@ TEST_F(RenderTest, RearMirrorShowsWhatIsBehindOnlyWhileItsObjectIsActive) {
     EXPECT_TRUE(IsBluish(At(off, 0.5f, 0.12f)));
     for (float x = 0.26f; x < 0.74f; x += 0.02f)
         EXPECT_FALSE(IsGreenish(At(off, x, 0.12f)));
+}
+
+// A one-sided wall shows its face and hides its back, in a mirror image too; the same wall
+// built two-sided shows from behind as well.
+TEST_F(RenderTest, OneSidedMeshesShowOnlyTheFaceTheyTurnToTheCamera) {
+    struct Case {
+        const char* name;
+        bool oneSided;
+        bool fromBehind;
+        bool mirror;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"one-sided, face", true, false, false, true},
+        {"one-sided, back", true, true, false, false},
+        {"one-sided, face in a mirror image", true, false, true, true},
+        {"one-sided, back in a mirror image", true, true, true, false},
+        {"two-sided, back", false, true, false, true},
+    };
+    OpenFrontend();
+    RenderSettings::Get().ambientSky = RenderSettings::Get().ambientGround = {0.9f, 0.9f, 0.9f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content::MeshBuilder b("Wall");
+        // A red wall across the view at z 10, its face turned toward z 0.
+        b.Quad({-20, -10, 10}, {20, -10, 10}, {20, 10, 10}, {-20, 10, 10}, {0.9f, 0.1f, 0.1f},
+               {0, 0, 20});
+        MeshPtr mesh = b.Finish();
+        mesh->backFacesHidden = c.oneSided;
+        GameObject* wall = GameObject::Create("Wall");
+        wall->AddComponent<MeshRenderer>(mesh, std::make_shared<Material>("Wall"));
+        Camera* camera = MakeCamera("Camera", {0, 0, c.fromBehind ? 20.0f : 0.0f},
+                                    {0, c.fromBehind ? 180.0f : 0.0f, 0});
+        camera->mirrorImage = c.mirror;
+        EXPECT_EQ(IsReddish(At(DrawFrame(), 0.5f, 0.5f)), c.seen);
+        engine::Destroy(wall);
+        engine::Destroy(&camera->gameObject());
+        DrawFrame();
+    }
 }
 
 }  // namespace

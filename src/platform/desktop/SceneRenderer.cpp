@@ -232,6 +232,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& mesh) {
     gm.owner = mesh;
     gm.version = m.version;
     gm.indexCount = static_cast<int>(safe.size());
+    gm.backFacesHidden = m.backFacesHidden;
     gm.center = (lo + hi) * 0.5f;
     gm.radius = ((hi - lo) * 0.5f).magnitude();
     return gm.indexCount > 0 ? &gm : nullptr;
@@ -293,6 +294,7 @@ void SceneRenderer::Render(int width, int height) {
     stats_ = {};
     Collect();
     glDisable(GL_CULL_FACE);
+    cullingBackFaces_ = false;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     if (cameras_.empty()) {  // nothing looks at the scene: a plain background
@@ -302,6 +304,8 @@ void SceneRenderer::Render(int width, int height) {
     }
     for (const Camera* cam : cameras_)
         DrawCamera(*cam, width, height);
+    CullBackFaces(false);
+    glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     stats_.cameras = static_cast<int>(cameras_.size());
@@ -342,9 +346,10 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
     glUniform3f(su_.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
     glUniform3f(su_.sunColor, sunColor_.r, sunColor_.g, sunColor_.b);
     glUniform1f(su_.sunDisc, rs.sunDisc ? 1.0f : 0.0f);
-    // Behind everything already drawn: the depth test keeps it to the uncovered pixels.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // First, in place of clearing the colour: the scene is drawn over it. Without a depth test
+    // the software rasteriser fills whole tiles without reading the depth buffer, which costs
+    // less than testing every pixel of the screen against the scene afterwards.
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
     glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
@@ -440,14 +445,20 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glUniform4fv(mu_.pointPos, 4, pp);
     glUniform3fv(mu_.pointColor, 4, pc);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    for (const Item* item : opaque_)
-        DrawItem(*item);
     if (sky) {
         DrawSky(camera, aspect);
         meshProgram_.Use();
     }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // In this left-handed world a triangle whose (b - a) x (c - a) faces the camera runs
+    // clockwise on the screen; a mirror image turns it round.
+    glFrontFace(camera.mirrorImage ? GL_CCW : GL_CW);
+    for (const Item* item : opaque_) {
+        CullBackFaces(item->mesh->backFacesHidden);
+        DrawItem(*item);
+    }
+    CullBackFaces(false);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -457,6 +468,16 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+}
+
+void SceneRenderer::CullBackFaces(bool on) {
+    if (on == cullingBackFaces_)
+        return;
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    cullingBackFaces_ = on;
 }
 
 void SceneRenderer::DrawItem(const Item& item) {

@@ -39,6 +39,7 @@ class SceneRenderer {
         unsigned version = 0;
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        bool backFacesHidden = false;
         Vector3 center;  // bounding sphere in mesh space
         float radius = 0;
         long long lastUsedFrame = 0;
@@ -64,6 +65,7 @@ class SceneRenderer {
     void DrawCamera(const Camera& camera, int width, int height);
     void DrawSky(const Camera& camera, float aspect);
     void DrawItem(const Item& item);
+    void CullBackFaces(bool on);
     void SweepCache();
 
     GlProgram meshProgram_, skyProgram_;
@@ -86,6 +88,7 @@ class SceneRenderer {
     Vector3 sunDir_{0.3f, 0.8f, -0.4f};
     Color sunColor_{1, 1, 1};
     long long frame_ = 0;
+    bool cullingBackFaces_ = false;
     Stats stats_;
 };
 
