@@ -12,6 +12,7 @@
 #include "traffic/CarAI.h"
 #include "traffic/PoliceCar.h"
 #include "traffic/PoolW.h"
+#include "traffic/RoadBodies.h"
 
 namespace race::sim {
 namespace {
@@ -21,13 +22,8 @@ using engine::physics::Bounds;
 // The world bounds of the body collider on `go` (the root's solid box). False without one.
 bool BodyBounds(engine::GameObject& go, Bounds& out) {
     const auto* box = go.GetComponent<engine::BoxCollider>();
-    if (!box)
-        return false;
-    const engine::Transform& t = go.transform();
-    const auto oriented = engine::physics::OrientedBox::FromPose(
-        t.position(), t.rotation(), t.lossyScale(), box->center, box->size);
-    out = engine::physics::BoundsOf(oriented);
-    return true;
+    float heading = 1;
+    return box && traffic::WorldBoundsOf(*box, out, heading);
 }
 
 bool Deep(const Bounds& a, const Bounds& b) {
