@@ -19,11 +19,10 @@ namespace {
 
 using engine::physics::Bounds;
 
-// The world bounds of the body collider on `go` (the root's solid box). False without one.
-bool BodyBounds(engine::GameObject& go, Bounds& out) {
-    const auto* box = go.GetComponent<engine::BoxCollider>();
+// The world bounds of a car's body collider (the root's solid box). False without one.
+bool BodyBounds(const engine::Collider* body, Bounds& out) {
     float heading = 1;
-    return box && traffic::WorldBoundsOf(*box, out, heading);
+    return body && traffic::WorldBoundsOf(*body, out, heading);
 }
 
 bool Deep(const Bounds& a, const Bounds& b) {
@@ -43,7 +42,7 @@ int CountOverlaps() {
     if (PoolW* pool = PoolW::Instance)
         for (CarAI* car : pool->caraiActive)
             if (car && n < kMaxCars && car->gameObject().activeInHierarchy() &&
-                BodyBounds(car->gameObject(), traffic[n]))
+                BodyBounds(car->Body(), traffic[n]))
                 ++n;
     int pairs = 0;
     for (size_t i = 0; i < n; ++i)
@@ -56,7 +55,7 @@ int CountOverlaps() {
     PoliceCar* police = play ? play->policeCar : nullptr;
     Bounds cop;
     if (!police || !police->gameObject().activeInHierarchy() ||
-        !BodyBounds(police->gameObject(), cop))
+        !BodyBounds(police->Body(), cop))
         return pairs;
     for (size_t i = 0; i < n; ++i)
         if (Deep(cop, traffic[i])) {
@@ -65,7 +64,7 @@ int CountOverlaps() {
     GameMgr* mgr = GameMgr::Instance;
     LineCarControl* player = mgr ? mgr->lineCarControl.get() : nullptr;
     Bounds own;
-    if (player && BodyBounds(player->gameObject(), own) && Deep(cop, own)) {
+    if (player && BodyBounds(player->gameObject().GetComponent<engine::BoxCollider>(), own) && Deep(cop, own)) {
         ++pairs;
     }
     return pairs;
