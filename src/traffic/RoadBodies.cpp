@@ -70,8 +70,7 @@ PlacedBox& SlotOf(const engine::Collider* collider) {
 
 }  // namespace
 
-bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out,
-                   float& heading) {
+bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading) {
     engine::Vector3 center, size;
     if (!collider.LocalBox(center, size))
         return false;
@@ -90,8 +89,8 @@ bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& ou
         }
     if (compose) {
         const engine::Quaternion rotation = t.rotation();
-        const auto box = engine::physics::OrientedBox::FromPose(
-            engine::Vector3::zero(), rotation, t.lossyScale(), center, size);
+        const auto box = engine::physics::OrientedBox::FromPose(engine::Vector3::zero(), rotation,
+                                                                t.lossyScale(), center, size);
         slot.collider = &collider;
         slot.transform = &t;
         slot.center = center;

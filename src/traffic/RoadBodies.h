@@ -40,8 +40,7 @@ bool BoundsOf(const engine::Collider& collider, Body& out);
 // +z, -1 away). The box is kept per collider and composed again only when the box or a turn or
 // scale on its parent chain changed; a move alone shifts it. Either way it is the same bits as
 // a box composed afresh. False without a box shape.
-bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out,
-                   float& heading);
+bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading);
 
 class RoadBodies {
   public:

@@ -54,8 +54,7 @@ int CountOverlaps() {
     GamePlay* play = GamePlay::Instance.get();
     PoliceCar* police = play ? play->policeCar : nullptr;
     Bounds cop;
-    if (!police || !police->gameObject().activeInHierarchy() ||
-        !BodyBounds(police->Body(), cop))
+    if (!police || !police->gameObject().activeInHierarchy() || !BodyBounds(police->Body(), cop))
         return pairs;
     for (size_t i = 0; i < n; ++i)
         if (Deep(cop, traffic[i])) {
@@ -64,7 +63,8 @@ int CountOverlaps() {
     GameMgr* mgr = GameMgr::Instance;
     LineCarControl* player = mgr ? mgr->lineCarControl.get() : nullptr;
     Bounds own;
-    if (player && BodyBounds(player->gameObject().GetComponent<engine::BoxCollider>(), own) && Deep(cop, own)) {
+    if (player && BodyBounds(player->gameObject().GetComponent<engine::BoxCollider>(), own) &&
+        Deep(cop, own)) {
         ++pairs;
     }
     return pairs;
