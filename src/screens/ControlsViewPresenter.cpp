@@ -60,6 +60,9 @@ void ControlsViewPresenter::ShowPanel() {
     screens::PlayClick();
     if (returnTo)
         returnTo->SetActive(false);
+    for (engine::GameObject* go : hiddenWhileUp)
+        if (go)
+            go->SetActive(false);
     Show();
     capture_.reset();
     focusRow_ = 0;
@@ -75,6 +78,9 @@ void ControlsViewPresenter::HidePanel() {
     closedFrame_ = engine::Time::frameCount();
     if (returnTo)
         returnTo->SetActive(true);
+    for (engine::GameObject* go : hiddenWhileUp)
+        if (go)
+            go->SetActive(true);
 }
 
 void ControlsViewPresenter::OnCellClick(size_t row, BindingSlot slot) {

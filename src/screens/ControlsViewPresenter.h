@@ -35,6 +35,8 @@ class ControlsViewPresenter : public PanelBase<ControlsViewPresenter> {
     engine::Text* txtControlsHint = nullptr;
     // The settings window the page stands in for; shown again when the page closes.
     engine::GameObject* returnTo = nullptr;
+    // Shown again when the page closes as well (the pause's cross-promotion banner).
+    std::vector<engine::GameObject*> hiddenWhileUp;
     // Where the bindings are written; settings.json in the data directory when empty.
     std::filesystem::path file;
     engine::Color cellColor, captureColor, hintColor, warnColor;
