@@ -143,6 +143,32 @@ TEST_F(RenderTest, RearMirrorShowsWhatIsBehindOnlyWhileItsObjectIsActive) {
         EXPECT_FALSE(IsGreenish(At(off, x, 0.12f)));
 }
 
+// With nothing in the scene the view shows the sky's gradient above the horizon, its ground
+// colour far below it and the blend between, wherever the camera points.
+TEST_F(RenderTest, EmptyViewShowsSkyAboveAndGroundColourFarBelow) {
+    OpenFrontend();
+    RenderSettings& rs = RenderSettings::Get();
+    rs.groundColor = {0.1f, 0.6f, 0.1f};
+    rs.sunDisc = false;
+    MakeCamera("Camera", {0, 1, 0}, {0, 0, 0});
+    struct Case {
+        float pitch;  // degrees, down positive
+        float y;      // where to look, 0 top .. 1 bottom
+        bool ground;
+    };
+    const Case cases[] = {{0, 0.05f, false}, {0, 0.6f, false},  {0, 0.95f, true},
+                          {50, 0.5f, true},  {80, 0.05f, true}, {-50, 0.5f, false}};
+    for (const Case& c : cases) {
+        GameObject::Find("Camera")->transform().localEulerAngles({c.pitch, 0, 0});
+        desktop::Pixels p = DrawFrame();
+        Rgb px = At(p, 0.5f, c.y);
+        const bool ground =
+            std::abs(px.r - 26) <= 3 && std::abs(px.g - 153) <= 3 && std::abs(px.b - 26) <= 3;
+        EXPECT_EQ(ground, c.ground)
+            << "pitch " << c.pitch << " at " << c.y << ": " << px.r << "," << px.g << "," << px.b;
+    }
+}
+
 // A one-sided wall shows its face and hides its back, in a mirror image too; the same wall
 // built two-sided shows from behind as well.
 TEST_F(RenderTest, OneSidedMeshesShowOnlyTheFaceTheyTurnToTheCamera) {

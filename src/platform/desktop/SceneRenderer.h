@@ -3,6 +3,7 @@
 // active MeshRenderers into its viewport. GPU buffers are cached per Mesh and re-uploaded when
 // the mesh's version changes; per-frame work reuses its arrays, so a warm frame allocates nothing.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,7 @@ class SceneRenderer {
     const GpuMesh* Upload(const MeshPtr& mesh);
     void Collect();
     void DrawCamera(const Camera& camera, int width, int height);
+    // Draws the sky's cells that show more than the plain ground colour the caller cleared to.
     void DrawSky(const Camera& camera, float aspect);
     void DrawItem(const Item& item);
     void CullBackFaces(bool on);
@@ -70,7 +72,8 @@ class SceneRenderer {
 
     GlProgram meshProgram_, skyProgram_;
     unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
-    int skyIndexCount_ = 0;
+    std::vector<std::uint32_t> skyCells_;  // the grid's triangles, two per cell, row by row
+    std::vector<std::uint32_t> skyDrawn_;  // this view's cells that are not plain ground
     struct MeshUniforms {
         int model, normalMat, viewProj, diffuse, emission, sunDir, sunColor, ambientSky,
             ambientGround, camPos, fogColor, fogRange, pointCount, pointPos, pointColor;
