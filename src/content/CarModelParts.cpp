@@ -1,6 +1,7 @@
 #include "content/CarModelParts.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -122,7 +123,12 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     CarBodyRecipe look = shape.look;
     look.length = length;
     look.width = width;
-    const CarBodyMeshes meshes = moto ? BuildMotorbike(length) : BuildCarBody(look);
+    // Built once per model: the garage and every race share them.
+    static std::map<int, CarBodyMeshes> built;
+    auto found = built.find(shape.id);
+    if (found == built.end())
+        found = built.emplace(shape.id, moto ? BuildMotorbike(length) : BuildCarBody(look)).first;
+    const CarBodyMeshes& meshes = found->second;
     engine::Transform& bt = bodyRoot.transform();
     MeshPart(bt, "Shell", meshes.paint, shape.bodyMaterial);
     GameObject* glass = &MeshPart(bt, "Cabin", meshes.detail, CarDetailMaterial());
