@@ -415,6 +415,16 @@ const engine::MeshPtr& WheelMesh() {
     return mesh;
 }
 
+const engine::MeshPtr& BikeWheelMesh() {
+    static const engine::MeshPtr mesh = [] {
+        MeshBuilder m("BikeWheel");
+        AddWheel(m, {0, 0, 0}, 1.0f, 1.0f, 1.0f);
+        AddWheel(m, {0, 0, 0}, 1.0f, 1.0f, -1.0f);
+        return m.Finish();
+    }();
+    return mesh;
+}
+
 const engine::MeshPtr& ShadowBlobMesh() {
     static const engine::MeshPtr mesh = [] {
         auto m = std::make_shared<engine::Mesh>();

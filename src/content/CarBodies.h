@@ -79,6 +79,8 @@ void AddWheel(MeshBuilder& mesh, engine::Vector3 center, float radius, float wid
 // One such wheel of radius 1 and width 1 about the origin, rim on +x: scale it by (width,
 // radius, radius) and mirror x for the left side. Shared by every car.
 const engine::MeshPtr& WheelMesh();
+// The same with a rim on both faces (a motorbike's wheels are seen from either side).
+const engine::MeshPtr& BikeWheelMesh();
 
 // The soft round shadow: a unit disc on the ground, dark in the middle and clear at the rim,
 // blended; scaled under each car. One mesh and one material for every car.

@@ -183,7 +183,8 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     auto* spin = root.AddComponent<WheelSpin>();
     spin->radius = wp.y;
     for (const W& w : wheels) {
-        GameObject& wheel = MeshPart(root.transform(), w.name, WheelMesh(), CarDetailMaterial());
+        GameObject& wheel = MeshPart(root.transform(), w.name, moto ? BikeWheelMesh() : WheelMesh(),
+                                     CarDetailMaterial());
         wheel.transform().localPosition({w.side * wp.x, wp.y, w.z});
         wheel.transform().localScale({(w.side < 0 ? -1.0f : 1.0f) * tyreWidth, wp.y, wp.y});
         car->wheelMesh.push_back(&wheel.transform());

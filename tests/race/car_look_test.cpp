@@ -11,6 +11,7 @@
 #include "RaceFixture.h"
 #include "content/CarBodies.h"
 #include "content/CarModelParts.h"
+#include "content/RoadContent.h"
 #include "platform/render/Renderer.h"
 
 namespace racetest {
@@ -67,6 +68,8 @@ TEST_F(RaceTest, EveryCarHasASoftShadowAndThePoolSharesItsMeshes) {
     for (CarAI* ai : PoolW::Instance->caraiNoActive)
         cars.push_back(&ai->gameObject());
     ASSERT_GT(cars.size(), 8u);
+    engine::GameObject* police = content::PoliceCarTemplate()->Instantiate();
+    cars.push_back(police);
     std::map<std::string, std::set<const engine::Mesh*>> meshesByModel;
     for (engine::GameObject* go : cars) {
         SCOPED_TRACE(go->name());
@@ -90,7 +93,7 @@ TEST_F(RaceTest, EveryCarHasASoftShadowAndThePoolSharesItsMeshes) {
             ++drawn;
             meshesByModel[go->name()].insert(r->mesh.get());
         }
-        if (go != &Car()->gameObject()) {
+        if (go != &Car()->gameObject() && go != police) {
             EXPECT_LE(drawn, 5) << "paint, trim, two lamps and the shadow";
         }
     }
