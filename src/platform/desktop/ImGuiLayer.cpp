@@ -58,14 +58,14 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
 
-    // Each face is read once and baked at every size from that one copy.
+    // Each face is read once and baked at every size from that one copy (the atlas would
+    // otherwise copy the file for each size and keep the copies).
     std::vector<char> regular = ReadFont(FindFont("DejaVuSans.ttf"));
     std::vector<char> boldFile = ReadFont(FindFont("DejaVuSans-Bold.ttf"));
     std::vector<char>& bold = boldFile.empty() ? regular : boldFile;
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
-    cfg.FontDataOwnedByAtlas = false;
     auto add = [&](std::vector<char>& file, float size) -> ImFont* {
         if (file.empty())
             return nullptr;
@@ -83,15 +83,19 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
             bold_[i] = bold_[i] ? bold_[i] : fallback;
         }
     }
+    // The files stay this function's: the atlas bakes the glyphs now and forgets its inputs.
+    for (ImFontConfig& font : io.Fonts->ConfigData)
+        if (font.FontData == regular.data() || font.FontData == bold.data())
+            font.FontDataOwnedByAtlas = false;
+    io.Fonts->Build();
+    io.Fonts->ClearInputData();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         Log::Error("desktop: the interface painter did not start");
         return false;
     }
     UploadFontAtlas();
-    // The baked glyphs are all a frame needs: the font files and the CPU copy of the atlas go.
-    io.Fonts->ClearTexData();
-    io.Fonts->ClearInputData();
+    io.Fonts->ClearTexData();  // the renderer has the atlas now
     ready_ = true;
     return true;
 }
