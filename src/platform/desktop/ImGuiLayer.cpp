@@ -87,6 +87,7 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
     for (ImFontConfig& font : io.Fonts->ConfigData)
         if (font.FontData == regular.data() || font.FontData == bold.data())
             font.FontDataOwnedByAtlas = false;
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     io.Fonts->Build();
     io.Fonts->ClearInputData();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
