@@ -311,6 +311,9 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
     e.box = OrientedBox::FromPose(pose.position, rotation, pose.scale, center, size);
     e.reach = ReachOf(e.box);
     e.bounds = BoundsOf(e.box);
+    e.aligned = IsAxisAligned(e.box);
+    if (e.aligned)
+        e.terms = AlignedTermsOf(e.box);
 }
 
 // ---------------------------------------------------------------- the step
@@ -404,7 +407,8 @@ void PhysicsWorld::FindPairs() {
                 }
                 kind = Kind::Contact;
             }
-            if (!Overlaps(ea.box, eb.box))
+            if (ea.aligned && eb.aligned ? !OverlapsAligned(ea.box, ea.terms, eb.box, eb.terms)
+                                         : !Overlaps(ea.box, eb.box))
                 continue;
             const Entry& lo = ea.id < eb.id ? ea : eb;
             const Entry& hi = ea.id < eb.id ? eb : ea;
