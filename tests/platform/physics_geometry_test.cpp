@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -212,6 +213,38 @@ TEST(AlignedBoxOverlap, OnlyBoxesOnTheWorldAxesQualify) {
     OrientedBox inverted = box(Quaternion::identity());
     inverted.halfExtents.y = -1;
     EXPECT_FALSE(IsAxisAligned(inverted));
+}
+
+// A box from a pose without a turn is built without the rotations, and must have the same bits
+// as the box the rotation gives, zeros' signs included, whatever the placement.
+TEST(BoxFromPose, UnturnedBoxesHaveTheBitsOfTheRotatedForm) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 1.0f, -2.5f, 3e4f, -1e-30f, 1e-42f, 3e38f, inf, -inf};
+    const auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+    const auto any = [&] {
+        return Vector3{values[pick(rng)], values[pick(rng)], values[pick(rng)]};
+    };
+    for (Quaternion q : {Quaternion::identity(), Quaternion{-0.0f, 0, 0, 1},
+                         Quaternion{0, 0, -0.0f, 1}, Quaternion::Euler(0, 90, 0)}) {
+        for (int n = 0; n < 20000; ++n) {
+            const Vector3 position = any(), scale = any(), center = any(), size = any();
+            const OrientedBox box = OrientedBox::FromPose(position, q, scale, center, size);
+            const Vector3 offset = q * Vector3::Scale(scale, center);
+            const Vector3 expected = position + offset;
+            if (std::isnan(expected.x) || std::isnan(expected.y) || std::isnan(expected.z)) {
+                // Undefined stays undefined, in the same places.
+                EXPECT_EQ(std::isnan(box.center.x), std::isnan(expected.x));
+                EXPECT_EQ(std::isnan(box.center.z), std::isnan(expected.z));
+            } else {
+                ASSERT_TRUE(same(box.center, expected)) << "case " << n;
+            }
+            ASSERT_TRUE(same(box.axis[0], q * Vector3::right()));
+            ASSERT_TRUE(same(box.axis[1], q * Vector3::up()));
+            ASSERT_TRUE(same(box.axis[2], q * Vector3::forward()));
+        }
+    }
 }
 
 struct RayCase {

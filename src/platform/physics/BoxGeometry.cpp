@@ -13,10 +13,35 @@ namespace {
 constexpr float kParallelSlack = 1e-6f;
 }  // namespace
 
+namespace {
+bool PositiveZero(float v) {
+    return v == 0.0f && !std::signbit(v);
+}
+}  // namespace
+
 OrientedBox OrientedBox::FromPose(Vector3 position, Quaternion rotation, Vector3 scale,
                                   Vector3 localCenter, Vector3 size) {
     OrientedBox box;
-    box.center = position + rotation * Vector3::Scale(scale, localCenter);
+    const Vector3 offset = Vector3::Scale(scale, localCenter);
+    // The identity, exactly (0, 0, 0, 1): rotating by it multiplies only zeros into the sums,
+    // so the world axes come out as they are and a finite offset comes out unchanged, but for
+    // the sign of a zero. That sign disappears when the position added to it is not zero.
+    if (PositiveZero(rotation.x) && PositiveZero(rotation.y) && PositiveZero(rotation.z) &&
+        rotation.w == 1.0f) {
+        const float o[3] = {offset.x, offset.y, offset.z};
+        const float p[3] = {position.x, position.y, position.z};
+        bool exact = true;
+        for (int i = 0; i < 3; ++i)
+            exact = exact && std::fabs(o[i]) <= FLT_MAX && (o[i] != 0.0f || p[i] != 0.0f);
+        if (exact) {
+            box.center = position + offset;
+            box.halfExtents = {std::fabs(size.x * scale.x) * 0.5f,
+                               std::fabs(size.y * scale.y) * 0.5f,
+                               std::fabs(size.z * scale.z) * 0.5f};
+            return box;  // the axes keep their defaults, the world's
+        }
+    }
+    box.center = position + rotation * offset;
     box.axis[0] = rotation * Vector3::right();
     box.axis[1] = rotation * Vector3::up();
     box.axis[2] = rotation * Vector3::forward();
