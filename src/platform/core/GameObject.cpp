@@ -73,17 +73,15 @@ void GameObject::AddComponentImpl(std::unique_ptr<Component> component) {
     if (state_.destroyRequested)
         c.state().destroyRequested = true;
     components_.push_back(std::move(component));
-    componentsVersion_ = ++s_componentsClock;
     detail::Core::MarkDirty();
     if (!detail::Core::inBatch())
         detail::Core::SyncComponent(c);
 }
 
 void GameObject::RemoveDestroyedComponents() {
-    if (std::erase_if(components_, [this](const std::unique_ptr<Component>& c) {
-            return c.get() != transform_ && !c->alive();
-        }) > 0)
-        componentsVersion_ = ++s_componentsClock;
+    std::erase_if(components_, [this](const std::unique_ptr<Component>& c) {
+        return c.get() != transform_ && !c->alive();
+    });
 }
 
 void Destroy(GameObject* object) {

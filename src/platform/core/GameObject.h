@@ -3,7 +3,6 @@
 // and further components. Objects are owned by the engine; game code holds raw pointers for
 // the current frame and Ref<> across frames.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,9 +94,6 @@ class GameObject final : public Object {
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // A fresh value of a process-wide counter whenever a component joins or leaves the list
-    // (and for each new object), so a table built from the list can tell it is still current.
-    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     // Engine bookkeeping; not for game code.
     struct State {
@@ -121,8 +117,6 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    inline static std::uint64_t s_componentsClock = 0;
-    std::uint64_t componentsVersion_ = ++s_componentsClock;
     State state_;
 
     friend struct detail::Core;

@@ -32,44 +32,17 @@ bool Differs(Vector3 a, Vector3 b) {
            std::fabs(a.z - b.z) > kMoveEpsilon;
 }
 
-bool Listens(const Component* c) {
-    return c && c->hearsPhysicsMessages() && c->enabled() && c->state().enabledCalled &&
-           !c->state().destroyRequested;
-}
-
 // Calls fn on every live component of an active object that is not being destroyed; stops
-// as soon as a handler deactivates the object. With a table of the object's listeners only
-// those are visited, in the same order; if a handler changes the component list, the walk
-// goes on through the list itself from the next place, as a walk of the list would.
-template <class Listeners, class Fn>
-void ForEachReceiver(GameObject& go, const Listeners* table, Fn&& fn) {
-    if (table && table->count == 0)
-        return;
+// as soon as a handler deactivates the object.
+template <class Fn>
+void ForEachReceiver(GameObject& go, Fn&& fn) {
     if (!go.activeInHierarchy() || MarkedForDestruction(go))
         return;
     const auto& components = go.components();
-    std::size_t from = 0;
-    if (table && table->count > 0) {
-        const Listeners listeners = *table;  // a handler may move or refill the original
-        for (int k = 0; k < listeners.count; ++k) {
-            const std::size_t i = listeners.index[k];
-            Component* c = components[i].get();
-            if (!Listens(c))
-                continue;
-            fn(*c);
-            if (!go.activeInHierarchy())
-                return;
-            if (go.componentsVersion() != listeners.version) {
-                from = i + 1;
-                break;
-            }
-        }
-        if (from == 0)
-            return;
-    }
-    for (std::size_t i = from; i < components.size(); ++i) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!Listens(c))
+        if (!c || !c->hearsPhysicsMessages() || !c->enabled() || !c->state().enabledCalled ||
+            c->state().destroyRequested)
             continue;
         fn(*c);
         if (!go.activeInHierarchy())
@@ -540,29 +513,6 @@ void PhysicsWorld::Tell(const Pair& p, bool sideA, Phase phase) {
         FlushExits();
 }
 
-const PhysicsWorld::Listeners* PhysicsWorld::ListenersOf(const Collider& c, int slot,
-                                                         const GameObject& go) {
-    if (c.worldIndex_ < 0)
-        return nullptr;
-    Listeners& l = entries_[static_cast<std::size_t>(c.worldIndex_)].listeners[slot];
-    if (l.object == &go && l.version == go.componentsVersion())
-        return &l;
-    l.object = &go;
-    l.version = go.componentsVersion();
-    l.count = 0;
-    const auto& components = go.components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        if (!components[i] || !components[i]->hearsPhysicsMessages())
-            continue;
-        if (l.count == kMaxListeners || i > 0xFFFF) {
-            l.count = -1;
-            break;
-        }
-        l.index[l.count++] = static_cast<std::uint16_t>(i);
-    }
-    return &l;
-}
-
 void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     Collider* self = sideA ? p.a : p.b;
     Collider* other = sideA ? p.b : p.a;
@@ -570,16 +520,12 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     GameObject* targets[2] = {&self->gameObject(), nullptr};
     if (selfBody && &selfBody->gameObject() != targets[0])
         targets[1] = &selfBody->gameObject();
-    const Listeners* tables[2] = {ListenersOf(*self, 0, *targets[0]),
-                                  targets[1] ? ListenersOf(*self, 1, *targets[1]) : nullptr};
-    if (tables[0] && tables[0]->count == 0 && (!targets[1] || (tables[1] && tables[1]->count == 0)))
-        return;  // no component on either object listens
 
     if (p.kind == Kind::Trigger) {
-        for (int k = 0; k < 2; ++k) {
-            if (!targets[k])
+        for (GameObject* go : targets) {
+            if (!go)
                 continue;
-            ForEachReceiver(*targets[k], tables[k], [&](Component& c) {
+            ForEachReceiver(*go, [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:
                         c.OnTriggerEnter(*other);
@@ -600,10 +546,10 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     collision.gameObject = &other->gameObject();
     collision.rigidbody = sideA ? p.bodyB : p.bodyA;
     collision.relativeVelocity = sideA ? p.velocityA - p.velocityB : p.velocityB - p.velocityA;
-    for (int k = 0; k < 2; ++k) {
-        if (!targets[k])
+    for (GameObject* go : targets) {
+        if (!go)
             continue;
-        ForEachReceiver(*targets[k], tables[k], [&](Component& c) {
+        ForEachReceiver(*go, [&](Component& c) {
             switch (phase) {
                 case Phase::Enter:
                     c.OnCollisionEnter(collision);

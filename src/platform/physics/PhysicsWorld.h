@@ -85,18 +85,6 @@ class PhysicsWorld final : public System {
         bool doomed = false;  // the object or a parent is marked for destruction
     };
 
-    // The components of one object that hear physics messages (Component::hearsPhysicsMessages,
-    // fixed when a component is added), by their place in its list, while the list is as it
-    // was (GameObject::componentsVersion). Most notifications reach an object where no
-    // component listens; with the table they cost a look at its count.
-    static constexpr int kMaxListeners = 6;
-    struct Listeners {
-        const GameObject* object = nullptr;
-        std::uint64_t version = 0;
-        int count = 0;  // -1: more than fit; the delivery walks the whole list
-        std::uint16_t index[kMaxListeners] = {};
-    };
-
     struct Entry {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
@@ -127,7 +115,6 @@ class PhysicsWorld final : public System {
         // against each other; the terms change only with the box's extents.
         bool aligned = false;
         AlignedTerms terms{};
-        Listeners listeners[2];  // of the collider's object, of its body's object
     };
 
     struct Pair {
@@ -157,9 +144,6 @@ class PhysicsWorld final : public System {
     void CompactPairs();
     void Tell(const Pair& p, bool sideA, Phase phase);
     void TellReceivers(const Pair& p, bool sideA, Phase phase);
-    // The listeners of `go` as seen from collider `c` (slot 0: its own object, 1: its body's),
-    // refreshed when stale; null when the collider has left the world.
-    const Listeners* ListenersOf(const Collider& c, int slot, const GameObject& go);
     void FlushExits();
     const Pair* FindActive(std::uint64_t key) const;
 
