@@ -12,22 +12,17 @@
 #include "traffic/CarAI.h"
 #include "traffic/PoliceCar.h"
 #include "traffic/PoolW.h"
+#include "traffic/RoadBodies.h"
 
 namespace race::sim {
 namespace {
 
 using engine::physics::Bounds;
 
-// The world bounds of the body collider on `go` (the root's solid box). False without one.
-bool BodyBounds(engine::GameObject& go, Bounds& out) {
-    const auto* box = go.GetComponent<engine::BoxCollider>();
-    if (!box)
-        return false;
-    const engine::Transform& t = go.transform();
-    const auto oriented = engine::physics::OrientedBox::FromPose(
-        t.position(), t.rotation(), t.lossyScale(), box->center, box->size);
-    out = engine::physics::BoundsOf(oriented);
-    return true;
+// The world bounds of a car's body collider (the root's solid box). False without one.
+bool BodyBounds(const engine::Collider* body, Bounds& out) {
+    float heading = 1;
+    return body && traffic::WorldBoundsOf(*body, out, heading);
 }
 
 bool Deep(const Bounds& a, const Bounds& b) {
@@ -47,7 +42,7 @@ int CountOverlaps() {
     if (PoolW* pool = PoolW::Instance)
         for (CarAI* car : pool->caraiActive)
             if (car && n < kMaxCars && car->gameObject().activeInHierarchy() &&
-                BodyBounds(car->gameObject(), traffic[n]))
+                BodyBounds(car->Body(), traffic[n]))
                 ++n;
     int pairs = 0;
     for (size_t i = 0; i < n; ++i)
@@ -59,8 +54,7 @@ int CountOverlaps() {
     GamePlay* play = GamePlay::Instance.get();
     PoliceCar* police = play ? play->policeCar : nullptr;
     Bounds cop;
-    if (!police || !police->gameObject().activeInHierarchy() ||
-        !BodyBounds(police->gameObject(), cop))
+    if (!police || !police->gameObject().activeInHierarchy() || !BodyBounds(police->Body(), cop))
         return pairs;
     for (size_t i = 0; i < n; ++i)
         if (Deep(cop, traffic[i])) {
@@ -69,7 +63,8 @@ int CountOverlaps() {
     GameMgr* mgr = GameMgr::Instance;
     LineCarControl* player = mgr ? mgr->lineCarControl.get() : nullptr;
     Bounds own;
-    if (player && BodyBounds(player->gameObject(), own) && Deep(cop, own)) {
+    if (player && BodyBounds(player->gameObject().GetComponent<engine::BoxCollider>(), own) &&
+        Deep(cop, own)) {
         ++pairs;
     }
     return pairs;
