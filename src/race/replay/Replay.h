@@ -95,12 +95,14 @@ bool Save(const Replay& replay, const std::string& path, std::string& error);
 // Walks the frames of a replay in order.
 class Cursor {
   public:
-    explicit Cursor(const Replay& replay) : replay_(&replay) {}
+    explicit Cursor(const Replay& replay) : replay_(&replay), total_(replay.Frames()) {}
     // The next frame, or none at the end.
     const Frame* Next();
     // The frame Next returned last (none before the first).
     const Frame* Current() const { return current_; }
     std::uint64_t played() const { return played_; }
+    // Frames not played yet.
+    std::uint64_t left() const { return total_ - played_; }
 
   private:
     const Replay* replay_;
@@ -108,6 +110,7 @@ class Cursor {
     std::uint32_t used_ = 0;
     const Frame* current_ = nullptr;
     std::uint64_t played_ = 0;
+    std::uint64_t total_ = 0;
 };
 
 }  // namespace race::replay
