@@ -54,10 +54,11 @@ ReplayBar BuildReplayBar() {
     float total = theme::kGap * 5;
     for (float w : widths)
         total += w;
-    engine::Image* strip = engine::ui::CreateImage(
-        "ReplayBarPlate", root,
-        gu::At({0.5f, 0}, {0, theme::kMargin}, {total + 2 * theme::kGap, kButtonHeight + 24}),
-        nullptr, theme::kHudPlate);
+    engine::Image* strip =
+        engine::ui::CreateImage("ReplayBarPlate", root,
+                                gu::At({0.5f, 1}, {0, -theme::kMargin - 44 - 8},
+                                       {total + 2 * theme::kGap, kButtonHeight + 24}),
+                                nullptr, theme::kHudPlate);
     float x = -total / 2;
     auto next = [&](int i) {
         const float w = widths[i];

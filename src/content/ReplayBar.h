@@ -1,7 +1,7 @@
 #pragma once
 // The controls over a replay playing in the window: a blocker that keeps the pointer off the
 // race's own controls, a status line along the top ("REPLAY 1x", "PAUSED", where the replay
-// ended) and a bar along the bottom with pause, the four speeds and the camera. The window's
+// ended) and under it a bar with pause, the four speeds and the camera. The window's
 // replay player (app/common/ReplayWindow) answers them.
 
 #include <array>
