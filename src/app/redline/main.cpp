@@ -41,7 +41,8 @@ constexpr unsigned kWindowRaceFlags =
 
 // What a refusal of an unknown option lists.
 std::string AllowedOptions() {
-    std::string allowed = "--headless, --frames, --data-dir, --script, --kit-inspector, --help";
+    std::string allowed =
+        "--headless, --frames, --data-dir, --script, --kit-inspector, --speed, --help";
 #ifdef REDLINE_HAS_DESKTOP
     allowed += ", --replay, --width, --height, --fullscreen, --no-vsync, --fps-cap, --scene, " +
                app::RaceFlagNames(kWindowRaceFlags) +
@@ -85,7 +86,8 @@ void PrintUsage() {
            "  --no-vsync             do not wait for the display; --fps-cap N limits\n"
            "  --replay FILE          play a saved race again (its own profile: yours is not\n"
            "                         touched); Space pauses, 1-4 pick 0.5x/1x/2x/4x, C the\n"
-           "                         camera, Escape ends\n"
+           "                         camera, Escape ends; --speed 0.5|1|2|4 starts at\n"
+           "                         that speed\n"
            "  --scene NAME           start in that scene (\"Garage\", \"Play0\", \"Play1\",\n"
            "                         \"Play2\")\n"
            "  --drive none|throttle|brake|boost|weave, --seed N, --car 0..10,\n"
@@ -161,12 +163,27 @@ int main(int argc, char** argv) {
     }
     std::string scriptPath;
     std::unique_ptr<app::ScriptRunner> script;
-    std::string replayPath;
+    std::string replayPath, speedText;
     if (!TakeFileFlag(options.rest, "--script", scriptPath, error) ||
-        !TakeFileFlag(options.rest, "--replay", replayPath, error)) {
+        !TakeFileFlag(options.rest, "--replay", replayPath, error) ||
+        !TakeFileFlag(options.rest, "--speed", speedText, error)) {
         std::cerr << "redline: " << error << "\n";
         PrintUsage();
         return 2;
+    }
+    int speedIndex = 1;  // 1x
+    if (!speedText.empty()) {
+        const auto& labels = content::kReplaySpeedLabels;
+        auto it = std::find_if(labels.begin(), labels.end(), [&](const char* l) {
+            return speedText == l || speedText + "x" == l;
+        });
+        if (it == labels.end() || replayPath.empty()) {
+            std::cerr << "redline: --speed goes with --replay and is 0.5, 1, 2 or 4, not \""
+                      << speedText << "\"\n";
+            PrintUsage();
+            return 2;
+        }
+        speedIndex = static_cast<int>(it - labels.begin());
     }
     const bool kitInspector = TakeFlag(options.rest, "--kit-inspector");
     if (!scriptPath.empty()) {
@@ -271,6 +288,7 @@ int main(int argc, char** argv) {
                 app::Shutdown();
                 return 1;
             }
+            player->SetSpeed(speedIndex);
             desktop.tick = [p = player.get()](double dt) { p->Tick(dt); };
         } else if (!replayRefusal.empty()) {
             content::BuildReplayRefusal(replayPath, replayRefusal);

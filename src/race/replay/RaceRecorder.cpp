@@ -183,8 +183,10 @@ Frame RaceRecorder::Capture(double dt) {
     }
     if (std::exchange(horn_, false))
         c |= kHorn;
-    if (mgr && engine::Time::timeScale() == 0.0f && mgr->GameState == GameState::PAUSE &&
-        !mgr->over)
+    // Held by the pause screen; or, after a crash, still running behind the game-over screen.
+    const bool frozen = engine::Time::timeScale() == 0.0f;
+    if (mgr &&
+        ((frozen && mgr->GameState == GameState::PAUSE && !mgr->over) || (!frozen && mgr->over)))
         c |= kPause;
     f.controls = c;
     return f;

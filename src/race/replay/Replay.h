@@ -18,7 +18,11 @@
 //     end 350           0..2 or "-" to leave them as they are.)
 //
 // One key and its value per line in the text form (the layout above is squeezed). Either form
-// with a missing end record is a truncated replay: it plays to where it ends.
+// with a missing end record is a truncated replay: it plays to where it ends. A replay that is
+// not complete (a race still being recorded) is written without its end record.
+//
+// P marks a frame the pause screen held; after a crash it marks one in which the game still
+// ran behind the game-over screen (that had not frozen it yet).
 
 #include <cstdint>
 #include <optional>
@@ -95,14 +99,14 @@ bool Save(const Replay& replay, const std::string& path, std::string& error);
 // Walks the frames of a replay in order.
 class Cursor {
   public:
-    explicit Cursor(const Replay& replay) : replay_(&replay), total_(replay.Frames()) {}
+    explicit Cursor(const Replay& replay) : replay_(&replay) {}
     // The next frame, or none at the end.
     const Frame* Next();
     // The frame Next returned last (none before the first).
     const Frame* Current() const { return current_; }
     std::uint64_t played() const { return played_; }
-    // Frames not played yet.
-    std::uint64_t left() const { return total_ - played_; }
+    // The frame Next will return, or none at the end.
+    const Frame* Peek() const;
 
   private:
     const Replay* replay_;
@@ -110,7 +114,6 @@ class Cursor {
     std::uint32_t used_ = 0;
     const Frame* current_ = nullptr;
     std::uint64_t played_ = 0;
-    std::uint64_t total_ = 0;
 };
 
 }  // namespace race::replay

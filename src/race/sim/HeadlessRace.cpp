@@ -450,7 +450,8 @@ bool HeadlessRace::Step() {
     };
     const bool replayContinues = frame_ && (frame_->controls & replay::kContinue) != 0;
     if (mgr && frozen) {
-        if (mgr->over && frame_ && !replayContinues && cursor_->left() > 0) {
+        const replay::Frame* next = cursor_ ? cursor_->Peek() : nullptr;
+        if (mgr->over && frame_ && !replayContinues && next && (next->controls & replay::kPause)) {
             // The replay goes on: where it was recorded the game-over screen froze the game
             // later (an advertisement came first), so the race runs on to that frame.
             engine::Time::timeScale(1.0f);
