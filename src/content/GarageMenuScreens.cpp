@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/ControlsPage.h"
 #include "content/GarageParts.h"
 #include "content/GaragePictures.h"
 #include "content/GarageUi.h"
@@ -197,7 +198,7 @@ SetViewPresenter* BuildSettings(Transform& canvas) {
     engine::Image* panel = Blocker("SetPanel", set->transform(), kDim);
     set->UIGameObject = &panel->gameObject();
     engine::Image* window =
-        Window("imgSet", panel->transform(), At({0.5f, 0.5f}, {0, 0}, {640, 500}), "SETTINGS");
+        Window("imgSet", panel->transform(), At({0.5f, 0.5f}, {0, 0}, {640, 580}), "SETTINGS");
     set->imgSet = &window->gameObject();
     Transform& w = window->transform();
     auto row = [&](int i, const char* caption) {
@@ -216,7 +217,7 @@ SetViewPresenter* BuildSettings(Transform& canvas) {
     set->dropCamera =
         engine::ui::CreateDropdown("dropCamera", w, row(2, "CAMERA"), CameraCaptions());
     set->dropControl =
-        engine::ui::CreateDropdown("dropControl", w, row(3, "CONTROLS"), ControlCaptions());
+        engine::ui::CreateDropdown("dropControl", w, row(3, "STEERING"), ControlCaptions());
     for (engine::Dropdown* drop : {set->dropCamera, set->dropControl}) {
         drop->GetComponent<engine::Image>()->color = kCard;
         drop->captionText->color = kText;
@@ -228,6 +229,8 @@ SetViewPresenter* BuildSettings(Transform& canvas) {
         drop->itemTextColor = kText;
         Label("Arrow", drop->transform(), At({1, 0.5f}, {-12, 0}, {32, 40}), "\u25BC", 20, kMuted);
     }
+    set->btnControls = MakeButton("btnControls", w, row(4, "CONTROLS"), "KEYS & PAD");
+    set->controlsPage = BuildControlsPage(panel->transform(), set->imgSet);
     set->btnPrivate = MakeButton("btnPrivate", w, At({0.5f, 0}, {-150, 28}, {260, 60}),
                                  "PRIVACY POLICY", kSecondary, 20);
     set->btnClose =

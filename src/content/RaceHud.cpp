@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/ControlsPage.h"
 #include "content/GarageUi.h"
 #include "content/HudEffects.h"
 #include "content/HudPictures.h"
@@ -17,6 +18,7 @@
 #include "race/InputSystem.h"
 #include "race/SteeringWheel.h"
 #include "screens/GameInfoViewPresenter.h"
+#include "screens/ControlsViewPresenter.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/OverViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
@@ -340,7 +342,7 @@ void BuildPause(Transform& canvas) {
         IconButton("btnShowSet", page, At({1, 1}, {-16, -16}, {56, 56}), pictures::CogIcon());
 
     pause->imgSet =
-        garageui::Window("imgSet", *panel, At({0.5f, 0.5f}, {0, 0}, {600, 480}), "SETTINGS");
+        garageui::Window("imgSet", *panel, At({0.5f, 0.5f}, {0, 0}, {600, 500}), "SETTINGS");
     Transform& set = pause->imgSet->transform();
     auto row = [&](int i, const char* caption) {
         const float y = -96.0f - static_cast<float>(i) * 76.0f;
@@ -356,16 +358,20 @@ void BuildPause(Transform& canvas) {
                                 "Off", theme::kFontBody, theme::kText, true);
     pause->dropCamera = ui::CreateDropdown("dropCamera", set, row(2, "CAMERA"),
                                            {"Chase", "Far chase", "High", "Cockpit"});
-    pause->dropControl = ui::CreateDropdown("dropControl", set, row(3, "CONTROLS"),
+    pause->dropControl = ui::CreateDropdown("dropControl", set, row(3, "STEERING"),
                                             {"Tilt", "Buttons", "Steering wheel"});
     StyleDropdown(pause->dropCamera);
     StyleDropdown(pause->dropControl);
     pause->btnCloseSet =
         IconButton("btnCloseSet", set, At({1, 1}, {-16, -16}, {56, 56}), pictures::CrossIcon());
+    pause->btnControls = Action("btnControls", set, row(4, "CONTROLS"), "KEYS & PAD");
     pause->imgSet->gameObject().SetActive(false);
     // The cross-promotion banner (300 x 250 units, hung from the top of "Ads") goes left of
     // the pause window, so it never covers the run's figures.
-    ui::CreateElement("Ads", *panel, At({0, 1}, {10, -60}, {320, 260}));
+    engine::RectTransform* ads =
+        ui::CreateElement("Ads", *panel, At({0, 1}, {10, -60}, {320, 260}));
+    pause->controlsPage = BuildControlsPage(*panel, &pause->imgSet->gameObject());
+    pause->controlsPage->hiddenWhileUp.push_back(&ads->gameObject());
     panel->gameObject().SetActive(false);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <future>
 
 #include "kit/config/KitSettings.h"
@@ -40,48 +39,35 @@ std::string DataFilePath(const std::string& fileName) {
     return QorinSDK::Tools::SdkTools::PathForFile(fileName);
 }
 
+QorinSDK::Tools::PictureCache::Use PictureUse(float xScale, float yScale) {
+    QorinSDK::Tools::PictureCache::Use use;
+    use.xScale = xScale;
+    use.yScale = yScale;
+    use.logName = "AdsWL";
+    use.reportAsSelfAd = false;
+    return use;
+}
+
 engine::Task DownloadPicture(std::string url, std::string path,
-                             std::function<void(bool written)> finished) {
+                             QorinSDK::Tools::PictureCache::Use use,
+                             std::function<void()> written) {
     auto request = engine::WebRequest::GetRemote(url, FeedHttpOptions());
     auto done = [request] { return request->isDone(); };  // named: see engine::WaitUntil
     co_await engine::WaitUntil(done);
-    bool written = false;
     if (!request->ok()) {
         engine::Log::Error("HttpDownload Error: " + request->error());
-    } else {
-        std::string error;
-        if (!DecodePicture(request->bytes(), &error))
-            engine::Log::Error("AdsWL: downloaded picture rejected (" + error + "): " + path);
-        else
-            written = QorinSDK::Tools::FileMgr().SaveFile(request->bytes(), path);
+        co_return;
     }
-    if (finished)
-        finished(written);
-}
-
-engine::TexturePtr DecodePicture(const std::vector<std::uint8_t>& bytes, std::string* error) {
-    engine::TexturePtr picture = engine::ImageCodec::Decode(bytes, error);
-    if (picture && (picture->width > kMaxPictureSide || picture->height > kMaxPictureSide)) {
-        if (error)
-            *error = "picture of " + std::to_string(picture->width) + "x" +
-                     std::to_string(picture->height) + " is larger than " +
-                     std::to_string(kMaxPictureSide) + " on a side";
-        return nullptr;
-    }
-    return picture;
-}
-
-namespace {
-int ScaledSize(int size, float scale) {
-    const double s = std::floor(static_cast<double>(size) * scale);
-    return static_cast<int>(
-        std::clamp(s, 1.0, static_cast<double>(engine::ImageCodec::kMaxDimension)));
-}
-}  // namespace
-
-engine::TexturePtr ScalePicture(const engine::Texture& source, float xScale, float yScale) {
-    return std::make_shared<engine::Texture>(engine::ImageCodec::ResizeBilinear(
-        source, ScaledSize(source.width, xScale), ScaledSize(source.height, yScale)));
+    // Decoded (and refused when it is not a picture within the limits) on the cache's worker;
+    // only an accepted picture is written over the cached file.
+    auto bytes = request->bytes();
+    QorinSDK::Tools::PictureCache::Instance().Store(
+        path, bytes,
+        [path, bytes, written = std::move(written)] {
+            if (QorinSDK::Tools::FileMgr().SaveFile(bytes, path) && written)
+                written();
+        },
+        use);
 }
 
 std::vector<engine::TexturePtr> ScalePictures(

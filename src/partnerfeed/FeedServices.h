@@ -1,7 +1,8 @@
 #pragma once
 // Every service the partner-ads feed takes from the kit and the engine, in one place: the feed
-// endpoint, the POST, picture downloads into the kit's data directory, picture decoding and
-// the rules on what remote data may name. The rest of the feed calls only these.
+// endpoint, the POST, picture downloads into the kit's data directory, how the picture cache
+// keeps the pictures and the rules on what remote data may name. The rest of the feed calls only
+// these.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/tools/PictureCache.h"
 #include "platform/core/Task.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Http.h"
@@ -36,20 +38,18 @@ bool IsPictureFileName(const std::string& name);
 // Full path of `fileName` in the kit's data directory.
 std::string DataFilePath(const std::string& fileName);
 
-// Downloads `url` across frames and, only when the transfer succeeded and the body decodes as
-// a picture, replaces `path` with it (written beside it and renamed over it, so a failed or
-// cut-short download never touches a good cached picture). `finished` learns whether the file
-// was written.
-engine::Task DownloadPicture(std::string url, std::string path,
-                             std::function<void(bool written)> finished);
+// How the feed's pictures are kept by the kit's picture cache: decoded on its worker within
+// the ad picture limits (2048 on a side, 8 MB decoded) and scaled there by (xScale, yScale),
+// sizes rounded down and at least one pixel; refusals are logged as the feed's.
+QorinSDK::Tools::PictureCache::Use PictureUse(float xScale, float yScale);
 
-// Largest partner picture on a side; the feed draws them at most 800 reference pixels wide.
-inline constexpr int kMaxPictureSide = 2048;
-// Decodes PNG/JPEG bytes; null and `error` set when they are not a picture or larger than
-// kMaxPictureSide on a side.
-engine::TexturePtr DecodePicture(const std::vector<std::uint8_t>& bytes, std::string* error);
-// A bilinear copy scaled by (xScale, yScale), sizes rounded down and at least one pixel.
-engine::TexturePtr ScalePicture(const engine::Texture& source, float xScale, float yScale);
+// Downloads `url` across frames and, only when the transfer succeeded and the body decodes as
+// a picture within the limits, replaces `path` with it (written beside it and renamed over it,
+// so a failed or cut-short download never touches a good cached picture). The decode runs on
+// the picture cache's worker, which keeps the texture scaled as `use` says; `written` runs on
+// the main thread once the file is written, and never for a download that failed.
+engine::Task DownloadPicture(std::string url, std::string path,
+                             QorinSDK::Tools::PictureCache::Use use, std::function<void()> written);
 // Scales several pictures at once, each on its own worker thread, and returns when all are
 // done (the default pictures at start).
 std::vector<engine::TexturePtr> ScalePictures(

@@ -22,7 +22,8 @@ class GameWL {
     int showinterval = 180;  // seconds of game time between two full-screen showings
     int showcount = 2;       // full-screen showings allowed per run
     int hasShowCount = 0;
-    engine::TexturePtr texture;  // the loaded and scaled picture, or none
+    engine::TexturePtr texture;   // the loaded and scaled picture, or none
+    bool texturePending = false;  // its picture is being decoded on the picture worker
 };
 
 class GameWLManager {
@@ -36,6 +37,9 @@ class GameWLManager {
 
     // Replaces the entries of the same package (compared exactly) and appends the new one.
     void addGameWL(GameWL gamewl);
-    // Loads every entry's picture from its cache file, scaled by the display scales.
+    // Asks the kit's picture cache for every entry's picture from its cache file, scaled by the
+    // display scales; each is decoded on the picture worker and set by collectTextures.
     void loadTextures();
+    // Takes the pictures that are ready (every GUI pass while any is pending).
+    void collectTextures();
 };

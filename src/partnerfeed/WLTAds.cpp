@@ -122,6 +122,7 @@ void WLTAds::OnGUI() {
         AdsWL::gameWLManager.loadTextures();
         AdsWL::bUpdateImageToBtn = false;
     }
+    AdsWL::gameWLManager.collectTextures();  // pictures the worker has decoded since
     const GameStateWLT state = GameR::gameState;
     const engine::Vector2 pos = StatePosition(state);
     startx = pos.x * xScale;
@@ -263,10 +264,8 @@ void WLTAds::DownloadImg(const GameWL& gamewl) {
         return;
     }
     StartCoroutine(partnerfeed::DownloadPicture(
-        gamewl.img, partnerfeed::DataFilePath(gamewl.filename), [](bool written) {
-            if (written)
-                AdsWL::bUpdateImageToBtn = true;
-        }));
+        gamewl.img, partnerfeed::DataFilePath(gamewl.filename),
+        partnerfeed::PictureUse(xScale, yScale), [] { AdsWL::bUpdateImageToBtn = true; }));
 }
 
 void WLTAds::DownloadImg() {

@@ -8,6 +8,8 @@
 #include "platform/services/JsonValue.h"
 #include "platform/services/Settings.h"
 
+#include <cctype>
+
 using engine::GamepadButton;
 using engine::KeyCode;
 namespace Input = engine::Input;
@@ -74,7 +76,7 @@ struct Loaded {
     bool loaded = false;
     ControlBindings::Table table;
 };
-Loaded& Current() {
+Loaded& State() {
     static Loaded current;
     return current;
 }
@@ -136,7 +138,7 @@ ControlBindings::Table ControlBindings::FromSettings(const engine::Settings& set
 }
 
 const ControlBinding& ControlBindings::Of(ControlAction action) {
-    Loaded& current = Current();
+    Loaded& current = State();
     if (!current.loaded) {
         current.table = FromSettings(engine::Settings::Game());
         current.loaded = true;
@@ -145,7 +147,7 @@ const ControlBinding& ControlBindings::Of(ControlAction action) {
 }
 
 void ControlBindings::Reload() {
-    Current().loaded = false;
+    State().loaded = false;
 }
 
 bool ControlBindings::Held(ControlAction action) {
@@ -182,4 +184,149 @@ std::string ControlBindings::ButtonsText(ControlAction action) {
     for (GamepadButton g : Of(action).buttons)
         text += (text.empty() ? "" : " / ") + std::string(Input::ButtonName(g));
     return text;
+}
+
+ControlBindings::Table ControlBindings::Current() {
+    Of(ControlAction::Throttle);  // loads the table on first use
+    return State().table;
+}
+
+ControlBindings::Table ControlBindings::Defaults() {
+    Table table;
+    for (size_t i = 0; i < kActions; ++i)
+        table[i] = Default(static_cast<ControlAction>(i));
+    return table;
+}
+
+namespace {
+
+using Result = BindingChange::Result;
+
+template <typename Code>
+std::vector<Code>& Codes(ControlBinding& b);
+template <>
+std::vector<KeyCode>& Codes<KeyCode>(ControlBinding& b) {
+    return b.keys;
+}
+template <>
+std::vector<GamepadButton>& Codes<GamepadButton>(ControlBinding& b) {
+    return b.buttons;
+}
+
+template <typename Code>
+BindingChange Put(ControlBindings::Table& table, ControlAction action, size_t slot, Code code) {
+    std::vector<Code>& mine = Codes<Code>(table[Index(action)]);
+    auto own = std::find(mine.begin(), mine.end(), code);
+    if (own != mine.end()) {
+        // Already this action's: at most it changes places with the slot's own.
+        if (slot >= mine.size() || mine[slot] == code)
+            return {};
+        std::swap(mine[slot], *own);
+        return {Result::Assigned};
+    }
+    const bool hasOld = slot < mine.size();
+    const Code old = hasOld ? mine[slot] : code;
+    BindingChange change{Result::Assigned};
+    for (size_t i = 0; i < ControlBindings::kActions; ++i) {
+        if (i == Index(action))
+            continue;
+        std::vector<Code>& theirs = Codes<Code>(table[i]);
+        auto it = std::find(theirs.begin(), theirs.end(), code);
+        if (it == theirs.end())
+            continue;
+        const auto other = static_cast<ControlAction>(i);
+        if (hasOld && std::find(theirs.begin(), theirs.end(), old) == theirs.end()) {
+            *it = old;
+            change = {Result::Swapped, other};
+        } else if (theirs.size() > 1) {
+            theirs.erase(it);
+            change = {Result::Taken, other};
+        } else {
+            return {Result::Refused, other};
+        }
+    }
+    if (slot < mine.size())
+        mine[slot] = code;
+    else
+        mine.push_back(code);
+    return change;
+}
+
+}  // namespace
+
+BindingChange ControlBindings::Assign(Table& table, ControlAction action, BindingSlot slot,
+                                      KeyCode key) {
+    if (key == KeyCode::None || key >= KeyCode::Count || slot == BindingSlot::Button)
+        return {};
+    if (key == KeyCode::F11)
+        return {Result::Reserved};
+    Table changed = table;
+    BindingChange change = Put(changed, action, slot == BindingSlot::Key1 ? 0 : 1, key);
+    if (change.result != Result::Refused)
+        table = std::move(changed);
+    return change;
+}
+
+BindingChange ControlBindings::Assign(Table& table, ControlAction action, BindingSlot slot,
+                                      GamepadButton button) {
+    if (button >= GamepadButton::Count || slot != BindingSlot::Button)
+        return {};
+    if (button == GamepadButton::Guide)
+        return {Result::Reserved};
+    Table changed = table;
+    BindingChange change = Put(changed, action, 0, button);
+    if (change.result != Result::Refused)
+        table = std::move(changed);
+    return change;
+}
+
+std::optional<std::string> ControlBindings::ToJson(const Table& table) {
+    std::string body;
+    for (size_t i = 0; i < kActions; ++i) {
+        const auto action = static_cast<ControlAction>(i);
+        if (table[i] == Default(action))
+            continue;
+        std::string keys, buttons;
+        for (KeyCode k : table[i].keys)
+            keys += (keys.empty() ? "" : ", ") + engine::JsonQuote(Input::KeyName(k));
+        for (GamepadButton b : table[i].buttons)
+            buttons += (buttons.empty() ? "" : ", ") + engine::JsonQuote(Input::ButtonName(b));
+        body += (body.empty() ? "" : ", ") + engine::JsonQuote(Name(action)) + ": {\"keys\": [" +
+                keys + "], \"buttons\": [" + buttons + "]}";
+    }
+    if (body.empty())
+        return std::nullopt;
+    return "{" + body + "}";
+}
+
+void ControlBindings::Use(const Table& table) {
+    engine::Settings::SetGame(engine::Settings::Game().With("controls", ToJson(table)));
+    State().table = table;
+    State().loaded = true;
+}
+
+bool ControlBindings::Save(const Table& table, const std::filesystem::path& file,
+                           std::string& error) {
+    Use(table);
+    return engine::Settings::WriteMember(file, "controls", ToJson(table), error);
+}
+
+std::string ControlBindings::KeyCaption(KeyCode key) {
+    const std::string_view name = Input::KeyName(key);
+    std::string caption;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1])))
+            caption += ' ';
+        caption += name[i];
+    }
+    return caption;
+}
+
+std::string_view ControlBindings::ButtonCaption(GamepadButton button) {
+    static constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)>
+        captions = {"A",  "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "L3",
+                    "R3", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+    const auto i = static_cast<size_t>(button);
+    return i < captions.size() ? captions[i] : std::string_view{};
 }

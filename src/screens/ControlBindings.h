@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,24 @@ struct ControlBinding {
     bool operator==(const ControlBinding&) const = default;
 };
 
+// The places of a binding the controls page shows: two keys and one controller button.
+enum class BindingSlot : std::uint8_t { Key1, Key2, Button };
+
+// What putting a key or button in a slot did.
+struct BindingChange {
+    enum class Result : std::uint8_t {
+        Unchanged,  // it was there already
+        Assigned,   // it was free (or this action's own other key: the two changed places)
+        Swapped,    // `other` had it and now has the one it replaced
+        Taken,      // `other` had it and keeps its other keys or buttons
+        Refused,    // it is `other`'s only key or button: nothing changed
+        Reserved,   // the game keeps it for itself (full screen): nothing changed
+    };
+    Result result = Result::Unchanged;
+    ControlAction other = ControlAction::Count;
+    bool operator==(const BindingChange&) const = default;
+};
+
 class ControlBindings {
   public:
     static constexpr size_t kActions = static_cast<size_t>(ControlAction::Count);
@@ -66,4 +86,28 @@ class ControlBindings {
     // "Up / W" and "dpleft / A" style text for the controls page.
     static std::string KeysText(ControlAction action);
     static std::string ButtonsText(ControlAction action);
+
+    // The bindings in force, and the README's.
+    static Table Current();
+    static Table Defaults();
+    // Puts `key` (or `button`) in `slot` of `action`. Another action that uses it gets the key
+    // it replaces in exchange, or just lets it go when it has others; when it is that action's
+    // only key or button (and there is none to give back) nothing changes, so no action is ever
+    // left without a key, nor one that had a button without a button.
+    static BindingChange Assign(Table& table, ControlAction action, BindingSlot slot,
+                                engine::KeyCode key);
+    static BindingChange Assign(Table& table, ControlAction action, BindingSlot slot,
+                                engine::GamepadButton button);
+    // The `controls` member that gives `table`: the actions that differ from the defaults, each
+    // with its keys and buttons. None when every action has its defaults.
+    static std::optional<std::string> ToJson(const Table& table);
+    // Puts `table` in force at once (the game's settings too, so Reload() keeps it).
+    static void Use(const Table& table);
+    // Use(), then writes the `controls` member of the settings file `file`, keeping the file's
+    // other members. False with a reason when the file could not be written.
+    static bool Save(const Table& table, const std::filesystem::path& file, std::string& error);
+
+    // What the controls page calls keys and buttons: "Left Shift", "A", "LB", "D-pad left".
+    static std::string KeyCaption(engine::KeyCode key);
+    static std::string_view ButtonCaption(engine::GamepadButton button);
 };

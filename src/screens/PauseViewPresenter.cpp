@@ -11,6 +11,7 @@
 #include "race/LineCarControl.h"
 #include "race/SoundManager.h"
 #include "savedstate/SetManager.h"
+#include "screens/ControlsViewPresenter.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/LoadingView.h"
 #include "screens/OverViewPresenter.h"
@@ -50,6 +51,10 @@ void PauseViewPresenter::Awake() {
     RegisterBtn(btnMirrors, RegisterNull([this] { OnBtnMirrorsClick(); }));
     RegisterBtn(btnSound, RegisterNull([this] { OnBtnSoundClick(); }));
     RegisterBtn(btnCloseSet, RegisterNull([this] { OnBtnCloseSetClick(); }));
+    RegisterBtn(btnControls, RegisterNull([this] {
+                    if (controlsPage)
+                        controlsPage->ShowPanel();
+                }));
     // The best score of the current map's mode, by the game-over screen's rule.
     auto best = [] {
         return OverViewPresenter::Instance ? OverViewPresenter::Instance->Score() : -1;
@@ -67,6 +72,8 @@ void PauseViewPresenter::ShowPanel() {
     engine::Time::timeScale(0.0f);
     SetDefController();
     SetMirrorsAndSound();
+    if (controlsPage)
+        controlsPage->Hide();
     if (GameMgr* m = GameMgr::Instance)
         UpdatePauseInfo(m->score, m->distance, m->miss, m->highSpeedAll);
     if (SetManager* set = SetManager::Instance) {

@@ -9,6 +9,8 @@
 #include "platform/ui/UI.h"
 #include "screens/PanelBase.h"
 
+class ControlsViewPresenter;
+
 class PauseViewPresenter : public PanelBase<PauseViewPresenter> {
   public:
     engine::Button* btnResume = nullptr;
@@ -20,6 +22,8 @@ class PauseViewPresenter : public PanelBase<PauseViewPresenter> {
     engine::Button* btnMirrors = nullptr;
     engine::Button* btnRank = nullptr;
     engine::Button* btnLevel = nullptr;
+    engine::Button* btnControls = nullptr;
+    ControlsViewPresenter* controlsPage = nullptr;  // the keys and buttons of every control
     engine::Text* txtSound = nullptr;
     engine::Text* txtMirrors = nullptr;
     engine::Text* txtScore = nullptr;

@@ -10,6 +10,7 @@
 #include "race/InputSystem.h"
 #include "race/SteeringWheel.h"
 #include "screens/ControlBindings.h"
+#include "screens/ControlsViewPresenter.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
 
@@ -88,18 +89,21 @@ void RaceKeys::Update() {
     if (!hud)
         return;
     PauseViewPresenter* pause = PauseViewPresenter::Instance.get();
-
     using A = ControlAction;
-    if (ControlBindings::Pressed(A::Pause)) {
-        if (pause)
-            ClickFirst({hud->btnPause, pause->btnCloseSet, pause->btnResume});
-        else
-            ClickFirst({hud->btnPause});
+    // The controls page takes the keys while it is up: the Escape that closes it (or cancels a
+    // wait) does not also close the settings under it.
+    if (!ControlsViewPresenter::OwnsKeys()) {
+        if (ControlBindings::Pressed(A::Pause)) {
+            if (pause)
+                ClickFirst({hud->btnPause, pause->btnCloseSet, pause->btnResume});
+            else
+                ClickFirst({hud->btnPause});
+        }
+        if (ControlBindings::Pressed(A::Horn))
+            ClickFirst({hud->btnHorn});
+        if (ControlBindings::Pressed(A::Camera))
+            ClickFirst({hud->btnCamera});
     }
-    if (ControlBindings::Pressed(A::Horn))
-        ClickFirst({hud->btnHorn});
-    if (ControlBindings::Pressed(A::Camera))
-        ClickFirst({hud->btnCamera});
 
     const bool throttle =
         ControlBindings::Held(A::Throttle) || Input::GetAxis(GamepadAxis::RightTrigger) > 0.4f;

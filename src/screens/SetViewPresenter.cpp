@@ -4,6 +4,7 @@
 #include "race/SoundManager.h"
 #include "savedstate/SetManager.h"
 #include "screens/CarsViewPresenter.h"
+#include "screens/ControlsViewPresenter.h"
 #include "screens/ScreenSounds.h"
 
 void SetViewPresenter::Awake() {
@@ -20,10 +21,16 @@ void SetViewPresenter::Awake() {
     RegisterBtn(btnMirrors, RegisterNull([this] { OnBtnMirrorsClick(); }));
     RegisterBtn(btnClose, RegisterNull([this] { HidePanel(); }));
     RegisterBtn(btnPrivate, RegisterNull(&QorinSDK::SDKMgr::ShowPrivacy));
+    RegisterBtn(btnControls, RegisterNull([this] {
+                    if (controlsPage)
+                        controlsPage->ShowPanel();
+                }));
 }
 
 void SetViewPresenter::ShowSetWindow() {
     Show();
+    if (controlsPage)
+        controlsPage->Hide();
     if (imgSet)
         imgSet->SetActive(true);
 }

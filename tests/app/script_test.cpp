@@ -110,6 +110,18 @@ TEST_F(ScriptTest, PressAndReleaseHoldAControlAndKeysAreAccepted) {
     EXPECT_NE(r.err.find("line 14"), std::string::npos) << r.err;
 }
 
+TEST_F(ScriptTest, AKeyBoundOnTheControlsPageIsThereAfterARestart) {
+    const std::string open = "wait 0.2\nclick btnPlay\nwait 0.1\nclick btnSet\nclick btnControls\n";
+    Result r = Run(open + "click btnKey1_boost\nkey X down\nwait 0.05\nkey X up\nwait 0.05\n" +
+                   "expect-text txtKey1_boost X\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Run(open + "expect-text txtKey1_boost X\nexpect-text txtKey1_horn H\n" +
+            "click btnResetControls\nexpect-text txtKey1_boost Space\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Run(open + "expect-text txtKey1_boost Space\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(ScriptTest, PauseSettingsSwitchTheControlLayoutAtOnce) {
     const std::string race =
         "wait 0.1\nclick btnPlay\nclick btnNext\nwait 0.1\nclick btnNext\nclick btnPlay\n"

@@ -8,9 +8,14 @@
 
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/Window.h"
+#include "platform/services/DataDir.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/UIInput.h"
 #include "race/RaceFixture.h"
 #include "screens/ControlBindings.h"
+#include "screens/ControlsViewPresenter.h"
+#include "screens/PauseViewPresenter.h"
+#include "support/TempDir.h"
 
 namespace desktoptest {
 namespace {
@@ -125,6 +130,49 @@ TEST_F(ControllerTest, SdlKeyNamesBindKeysByPosition) {
     EXPECT_EQ(ControlBindings::Of(ControlAction::Boost).buttons,
               std::vector{engine::GamepadButton::South})
         << "buttons left out keep their defaults";
+}
+
+TEST_F(ControllerTest, AButtonBoundOnThePausesControlsPageBoostsWhenTheRaceGoesOn) {
+    test::TempDir data;
+    engine::DataDir::Use(data.path());
+    StartRace();
+    auto click = [this](const char* name) {
+        ASSERT_TRUE(engine::UIInput::Click(name)) << "no clickable " << name;
+        Drive(1);
+    };
+    click("btnPause");
+    click("btnShowSet");
+    click("btnControls");
+    click("btnPad_boost");
+    Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    Drive(2);
+    Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    Drive(2);
+    EXPECT_EQ(ControlBindings::Of(ControlAction::Boost).buttons,
+              std::vector{engine::GamepadButton::LeftShoulder});
+    EXPECT_EQ(engine::Settings::Load({data / "settings.json"}).GetJson("controls.boost.buttons"),
+              std::optional<std::string>(R"(["LeftShoulder"])"));
+
+    // Escape leaves the page for the settings window under it, and no further.
+    engine::Input::SetKey(engine::KeyCode::Escape, true);
+    Drive(1);
+    engine::Input::SetKey(engine::KeyCode::Escape, false);
+    Drive(1);
+    PauseViewPresenter& pause = *PauseViewPresenter::Instance;
+    EXPECT_FALSE(pause.controlsPage->UIGameObject->activeInHierarchy());
+    EXPECT_TRUE(pause.imgSet->gameObject().activeInHierarchy());
+    click("btnCloseSet");
+    click("btnResume");
+    ASSERT_FALSE(pause.UIGameObject->activeInHierarchy());
+
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Drive(2);
+    EXPECT_FALSE(Mgr().useFull) << "the south button no longer boosts";
+    Button(SDL_CONTROLLER_BUTTON_A, false);
+    Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    Drive(2);
+    EXPECT_TRUE(Mgr().useFull) << "the left shoulder boosts";
+    Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
 }
 
 }  // namespace

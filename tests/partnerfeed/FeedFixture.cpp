@@ -7,6 +7,7 @@
 #include "content/PartnerAdsContent.h"
 #include "kit/config/KitReset.h"
 #include "kit/config/KitSettings.h"
+#include "kit/tools/PictureCache.h"
 #include "partnerfeed/WLTAds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -122,8 +123,11 @@ WLTAds* FeedFixture::CreateAds() {
 }
 
 void FeedFixture::Frames(int n, double dt) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        // Pictures decode on the picture worker; its results reach the next frame.
+        QorinSDK::Tools::PictureCache::Instance().WaitIdle(2000);
         engine::Engine::Get().Tick(dt);
+    }
 }
 
 bool FeedFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -131,6 +135,7 @@ bool FeedFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
         if (done())
             return true;
         engine::Http::WaitIdle(10);
+        QorinSDK::Tools::PictureCache::Instance().WaitIdle(2000);
         engine::Engine::Get().Tick(1.0 / 60.0);
     }
     return done();
@@ -139,6 +144,7 @@ bool FeedFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
 void FeedFixture::Settle(int frames) {
     for (int i = 0; i < 300 && engine::Http::PendingCount() > 0; ++i) {
         engine::Http::WaitIdle(20);
+        QorinSDK::Tools::PictureCache::Instance().WaitIdle(2000);
         engine::Engine::Get().Tick(1.0 / 60.0);
     }
     Frames(frames);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "kit/tools/PictureCache.h"
 #include "partnerfeed/AdsWL.h"
 #include "partnerfeed/FeedFixture.h"
 #include "partnerfeed/WLTAds.h"
@@ -165,6 +172,59 @@ TEST_F(FeedDisplay, AMissingPictureShowsTheDefaultButtonAndNeverFullScreen) {
     EXPECT_FALSE(Shown("WLTFull"));
     EXPECT_EQ(AdsWL::gameWLManager.gameWLS[1].hasShowCount, 0);
     EXPECT_TRUE(log->Contains("AdsWL: ", engine::Log::Level::Error));
+}
+
+TEST_F(FeedDisplay, ALargePictureDecodesOnTheWorkerWhileFramesGoOn) {
+    // The largest picture a partner may send, cached by an earlier run.
+    Cache("", {{"1", "Full", "p.full", "", "full.png"}}, {{"full.png", {2048, 1024}}});
+    auto& cache = QorinSDK::Tools::PictureCache::Instance();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::mutex mutex;
+    std::vector<std::thread::id> workers;
+    cache.SetWorkObserver([&, released](const std::string&) {
+        {
+            std::lock_guard lock(mutex);
+            workers.push_back(std::this_thread::get_id());
+        }
+        released.wait();  // holds the decode until the frames below have run
+    });
+    bool releasedYet = false;
+    auto unhold = [&] {
+        if (!releasedYet)
+            release.set_value();
+        releasedYet = true;
+    };
+    struct Guard {
+        std::function<void()> atExit;
+        ~Guard() { atExit(); }
+    } guard{[&] {
+        unhold();  // also when an assertion below ends the test early
+        cache.WaitIdle(10000);
+        cache.SetWorkObserver({});
+    }};
+
+    CreateAds();
+    // Frames go on while the picture is held on the worker (ticked directly: the fixture's
+    // frames would wait for the worker).
+    const long long first = engine::Time::frameCount();
+    for (int i = 0; i < 30; ++i)
+        engine::Engine::Get().Tick(1.0 / 60.0);
+    EXPECT_EQ(engine::Time::frameCount() - first, 30);
+    EXPECT_FALSE(AdsWL::gameWLManager.gameWLS[0].texture);
+    EXPECT_FALSE(Shown("WLTFull"));  // never the default picture full-screen
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_FALSE(workers.empty()) << "the picture was not given to the picture worker";
+        for (const std::thread::id& id : workers)
+            EXPECT_NE(id, std::this_thread::get_id());
+    }
+
+    unhold();
+    Frames(2);
+    ASSERT_TRUE(AdsWL::gameWLManager.gameWLS[0].texture);
+    EXPECT_EQ(AdsWL::gameWLManager.gameWLS[0].texture->width, 2048);
+    EXPECT_TRUE(Shown("WLTFull"));
 }
 
 TEST_F(FeedDisplay, ASecondMenuLoadKeepsOneLayer) {

@@ -243,8 +243,11 @@ TEST_F(FeedFetch, APictureThatFailsNeverReplacesTheCachedOne) {
         SetUp();
         LocalHttpServer server;
         const std::string img = c.img(server);
-        const std::string doc =
-            FeedXml("<id>3</id>", {{"0", "Cached", "p.cached", img, "cached.png"}});
+        // A second partner whose picture arrives: every picture is taken again after it.
+        server.Route("/other.png", LocalHttpServer::Reply::Of(200, AsText(Png(6, 6))));
+        const std::string doc = FeedXml(
+            "<id>3</id>", {{"0", "Cached", "p.cached", img, "cached.png"},
+                           {"0", "Other", "p.other", server.url("/other.png"), "other.png"}});
         server.Route("/feed", LocalHttpServer::Reply::Of(200, Envelope(0, "ok", doc)));
         UseFeedSettings(server.url("/feed"));
         SeedCache();
@@ -253,9 +256,11 @@ TEST_F(FeedFetch, APictureThatFailsNeverReplacesTheCachedOne) {
         Settle();
         EXPECT_EQ(ReadText(DataPath("cached.png")), AsText(cachedPicture));
         EXPECT_FALSE(std::filesystem::exists(DataPath("cached.png.part")));
-        ASSERT_EQ(AdsWL::gameWLManager.gameWLS.size(), 1u);
+        ASSERT_EQ(AdsWL::gameWLManager.gameWLS.size(), 2u);
         ASSERT_TRUE(AdsWL::gameWLManager.gameWLS[0].texture);
         EXPECT_EQ(AdsWL::gameWLManager.gameWLS[0].texture->width, 4);
+        ASSERT_TRUE(AdsWL::gameWLManager.gameWLS[1].texture);
+        EXPECT_EQ(AdsWL::gameWLManager.gameWLS[1].texture->width, 6);
         server.Stop();
     }
 }

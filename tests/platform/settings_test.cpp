@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/services/DataDir.h"
@@ -61,6 +62,47 @@ TEST(Settings, BadFilesAreLoggedAndIgnored) {
         EXPECT_EQ(Settings::Game().GetString("productName"), "Redline Highway") << what;
     }
     Settings::SetGame(Settings());
+}
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Settings, WritingOneMemberKeepsTheRestOfTheFile) {
+    struct Case {
+        const char* what;
+        const char* before;  // null: no file yet
+        std::optional<std::string> value;
+        bool written;
+        const char* after;  // the file's settings read back, as JSON
+    } cases[] = {
+        {"no file yet", nullptr, R"({"a": 1})", true, R"({"m":{"a":1}})"},
+        {"other members", R"({"ads": {"fill": 0.5}, "x": [1]})", R"({"a": 1})", true,
+         R"({"ads":{"fill":0.5},"m":{"a":1},"x":[1]})"},
+        {"the member replaced", R"({"m": {"b": 2}, "x": 1})", R"({"a": 1})", true,
+         R"({"m":{"a":1},"x":1})"},
+        {"the member removed", R"({"m": {"b": 2}, "x": 1})", std::nullopt, true, R"({"x":1})"},
+        {"an empty file", "  \n", R"({"a": 1})", true, R"({"m":{"a":1}})"},
+        {"not JSON", R"({"x": )", R"({"a": 1})", false, nullptr},
+        {"not an object", "[1, 2]", R"({"a": 1})", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const auto file = dir / "settings.json";
+        if (c.before)
+            Write(file, c.before);
+        std::string error;
+        EXPECT_EQ(Settings::WriteMember(file, "m", c.value, error), c.written) << error;
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.part"));
+        if (!c.written) {
+            EXPECT_EQ(Read(file), c.before) << "a file that cannot be read is left as it is";
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(Settings::Load({file}).GetJson(""), std::optional<std::string>(c.after));
+    }
 }
 
 TEST(Settings, ShippedFileIsTheOneInAssets) {

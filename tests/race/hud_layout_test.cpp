@@ -11,6 +11,7 @@
 #include "platform/ui/UIDrawList.h"
 #include "race/RaceFixture.h"
 #include "savedstate/SetManager.h"
+#include "screens/ControlsViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
 
 namespace racetest {
@@ -139,6 +140,8 @@ TEST_P(HudLayoutTest, TheRaceWindowsAreNotCrowded) {
     } pages[] = {
         {"pause", &pause.imgPause->gameObject(), [&] { pause.ShowPanel(); }},
         {"pause settings", &pause.imgSet->gameObject(), [&] { pause.OnBtnShowSetClick(); }},
+        {"controls page", pause.controlsPage->UIGameObject,
+         [&] { pause.controlsPage->ShowPanel(); }},
         {"continue offer", over.UIGameObject, [&] { over.Show(); }},
         {"results", over.UIGameObject, [&] { over.btnCancelActive(); }},
     };

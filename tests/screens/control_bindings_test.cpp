@@ -58,4 +58,149 @@ TEST(ControlBindingsTest, BadEntriesAreSkippedAndTheDefaultsStand) {
     }
 }
 
+TEST(ControlBindingsTest, AssigningAKeyOrButtonNeverLeavesAnActionWithout) {
+    using R = BindingChange::Result;
+    using S = BindingSlot;
+    const auto defaults = ControlBindings::Defaults();
+    struct Case {
+        const char* what;
+        A action;
+        S slot;
+        KeyCode key;  // None: `button` is assigned instead
+        GamepadButton button;
+        BindingChange want;
+        ControlBinding mine, other;  // afterwards: the action's and `want.other`'s
+    } cases[] = {
+        {"a free key",
+         A::Boost,
+         S::Key1,
+         KeyCode::X,
+         {},
+         {R::Assigned},
+         {{KeyCode::X}, {GamepadButton::South}},
+         {}},
+        {"a free second key",
+         A::Boost,
+         S::Key2,
+         KeyCode::X,
+         {},
+         {R::Assigned},
+         {{KeyCode::Space, KeyCode::X}, {GamepadButton::South}},
+         {}},
+        {"the horn's key for the boost's",
+         A::Boost,
+         S::Key1,
+         KeyCode::H,
+         {},
+         {R::Swapped, A::Horn},
+         {{KeyCode::H}, {GamepadButton::South}},
+         {{KeyCode::Space}, {GamepadButton::North}}},
+        {"a key of two the throttle has",
+         A::Horn,
+         S::Key2,
+         KeyCode::W,
+         {},
+         {R::Taken, A::Throttle},
+         {{KeyCode::H, KeyCode::W}, {GamepadButton::North}},
+         {{KeyCode::Up}, {}}},
+        {"the horn's only key into an empty slot",
+         A::Boost,
+         S::Key2,
+         KeyCode::H,
+         {},
+         {R::Refused, A::Horn},
+         defaults[static_cast<size_t>(A::Boost)],
+         defaults[static_cast<size_t>(A::Horn)]},
+        {"its own other key",
+         A::Throttle,
+         S::Key1,
+         KeyCode::W,
+         {},
+         {R::Assigned},
+         {{KeyCode::W, KeyCode::Up}, {}},
+         {}},
+        {"the key it has there",
+         A::Throttle,
+         S::Key2,
+         KeyCode::W,
+         {},
+         {R::Unchanged},
+         defaults[static_cast<size_t>(A::Throttle)],
+         {}},
+        {"the full-screen key",
+         A::Horn,
+         S::Key1,
+         KeyCode::F11,
+         {},
+         {R::Reserved},
+         defaults[static_cast<size_t>(A::Horn)],
+         {}},
+        {"the camera's button for the horn's",
+         A::Horn,
+         S::Button,
+         KeyCode::None,
+         GamepadButton::West,
+         {R::Swapped, A::Camera},
+         {{KeyCode::H}, {GamepadButton::West}},
+         {{KeyCode::C}, {GamepadButton::North}}},
+        {"the boost's only button for the throttle, which has none",
+         A::Throttle,
+         S::Button,
+         KeyCode::None,
+         GamepadButton::South,
+         {R::Refused, A::Boost},
+         defaults[static_cast<size_t>(A::Throttle)],
+         defaults[static_cast<size_t>(A::Boost)]},
+        {"a free button for the brake",
+         A::Brake,
+         S::Button,
+         KeyCode::None,
+         GamepadButton::LeftShoulder,
+         {R::Assigned},
+         {{KeyCode::Down, KeyCode::S}, {GamepadButton::LeftShoulder}},
+         {}},
+        {"the system's button",
+         A::Horn,
+         S::Button,
+         KeyCode::None,
+         GamepadButton::Guide,
+         {R::Reserved},
+         defaults[static_cast<size_t>(A::Horn)],
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = defaults;
+        const BindingChange got = c.key != KeyCode::None
+                                      ? ControlBindings::Assign(table, c.action, c.slot, c.key)
+                                      : ControlBindings::Assign(table, c.action, c.slot, c.button);
+        EXPECT_EQ(got, c.want);
+        EXPECT_EQ(Of(table, c.action), c.mine);
+        if (c.want.other != A::Count) {
+            EXPECT_EQ(Of(table, c.want.other), c.other);
+        }
+        for (size_t i = 0; i < ControlBindings::kActions; ++i) {
+            const auto a = static_cast<A>(i);
+            EXPECT_FALSE(table[i].keys.empty()) << ControlBindings::Name(a);
+            if (!defaults[i].buttons.empty()) {
+                EXPECT_FALSE(table[i].buttons.empty()) << ControlBindings::Name(a);
+            }
+            if (a != c.action && a != c.want.other) {
+                EXPECT_EQ(table[i], defaults[i]) << ControlBindings::Name(a) << " untouched";
+            }
+        }
+    }
+}
+
+TEST(ControlBindingsTest, TheWrittenSectionReadsBackAsTheSameBindings) {
+    auto table = ControlBindings::Defaults();
+    EXPECT_EQ(ControlBindings::ToJson(table), std::nullopt) << "the defaults need no section";
+    ControlBindings::Assign(table, A::Boost, BindingSlot::Key2, KeyCode::LeftShift);
+    ControlBindings::Assign(table, A::Horn, BindingSlot::Button, GamepadButton::East);
+    ControlBindings::Assign(table, A::Throttle, BindingSlot::Button, GamepadButton::RightShoulder);
+    const auto json = ControlBindings::ToJson(table);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(Read(("{\"controls\": " + *json + "}").c_str()), table) << *json;
+}
+
 }  // namespace

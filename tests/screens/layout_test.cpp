@@ -155,6 +155,11 @@ TEST_P(LayoutTest, NoScreenStateHasOverlappingElements) {
     Click("dropControl");
     Check("settings, control list open", "SetPanel");
     Click("Item 0: Tilt");
+    Click("btnControls");
+    Check("controls page", "ControlsPanel");
+    Click("btnPad_horn");
+    Check("controls page, waiting for a button", "ControlsPanel");
+    Click("btnCloseControls");
     Click("btnClose");
     Click("btnNext");
     MapManager::Instance->mapList[0].Locked(true);

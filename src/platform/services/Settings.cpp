@@ -138,6 +138,80 @@ std::optional<std::string> Settings::GetJson(std::string_view path) const {
     return v->dump();
 }
 
+Settings Settings::With(std::string_view member, const std::optional<std::string>& text) const {
+    auto impl = std::make_shared<Impl>(*impl_);
+    if (!text) {
+        impl->root.erase(std::string(member));
+    } else {
+        nlohmann::json value = JsonNestingWithin(*text)
+                                   ? nlohmann::json::parse(*text, nullptr, false)
+                                   : nlohmann::json(nlohmann::json::value_t::discarded);
+        if (value.is_discarded())
+            return *this;
+        impl->root[std::string(member)] = std::move(value);
+    }
+    Settings s;
+    s.impl_ = std::move(impl);
+    return s;
+}
+
+bool Settings::WriteMember(const std::filesystem::path& file, std::string_view member,
+                           const std::optional<std::string>& text, std::string& error) {
+    namespace fs = std::filesystem;
+    nlohmann::json doc = nlohmann::json::object();
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream buf;
+        buf << in.rdbuf();
+        const std::string old = buf.str();
+        if (!in && !in.eof()) {
+            error = "cannot read " + file.string();
+            return false;
+        }
+        if (old.find_first_not_of(" \t\r\n") == std::string::npos)
+            doc = nlohmann::json::object();  // an empty file holds nothing to keep
+        else
+            doc = JsonNestingWithin(old) ? nlohmann::json::parse(old, nullptr, false)
+                                         : nlohmann::json(nlohmann::json::value_t::discarded);
+        if (!doc.is_object()) {
+            error = file.string() + " is not a JSON object; left as it is";
+            return false;
+        }
+    }
+    if (text) {
+        nlohmann::json value = JsonNestingWithin(*text)
+                                   ? nlohmann::json::parse(*text, nullptr, false)
+                                   : nlohmann::json(nlohmann::json::value_t::discarded);
+        if (value.is_discarded()) {
+            error = "the new " + std::string(member) + " value is not JSON";
+            return false;
+        }
+        doc[std::string(member)] = std::move(value);
+    } else {
+        doc.erase(std::string(member));
+    }
+    const std::string bytes = doc.dump(2) + "\n";
+    const fs::path temp = file.string() + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temp.string();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
 const Settings& Settings::Game() {
     return GameInstance();
 }

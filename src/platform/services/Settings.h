@@ -31,6 +31,16 @@ class Settings {
     bool GetBool(std::string_view path, bool defaultValue = false) const;
     // Any member (objects and arrays too) as JSON text, for readers that parse it themselves.
     std::optional<std::string> GetJson(std::string_view path) const;
+    // A copy with the top-level `member` replaced by the JSON `text`, or removed without one.
+    // Text that is not JSON leaves the member as it was.
+    Settings With(std::string_view member, const std::optional<std::string>& text) const;
+
+    // Rewrites one top-level member of the settings file `file` (the JSON `text`, or removed
+    // without one) and keeps every other member as it stands. The new file is written beside
+    // the old one and renamed over it, so a crash leaves one or the other whole. A file that
+    // exists but is not a JSON object is left alone: false with a reason in `error`.
+    static bool WriteMember(const std::filesystem::path& file, std::string_view member,
+                            const std::optional<std::string>& text, std::string& error);
 
     // The game's settings: assets/game.json, then settings.json in the data directory.
     static constexpr const char* kShippedFile = "game.json";
