@@ -236,6 +236,17 @@ void RaceRecorder::BeforeFrame(double dt) {
     }
 }
 
+std::filesystem::path RaceRecorder::SaveForWatching() {
+    if (!running_ || replay_.Frames() == 0)
+        return {};
+    Replay now = replay_;
+    now.complete = true;
+    const std::string running = ReplayFileName(stamp_, now.setup.mode, std::nullopt);
+    writer_.Snapshot(std::move(now), running);
+    writer_.Drain();
+    return writer_.dir() / running;
+}
+
 void RaceRecorder::Finish() {
     if (!running_)
         return;

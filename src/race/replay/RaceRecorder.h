@@ -38,6 +38,9 @@ class RaceRecorder final : public engine::System {
     void BeforeFrame(double dt);
     // Ends the race being recorded, if any, and hands it to the writer.
     void Finish();
+    // The race being driven, written whole as it stands so it can be watched now; empty when
+    // no race is being recorded. (The recording goes on; its end rewrites the file.)
+    std::filesystem::path SaveForWatching();
     // Waits until the writer has written everything handed to it.
     void Drain() { writer_.Drain(); }
     bool recording() const { return running_; }
