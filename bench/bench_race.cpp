@@ -17,6 +17,8 @@
 
 #include "content/CarModels.h"
 #include "content/Content.h"
+#include "content/SelfAdsPictures.h"
+#include "content/Sounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -38,6 +40,8 @@ namespace {
 std::unique_ptr<race::sim::HeadlessRace> WarmRace(race::sim::Drive drive) {
     engine::Engine::Reset();
     engine::PlayerPrefs::UseInMemory();
+    content::DrawPictures(false);  // as redline-sim: nothing is drawn or heard
+    content::SynthesizeSounds(false);
     content::RegisterAllContent();
     GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::RaceOptions o;
@@ -105,6 +109,8 @@ struct Crowd {
 std::unique_ptr<Crowd> CrowdedRace(int cars) {
     engine::Engine::Reset();
     engine::PlayerPrefs::UseInMemory();
+    content::DrawPictures(false);  // as redline-sim: nothing is drawn or heard
+    content::SynthesizeSounds(false);
     content::RegisterAllContent();
     GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     race::sim::RaceOptions o;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/SelfAdsPictures.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -65,6 +66,8 @@ float SpeedStreaks::Strength(float kmh) {
 }
 
 void SpeedStreaks::Update() {
+    if (!DrawPictures())
+        return;  // a run without a window: nobody sees them
     LineCarControl* car = RaceCar();
     const bool boost = car && Boosting(*car);
     // Under boost they show at any speed, so the boost reads from every camera.

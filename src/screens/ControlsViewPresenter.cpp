@@ -111,82 +111,59 @@ void ControlsViewPresenter::CancelCapture(const std::string& message) {
 void ControlsViewPresenter::OnBtnResetClick() {
     screens::PlayClick();
     capture_.reset();
-    Apply(ControlBindings::Defaults(), "Every control is back to its default", false);
+    Apply(ControlBindings::Defaults(), "Every control is back to its default");
 }
 
 void ControlsViewPresenter::Captured(KeyCode key) {
-    const Capture c = *capture_;
-    const ControlAction action = rows[c.row].action;
     ControlBindings::Table table = ControlBindings::Current();
-    const BindingChange change = ControlBindings::Assign(table, action, c.slot, key);
-    const std::string name = ControlBindings::KeyCaption(key);
-    const std::string me = ActionName(action);
-    const std::string other = ActionName(change.other);
-    capture_.reset();
-    switch (change.result) {
-        case Result::Unchanged:
-            CancelCapture(me + " already has " + name);
-            return;
-        case Result::Reserved:
-            CancelCapture(name + " is kept for full screen");
-            return;
-        case Result::Refused:
-            Refresh();
-            Say(name + " is the only key of " + other + ": give " + other + " another key first",
-                true);
-            return;
-        case Result::Swapped:
-            Apply(table, name + " now does " + me + "; " + other + " took the key it replaced",
-                  false);
-            return;
-        case Result::Taken:
-            Apply(table, name + " moved from " + other + " to " + me, false);
-            return;
-        case Result::Assigned:
-            Apply(table, name + " now does " + me, false);
-            return;
-    }
+    const BindingChange change =
+        ControlBindings::Assign(table, rows[capture_->row].action, capture_->slot, key);
+    Answer(change, table, ControlBindings::KeyCaption(key), false);
 }
 
 void ControlsViewPresenter::Captured(GamepadButton button) {
-    const Capture c = *capture_;
-    const ControlAction action = rows[c.row].action;
     ControlBindings::Table table = ControlBindings::Current();
-    const BindingChange change = ControlBindings::Assign(table, action, c.slot, button);
-    const std::string name(ControlBindings::ButtonCaption(button));
-    const std::string me = ActionName(action);
+    const BindingChange change =
+        ControlBindings::Assign(table, rows[capture_->row].action, capture_->slot, button);
+    Answer(change, table, std::string(ControlBindings::ButtonCaption(button)), true);
+}
+
+// Ends the wait with what the press did to the bindings (`table` is the outcome).
+void ControlsViewPresenter::Answer(const BindingChange& change, const ControlBindings::Table& table,
+                                   const std::string& name, bool button) {
+    const std::string me = ActionName(rows[capture_->row].action);
     const std::string other = ActionName(change.other);
+    const std::string kind = button ? "button" : "key";
     capture_.reset();
     switch (change.result) {
         case Result::Unchanged:
             CancelCapture(me + " already has " + name);
             return;
         case Result::Reserved:
-            CancelCapture(name + " belongs to the system");
+            CancelCapture(name + (button ? " belongs to the system" : " is kept for full screen"));
             return;
         case Result::Refused:
             Refresh();
-            Say(name + " is the only button of " + other + ": give " + other +
-                    " another button first",
+            Say(name + " is the only " + kind + " of " + other + ": give " + other + " another " +
+                    kind + " first",
                 true);
             return;
         case Result::Swapped:
-            Apply(table, name + " now does " + me + "; " + other + " took the button it replaced",
-                  false);
+            Apply(table,
+                  name + " now does " + me + "; " + other + " took the " + kind + " it replaced");
             return;
         case Result::Taken:
-            Apply(table, name + " moved from " + other + " to " + me, false);
+            Apply(table, name + " moved from " + other + " to " + me);
             return;
         case Result::Assigned:
-            Apply(table, name + " now does " + me, false);
+            Apply(table, name + " now does " + me);
             return;
     }
 }
 
 // In force at once, then saved; a file that cannot be written keeps the change for this
 // session and says so.
-void ControlsViewPresenter::Apply(const ControlBindings::Table& table, const std::string& message,
-                                  bool warn) {
+void ControlsViewPresenter::Apply(const ControlBindings::Table& table, const std::string& message) {
     const std::filesystem::path target =
         file.empty() ? engine::DataDir::Path() / engine::Settings::kUserFile : file;
     std::string error;
@@ -197,7 +174,7 @@ void ControlsViewPresenter::Apply(const ControlBindings::Table& table, const std
         Say(message + " (for this session only: the settings file could not be written)", true);
         return;
     }
-    Say(message, warn);
+    Say(message);
 }
 
 std::string ControlsViewPresenter::SlotName(const Row& row, BindingSlot slot) const {

@@ -63,7 +63,9 @@ class ControlsViewPresenter : public PanelBase<ControlsViewPresenter> {
     void CancelCapture(const std::string& message);
     void Captured(engine::KeyCode key);
     void Captured(engine::GamepadButton button);
-    void Apply(const ControlBindings::Table& table, const std::string& message, bool warn);
+    void Answer(const BindingChange& change, const ControlBindings::Table& table,
+                const std::string& name, bool button);
+    void Apply(const ControlBindings::Table& table, const std::string& message);
     void Refresh();
     void Say(const std::string& message, bool warn = false);
     void Navigate();

@@ -74,7 +74,7 @@ void CarAI::KeepBehindCarAhead() {
     traffic::Body self;
     if (!traffic::BoundsOf(*body_, self))
         return;
-    const float dir = transform().forward().z >= 0 ? 1.0f : -1.0f;
+    const float dir = self.heading;  // +1 facing world +z, -1 facing -z
     const float push = rig ? rig->velocity().z * dir : 0.0f;
     const float along = speed + push;
     const float safe = traffic::RoadBodies::Now().SafeSpeed(self, dir, along);

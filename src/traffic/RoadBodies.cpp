@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -37,20 +38,87 @@ bool SideBySide(const Body& a, const Body& b) {
 
 }  // namespace
 
-bool BoundsOf(const engine::Collider& collider, Body& out) {
+namespace {
+
+bool Same(engine::Vector3 a, engine::Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// One collider's box as last composed: its offset from the object's world position and its
+// reach per axis depend only on the box and the turns and scales of the parent chain.
+struct PlacedBox {
+    const engine::Collider* collider = nullptr;
+    const engine::Transform* transform = nullptr;
+    std::uint64_t stamp = 0;  // Transform::changeClock() when composed
+    engine::Vector3 center, size;
+    engine::Vector3 offset, reach;
+    engine::physics::Bounds bounds;
+    float heading = 1;
+};
+
+// Direct-mapped by collider address: a collision only costs a fresh composition.
+constexpr std::size_t kPlacedSlots = 256;
+std::array<PlacedBox, kPlacedSlots>& PlacedBoxes() {
+    static std::array<PlacedBox, kPlacedSlots> slots{};
+    return slots;
+}
+
+PlacedBox& SlotOf(const engine::Collider* collider) {
+    const auto key = reinterpret_cast<std::uintptr_t>(collider);
+    return PlacedBoxes()[(key >> 4 ^ key >> 12) % kPlacedSlots];
+}
+
+}  // namespace
+
+bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading) {
     engine::Vector3 center, size;
     if (!collider.LocalBox(center, size))
         return false;
     const engine::Transform& t = collider.transform();
-    const auto box = engine::physics::OrientedBox::FromPose(t.position(), t.rotation(),
-                                                            t.lossyScale(), center, size);
-    const engine::physics::Bounds b = engine::physics::BoundsOf(box);
+    PlacedBox& slot = SlotOf(&collider);
+    bool compose = slot.collider != &collider || slot.transform != &t ||
+                   !Same(slot.center, center) || !Same(slot.size, size);
+    bool moved = false;
+    if (!compose)
+        for (const engine::Transform* p = &t; p; p = p->parent()) {
+            if (p->shapeStamp() > slot.stamp) {
+                compose = true;
+                break;
+            }
+            moved = moved || p->changeStamp() > slot.stamp;
+        }
+    if (compose) {
+        const engine::Quaternion rotation = t.rotation();
+        const auto box = engine::physics::OrientedBox::FromPose(engine::Vector3::zero(), rotation,
+                                                                t.lossyScale(), center, size);
+        slot.collider = &collider;
+        slot.transform = &t;
+        slot.center = center;
+        slot.size = size;
+        slot.offset = box.center;
+        slot.reach = engine::physics::ReachOf(box);
+        slot.heading = (rotation * engine::Vector3::forward()).z >= 0 ? 1.0f : -1.0f;
+        moved = true;
+    }
+    if (moved) {
+        const engine::Vector3 c = t.position() + slot.offset;
+        slot.bounds = {c - slot.reach, c + slot.reach};
+        slot.stamp = engine::Transform::changeClock();
+    }
+    out = slot.bounds;
+    heading = slot.heading;
+    return true;
+}
+
+bool BoundsOf(const engine::Collider& collider, Body& out) {
+    engine::physics::Bounds b;
+    if (!WorldBoundsOf(collider, b, out.heading))
+        return false;
     out.minX = b.min.x;
     out.maxX = b.max.x;
     out.minZ = b.min.z;
     out.maxZ = b.max.z;
     out.owner = &collider.gameObject();
-    out.heading = t.forward().z >= 0 ? 1.0f : -1.0f;
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/physics/BoxGeometry.h"
+
 namespace engine {
 class Collider;
 class GameObject;
@@ -33,6 +35,12 @@ inline constexpr float kPlannedBrake = 8.0f;
 
 // The world x and z bounds of a body collider. False without a box shape.
 bool BoundsOf(const engine::Collider& collider, Body& out);
+
+// The world bounds of a collider's box and which way it faces along the road (+1 toward world
+// +z, -1 away). The box is kept per collider and composed again only when the box or a turn or
+// scale on its parent chain changed; a move alone shifts it. Either way it is the same bits as
+// a box composed afresh. False without a box shape.
+bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading);
 
 class RoadBodies {
   public:

@@ -92,6 +92,9 @@ TEST_F(ControlsPageTest, ABoostKeyBoundOnThePageBoostsInTheNextRaceAndIsSaved) {
     EXPECT_EQ(saved["ads"]["fill"].asNumber(), 0.5) << "the file's other sections stay";
     EXPECT_EQ(saved["productName"].asString(), "Mine");
     EXPECT_FALSE(std::filesystem::exists(data_ / "settings.json.part"));
+    ControlBindings::Reload();
+    EXPECT_EQ(ControlBindings::Of(A::Boost).keys, std::vector{KeyCode::X})
+        << "the game's settings hold the change too";
 
     Click("btnCloseControls");
     EXPECT_NE(Active("imgSet"), nullptr) << "back on the settings window";

@@ -158,8 +158,10 @@ T* As(Component* c) {
         return c;
     } else {
         const std::type_info* type = &typeid(*c);
+        // Same type_info object: exactly a T. (Comparing the objects themselves may compare
+        // their names; a T whose type_info is a copy is answered by the memo below.)
         if constexpr (requires { static_cast<T*>(c); }) {
-            if (*type == typeid(T))
+            if (type == &typeid(T))
                 return static_cast<T*>(c);
         }
         struct Seen {

@@ -20,7 +20,13 @@ Transform::Transform() = default;
 Transform::~Transform() = default;
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_)
+        return localPosition_;
+    if (worldPositionAt_ == 0 || ChainChangedSince(worldPositionAt_, false)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldPositionAt_ = s_changeClock;
+    }
+    return worldPosition_;
 }
 
 void Transform::position(Vector3 world) {
@@ -29,10 +35,16 @@ void Transform::position(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_)
-        q = p->localRotation_ * q;
-    return q;
+    if (!parent_)
+        return localRotation_;
+    if (worldRotationAt_ == 0 || ChainChangedSince(worldRotationAt_, true)) {
+        Quaternion q = localRotation_;
+        for (const Transform* p = parent_; p; p = p->parent_)
+            q = p->localRotation_ * q;
+        worldRotation_ = q;
+        worldRotationAt_ = s_changeClock;
+    }
+    return worldRotation_;
 }
 
 void Transform::rotation(Quaternion world) {

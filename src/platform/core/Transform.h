@@ -97,6 +97,14 @@ class Transform : public Component {
         TouchShape();
         ++s_hierarchyClock;
     }
+    // Whether a transform on the chain from here to the root changed after `clock`: its
+    // position (any change) or, with `shapeOnly`, its rotation, scale or parent.
+    bool ChainChangedSince(std::uint64_t clock, bool shapeOnly) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if ((shapeOnly ? t->shapeStamp_ : t->changeStamp_) > clock)
+                return true;
+        return false;
+    }
     inline static std::uint64_t s_changeClock = 0;
     inline static std::uint64_t s_hierarchyClock = 0;
     std::uint64_t changeStamp_ = ++s_changeClock;
@@ -106,6 +114,12 @@ class Transform : public Component {
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // World position and rotation of a child as last derived, and changeClock() then: valid
+    // while nothing on the chain changed since (0: not derived yet).
+    mutable std::uint64_t worldPositionAt_ = 0;
+    mutable std::uint64_t worldRotationAt_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
 
     friend class GameObject;
     friend class Engine;

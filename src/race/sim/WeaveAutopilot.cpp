@@ -32,12 +32,14 @@ struct Extent {
     float halfWidth = 1, halfLength = 2;
 };
 
-Extent ExtentOf(const engine::GameObject& go) {
+// The half width and length of a body box on `go`, scaled as the object is.
+Extent ExtentOf(const engine::GameObject& go, const engine::Collider* body) {
     Extent e;
-    if (auto* box = go.GetComponent<engine::BoxCollider>()) {
+    engine::Vector3 center, size;
+    if (body && body->LocalBox(center, size)) {
         const engine::Vector3 s = go.transform().lossyScale();
-        e.halfWidth = std::fabs(box->size.x * s.x) * 0.5f;
-        e.halfLength = std::fabs(box->size.z * s.z) * 0.5f;
+        e.halfWidth = std::fabs(size.x * s.x) * 0.5f;
+        e.halfLength = std::fabs(size.z * s.z) * 0.5f;
     }
     return e;
 }
@@ -55,7 +57,8 @@ int WeaveAutopilot::NearestLane(float x) const {
 
 void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
     const engine::Vector3 p = car.transform().position();
-    const Extent me = ExtentOf(car.gameObject());
+    const Extent me =
+        ExtentOf(car.gameObject(), car.gameObject().GetComponent<engine::BoxCollider>());
     for (Lane& lane : lanes_) {
         lane.timeToContact = kInf;
         lane.arrival = kInf;
@@ -77,7 +80,7 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
         const float excess = forwardSpeed - aiVz - kSafeClosing;
         if (!oncoming && excess <= 0)
             continue;
-        const Extent other = ExtentOf(ai->gameObject());
+        const Extent other = ExtentOf(ai->gameObject(), ai->Body());
         const float front = (q.z - other.halfLength) - (p.z + me.halfLength + kZoneReach);
         const float rear = (q.z + other.halfLength) - (p.z - me.halfLength - 1.0f);
         // Seconds of braking it takes to make the touch harmless; braking does not help against

@@ -1,0 +1,136 @@
+// A body's world box as the keep-out rules and the sim's overlap count read it: remembered per
+// collider, yet after any change of the box or of the placement on its chain it is exactly the
+// box composed from scratch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxGeometry.h"
+#include "platform/physics/Physics.h"
+#include "traffic/RoadBodies.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+struct Scene {
+    Transform* holder;  // the road a car may be placed under
+    Transform* car;
+    BoxCollider* box;
+};
+
+void ExpectSame(Vector3 a, Vector3 b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+}
+
+void ExpectFreshBox(const BoxCollider& box) {
+    const Transform& t = box.transform();
+    const auto fresh = engine::physics::BoundsOf(engine::physics::OrientedBox::FromPose(
+        t.position(), t.rotation(), t.lossyScale(), box.center, box.size));
+    engine::physics::Bounds kept;
+    float heading = 0;
+    ASSERT_TRUE(traffic::WorldBoundsOf(box, kept, heading));
+    ExpectSame(kept.min, fresh.min);
+    ExpectSame(kept.max, fresh.max);
+    EXPECT_EQ(heading, t.forward().z >= 0 ? 1.0f : -1.0f);
+
+    traffic::Body body;
+    ASSERT_TRUE(traffic::BoundsOf(box, body));
+    EXPECT_EQ(body.minX, fresh.min.x);
+    EXPECT_EQ(body.maxX, fresh.max.x);
+    EXPECT_EQ(body.minZ, fresh.min.z);
+    EXPECT_EQ(body.maxZ, fresh.max.z);
+    EXPECT_EQ(body.heading, heading);
+    EXPECT_EQ(body.owner, &box.gameObject());
+}
+
+struct Edit {
+    const char* what;
+    std::function<void(Scene&)> apply;
+};
+
+TEST(BodyBounds, FollowEveryChangeOfTheBoxAndItsPlacement) {
+    engine::Engine::Reset();
+    Scene s{};
+    s.holder = &GameObject::Create("Road")->transform();
+    s.holder->localPosition({0, 0, 50});
+    s.car = &GameObject::Create("Car")->transform();
+    s.car->localPosition({1.6f, 0, 12.3f});
+    s.box = s.car->gameObject().AddComponent<BoxCollider>();
+    s.box->center = {0, 0.7f, 0.2f};
+    s.box->size = {1.8f, 1.4f, 4.1f};
+    const std::vector<Edit> edits = {
+        {"nothing", [](Scene&) {}},
+        {"moved along the road",
+         [](Scene& s) {
+             s.car->Translate({0, 0, 0.37f});
+         }},
+        {"moved sideways in world axes",
+         [](Scene& s) {
+             s.car->Translate({-0.11f, 0, 0}, engine::Space::World);
+         }},
+        {"placed in the world",
+         [](Scene& s) {
+             s.car->position({-3.3f, 0, -120.5f});
+         }},
+        {"turned to face oncoming traffic",
+         [](Scene& s) { s.car->rotation(Quaternion::Euler(0, 180, 0)); }},
+        {"moved while turned",
+         [](Scene& s) {
+             s.car->Translate({0, 0, 0.5f});
+         }},
+        {"steered a little",
+         [](Scene& s) {
+             s.car->Rotate({0, 1, 0}, 7.5f);
+         }},
+        {"scaled",
+         [](Scene& s) {
+             s.car->localScale({1.2f, 1, 0.9f});
+         }},
+        {"box made longer", [](Scene& s) { s.box->size.z = 4.6f; }},
+        {"box centre moved", [](Scene& s) { s.box->center.x = 0.3f; }},
+        {"put on the road object", [](Scene& s) { s.car->SetParent(s.holder, true); }},
+        {"the road object moved",
+         [](Scene& s) {
+             s.holder->localPosition({0, 0, -80});
+         }},
+        {"the road object turned",
+         [](Scene& s) {
+             s.holder->Rotate({0, 90, 0});
+         }},
+        {"taken off the road object", [](Scene& s) { s.car->SetParent(nullptr, false); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        engine::physics::Bounds before;
+        float heading = 0;
+        ASSERT_TRUE(traffic::WorldBoundsOf(*s.box, before, heading));
+        edit.apply(s);
+        ExpectFreshBox(*s.box);
+    }
+    engine::Engine::Reset();
+}
+
+TEST(BodyBounds, AColliderWithoutABoxHasNone) {
+    engine::Engine::Reset();
+    auto* go = GameObject::Create("Shapeless");
+    auto* collider = go->AddComponent<engine::Collider>();
+    engine::physics::Bounds b;
+    float heading = 0;
+    EXPECT_FALSE(traffic::WorldBoundsOf(*collider, b, heading));
+    traffic::Body body;
+    EXPECT_FALSE(traffic::BoundsOf(*collider, body));
+    engine::Engine::Reset();
+}
+
+}  // namespace
