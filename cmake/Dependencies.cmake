@@ -28,7 +28,13 @@ target_include_directories(rl_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 # some damaged files). stb keeps PNG.
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 
-set(RL_PLATFORM_LIBS SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json pugixml::pugixml
+# libcurl is loaded when the first web transfer starts (platform/services/Http.cpp), not linked:
+# only its headers are needed to build.
+add_library(rl_curl_headers INTERFACE)
+target_include_directories(rl_curl_headers SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
+target_link_libraries(rl_curl_headers INTERFACE ${CMAKE_DL_LIBS})
+
+set(RL_PLATFORM_LIBS SQLite::SQLite3 rl_curl_headers nlohmann_json::nlohmann_json pugixml::pugixml
     Threads::Threads rl_stb PkgConfig::TURBOJPEG)
 
 if(REDLINE_DESKTOP)

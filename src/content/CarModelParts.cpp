@@ -1,6 +1,9 @@
 #include "content/CarModelParts.h"
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "content/RoadContent.h"
@@ -27,22 +30,6 @@ engine::MaterialPtr SharedMaterial(const char* name, Color diffuse, Color emissi
     return m;
 }
 
-const engine::MaterialPtr& Glass() {
-    static const auto m = SharedMaterial("RaceCarGlass", {0.12f, 0.15f, 0.2f, 1}, Color::black());
-    return m;
-}
-const engine::MaterialPtr& Rubber() {
-    static const auto m = SharedMaterial("RaceCarTyre", {0.08f, 0.08f, 0.08f, 1}, Color::black());
-    return m;
-}
-const engine::MaterialPtr& HeadLamp() {
-    static const auto m = SharedMaterial("RaceCarHeadLamp", {1, 1, 0.85f, 1}, {1, 1, 0.8f, 1});
-    return m;
-}
-const engine::MaterialPtr& BrakeLamp() {
-    static const auto m = SharedMaterial("RaceCarBrakeLamp", {1, 0.05f, 0.05f, 1}, {1, 0, 0, 1});
-    return m;
-}
 const engine::MaterialPtr& FlameGlow() {
     static const auto m = SharedMaterial("RaceCarFlame", {0.2f, 0.5f, 1, 1}, {0.3f, 0.6f, 1, 1});
     return m;
@@ -51,11 +38,6 @@ const engine::MaterialPtr& Dark() {
     static const auto m = SharedMaterial("RaceCarTrim", {0.15f, 0.15f, 0.15f, 1}, Color::black());
     return m;
 }
-const engine::MaterialPtr& Shadow() {
-    static const auto m = SharedMaterial("RaceCarShadow", {0, 0, 0, 0.5f}, Color::black());
-    return m;
-}
-
 GameObject& Node(engine::Transform& parent, const char* name, Vector3 pos) {
     GameObject* go = GameObject::Create(name, &parent);
     go->transform().localPosition(pos);
@@ -70,6 +52,13 @@ GameObject& Box(engine::Transform& parent, const char* name, Vector3 size, Vecto
     return go;
 }
 
+GameObject& MeshPart(engine::Transform& parent, const char* name, engine::MeshPtr mesh,
+                     const engine::MaterialPtr& material) {
+    GameObject& go = Node(parent, name, Vector3::zero());
+    go.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
+    return go;
+}
+
 }  // namespace
 
 void CabinGlass::LateUpdate() {
@@ -80,12 +69,25 @@ void CabinGlass::LateUpdate() {
         glass->SetActive(!inside);
 }
 
+void WheelSpin::LateUpdate() {
+    const Vector3 now = transform().position();
+    if (placed_ && radius > 0) {
+        const float distance = Vector3::Dot(now - last_, transform().forward());
+        angle_ = std::fmod(angle_ + distance / radius * engine::Mathf::Rad2Deg, 360.0f);
+    }
+    last_ = now;
+    placed_ = true;
+    const engine::Quaternion spin = engine::Quaternion::Euler(angle_, 0, 0);
+    for (engine::Transform* w : wheels)
+        if (w)
+            w->localRotation(spin);
+}
+
 void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     const bool moto = shape.id == kMotorbikeId;
     const Vector3 body = moto ? Vector3{0.7f, 0.6f, 2.1f} : shape.bodySize;
     const float width = body.x;
     const float length = body.z;
-    const float bodyY = body.y * 0.5f + 0.3f;
     const float front = length * 0.5f;
 
     // Only the root's solid collider carries the car's tag, so each volume counts the car once.
@@ -113,44 +115,41 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     audio->source = engineSource;
     audio->enabled(false);
 
-    // The body leans and slides; everything that should move with it sits below it.
+    // The body leans and slides; everything that should move with it sits below it. Its look
+    // is baked into a few meshes: paint, detail (glass, chrome, plates), head and tail lamps,
+    // and the lenses that light up for the horn ("Body/Light") and the brakes.
     GameObject& bodyRoot = Node(root.transform(), "Body", Vector3::zero());
     car->Body = &bodyRoot.transform();
-    Box(bodyRoot.transform(), "Shell", body, {0, bodyY, 0}, shape.bodyMaterial);
-    const Vector3 cabin = shape.cabinSize;
-    const float cabinTop = bodyY + body.y * 0.5f + cabin.y;
-    const float cabinFront = shape.cabinOffsetZ + cabin.z * 0.5f;
-    GameObject* glass = nullptr;
-    if (moto) {
-        Box(bodyRoot.transform(), "Rider", {0.5f, 0.8f, 0.5f}, {0, bodyY + 0.7f, -0.2f}, Dark());
-    } else {
-        glass = &Box(bodyRoot.transform(), "Cabin", cabin,
-                     {0, cabinTop - cabin.y * 0.5f, shape.cabinOffsetZ}, Glass());
-        // The roof in the body's colour and the front pillars frame the glass; from the driver's
-        // seat they are what is left of the cabin.
-        Box(bodyRoot.transform(), "Roof", {cabin.x + 0.04f, 0.06f, cabin.z * 0.78f},
-            {0, cabinTop + 0.02f, shape.cabinOffsetZ - cabin.z * 0.06f}, shape.bodyMaterial);
-        for (float side : {-1.0f, 1.0f})
-            Box(bodyRoot.transform(), side < 0 ? "PillarL" : "PillarR", {0.07f, cabin.y, 0.07f},
-                {side * (cabin.x * 0.5f - 0.03f), cabinTop - cabin.y * 0.5f, cabinFront - 0.04f},
-                Dark());
-    }
-    GameObject& headLight = Box(bodyRoot.transform(), "Light", {width * 0.8f, 0.15f, 0.05f},
-                                {0, bodyY, front + 0.03f}, HeadLamp());
-    (void)headLight;
-    GameObject& rear = Box(bodyRoot.transform(), "RearLight", {width * 0.8f, 0.15f, 0.05f},
-                           {0, bodyY, -front - 0.03f}, BrakeLamp());
+    CarBodyRecipe look = shape.look;
+    look.length = length;
+    look.width = width;
+    // Built once per model: the garage and every race share them.
+    static std::map<int, CarBodyMeshes> built;
+    auto found = built.find(shape.id);
+    if (found == built.end())
+        found = built.emplace(shape.id, moto ? BuildMotorbike(length) : BuildCarBody(look)).first;
+    const CarBodyMeshes& meshes = found->second;
+    engine::Transform& bt = bodyRoot.transform();
+    MeshPart(bt, "Shell", meshes.paint, shape.bodyMaterial);
+    GameObject* glass = &MeshPart(bt, "Cabin", meshes.detail, CarDetailMaterial());
+    MeshPart(bt, "HeadLamps", meshes.headLamps, HeadLampMaterial());
+    MeshPart(bt, "TailLamps", meshes.tailLamps, TailLampMaterial());
+    MeshPart(bt, "Light", meshes.flashLamps, FlashLampMaterial());
+    GameObject& rear = MeshPart(bt, "RearLight", meshes.brakeLamps, BrakeLampMaterial());
     rear.SetActive(false);
     car->rearLight = &rear;
-    GameObject& flame = Box(bodyRoot.transform(), "Flame", {0.25f, 0.25f, 0.8f},
+    GameObject& flame = Box(bt, "Flame", {0.25f, 0.25f, 0.8f},
                             {moto ? 0.0f : width * 0.3f, 0.45f, -front - 0.45f}, FlameGlow());
     flame.AddComponent<FlameFlicker>();
     flame.SetActive(false);
     car->flame = &flame;
-    Node(bodyRoot.transform(), "FollowPos", {0, 1.2f, 0});
+    Node(bt, "FollowPos", {0, 1.2f, 0});
+    // The driver's eyes (the cockpit camera), behind the windscreen under the roof.
+    const Vector3 eye = moto ? Vector3{0, 1.6f, -0.2f} : DriverEye(look);
 
     // Dashboard: steering wheel (handlebar), needles and the driver's hand.
-    GameObject& dash = Node(bodyRoot.transform(), "Dash", {0, bodyY + 0.4f, front * 0.25f});
+    GameObject& dash =
+        Node(bt, "Dash", moto ? Vector3{0, 1.22f, 0.45f} : eye + Vector3{0, -0.3f, 0.45f});
     GameObject& wheel = Box(dash.transform(), "SteeringWheel", {moto ? 0.7f : 0.35f, 0.05f, 0.05f},
                             {moto ? 0.0f : -0.35f, 0, 0}, Dark());
     car->steeringWheel = &wheel.transform();
@@ -167,30 +166,31 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     // The road light ahead, off in races until wanted.
     Node(root.transform(), "Light", {0, 0.5f, front + 2.0f});
 
-    // Wheels.
-    const float wheelY = 0.33f;
-    if (moto) {
-        for (auto [name, z] :
-             {std::pair{"WheelF", front - 0.35f}, std::pair{"WheelR", -front + 0.35f}})
-            car->wheelMesh.push_back(
-                &Box(root.transform(), name, {0.15f, 0.66f, 0.66f}, {0, wheelY, z}, Rubber())
-                     .transform());
-    } else {
-        const float x = width * 0.5f - 0.1f;
-        const float z = front - 0.8f;
-        struct W {
-            const char* name;
-            float x, z;
-        };
-        for (W w :
-             {W{"WheelFL", -x, z}, W{"WheelFR", x, z}, W{"WheelRL", -x, -z}, W{"WheelRR", x, -z}})
-            car->wheelMesh.push_back(
-                &Box(root.transform(), w.name, {0.25f, 0.66f, 0.66f}, {w.x, wheelY, w.z}, Rubber())
-                     .transform());
+    // Wheels: tyres with spoked rims that turn with the car's real speed.
+    const WheelPlacement wp =
+        moto ? WheelPlacement{0, 0.33f, front - 0.35f, -front + 0.35f} : WheelsOf(look);
+    const float tyreWidth = moto ? 0.14f : look.wheelWidth;
+    struct W {
+        const char* name;
+        float side, z;
+    };
+    const W bike[] = {{"WheelF", 0, wp.zFront}, {"WheelR", 0, wp.zRear}};
+    const W car4[] = {{"WheelFL", -1, wp.zFront},
+                      {"WheelFR", 1, wp.zFront},
+                      {"WheelRL", -1, wp.zRear},
+                      {"WheelRR", 1, wp.zRear}};
+    const std::span<const W> wheels = moto ? std::span<const W>(bike) : std::span<const W>(car4);
+    auto* spin = root.AddComponent<WheelSpin>();
+    spin->radius = wp.y;
+    for (const W& w : wheels) {
+        GameObject& wheel = MeshPart(root.transform(), w.name, moto ? BikeWheelMesh() : WheelMesh(),
+                                     CarDetailMaterial());
+        wheel.transform().localPosition({w.side * wp.x, wp.y, w.z});
+        wheel.transform().localScale({(w.side < 0 ? -1.0f : 1.0f) * tyreWidth, wp.y, wp.y});
+        car->wheelMesh.push_back(&wheel.transform());
+        spin->wheels.push_back(&wheel.transform());
     }
-    car->shadow = &Box(root.transform(), "Shadow", {width * 1.1f, 0.01f, length * 1.05f},
-                       {0, 0.02f, 0}, Shadow())
-                       .transform();
+    car->shadow = &AddShadowBlob(root.transform(), width, length)->transform();
 
     // Rear-view mirror: a strip at the top centre of the screen looking backwards, between the
     // score on the left and the buttons on the right, above the clock.
@@ -216,9 +216,7 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     follow2.transform().localEulerAngles({8.0f, 0, 0});
     car->cameraFollow2 = &follow2.transform();
     // The driver's eyes sit under the roof, a little behind the windscreen.
-    GameObject& head = Node(
-        root.transform(), "RiderHead",
-        moto ? Vector3{0, 1.6f, -0.2f} : Vector3{0, cabinTop - 0.2f, shape.cabinOffsetZ + 0.15f});
+    GameObject& head = Node(root.transform(), "RiderHead", eye);
     GameObject& view = Node(head.transform(), "RiderView", Vector3::zero());
     car->cameraTransform = &view.transform();
     car->cameraFollow3 = &Node(view.transform(), "CameraFollow3", Vector3::zero()).transform();
@@ -234,7 +232,7 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     lens.AddComponent<engine::AudioListener>();
     lens.AddComponent<SpeedFeel>();
     car->cameraContnier = &carrier.transform();
-    if (glass) {
+    {
         auto* inside = root.AddComponent<CabinGlass>();
         inside->glass = glass;
         inside->eye = &view.transform();

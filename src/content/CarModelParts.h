@@ -3,6 +3,9 @@
 // carrier, leaning body with its lights and flame, wheels, dashboard, mirror camera and the
 // player-side trigger volumes. One model of the eleven is a motorbike.
 
+#include <vector>
+
+#include "content/CarBodies.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -16,9 +19,8 @@ inline constexpr int kMotorbikeId = 10;
 
 struct CarShape {
     int id = 0;
-    engine::Vector3 bodySize;   // width, height, length of the lower body
-    engine::Vector3 cabinSize;  // width, height, length of the cabin
-    float cabinOffsetZ = 0;
+    engine::Vector3 bodySize;  // width, height, length of the solid box
+    CarBodyRecipe look;
     engine::MaterialPtr bodyMaterial;
 };
 
@@ -34,6 +36,21 @@ class CabinGlass : public engine::Component {
     engine::Transform* eye = nullptr;
     engine::Transform* camera = nullptr;
     void LateUpdate() override;
+};
+
+// Turns the wheels by the distance the car really covers, whatever moves it (a display only:
+// nothing reads the wheels). Each wheel's spin is set afresh every frame about its own axle.
+class WheelSpin : public engine::Component {
+  public:
+    std::vector<engine::Transform*> wheels;
+    float radius = 0.33f;
+    void LateUpdate() override;
+    float angleDegrees() const { return angle_; }
+
+  private:
+    bool placed_ = false;
+    engine::Vector3 last_;
+    float angle_ = 0;
 };
 
 // Builds "Body" (the leaning, sliding body with its shell, cabin and lights) and every other

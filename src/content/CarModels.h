@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CarBodies.h"
 #include "platform/core/Prefab.h"
 #include "platform/math/Vector.h"
 #include "platform/render/Material.h"
@@ -18,9 +19,8 @@ struct CarModelRecipe {
     int id = 0;
     std::string name;
     engine::Color paint;        // the body colour as bought
-    engine::Vector3 bodySize;   // width, height, length of the lower body
-    engine::Vector3 cabinSize;  // width, height, length of the cabin
-    float cabinOffsetZ = 0;     // cabin position along the car (negative: towards the rear)
+    engine::Vector3 bodySize;  // width, height, length of the car's solid box
+    CarBodyRecipe look;        // its shape (the motorbike builds its own)
 };
 
 inline constexpr int kCarModelCount = 11;

@@ -1,5 +1,6 @@
 #include "content/MapAtmosphere.h"
 
+#include "content/CarBodies.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderSettings.h"
@@ -13,6 +14,7 @@ using engine::RenderSettings;
 void ApplyMapAtmosphere(int mapId, engine::Light& sun) {
     RenderSettings::Reset();
     RenderSettings& rs = RenderSettings::Get();
+    SetCarLampGlow(mapId == 2);  // the lamps carry the night
     switch (mapId) {
         case 1:  // desert at dusk: a low orange sun, warm haze
             rs.skyZenith = {0.20f, 0.24f, 0.46f};
@@ -51,6 +53,7 @@ void ApplyMapAtmosphere(int mapId, engine::Light& sun) {
 
 void ApplyGarageAtmosphere() {
     RenderSettings::Reset();
+    SetCarLampGlow(false);
 }
 
 }  // namespace content

@@ -158,6 +158,41 @@ void MeshBuilder::Gable(Vector3 base, float halfX, float halfZ, float height, Co
              inside);
 }
 
+void MeshBuilder::Loft(std::span<const Section> sections, Color color) {
+    if (sections.size() < 2)
+        return;
+    // The cross-section as six points from the lower left round the top to the lower right.
+    auto ring = [](const Section& s, Vector3 out[6]) {
+        const float b = std::min({s.bevel, s.halfWidth * 0.5f, (s.top - s.bottom) * 0.5f});
+        out[0] = {-s.halfWidth, s.bottom, s.z};
+        out[1] = {-s.halfWidth, s.top - b, s.z};
+        out[2] = {-s.halfWidth + b, s.top, s.z};
+        out[3] = {s.halfWidth - b, s.top, s.z};
+        out[4] = {s.halfWidth, s.top - b, s.z};
+        out[5] = {s.halfWidth, s.bottom, s.z};
+    };
+    Vector3 a[6], b[6];
+    for (size_t i = 0; i + 1 < sections.size(); ++i) {
+        const Section& s0 = sections[i];
+        const Section& s1 = sections[i + 1];
+        ring(s0, a);
+        ring(s1, b);
+        const Vector3 inside{0, (s0.bottom + s0.top + s1.bottom + s1.top) * 0.25f,
+                             (s0.z + s1.z) * 0.5f};
+        for (int k = 0; k < 5; ++k)
+            Quad(a[k], b[k], b[k + 1], a[k + 1], color, inside);
+    }
+    // End caps: the section is convex, two quads close it.
+    const Section& first = sections.front();
+    const Section& last = sections.back();
+    const Vector3 middle{0, (first.bottom + first.top) * 0.5f, (first.z + last.z) * 0.5f};
+    for (const Section* s : {&first, &last}) {
+        ring(*s, a);
+        Quad(a[0], a[1], a[4], a[5], color, middle);
+        Quad(a[1], a[2], a[3], a[4], color, middle);
+    }
+}
+
 void MeshBuilder::Append(const engine::Mesh& other) {
     const auto base = static_cast<std::uint32_t>(mesh_->positions.size());
     mesh_->positions.insert(mesh_->positions.end(), other.positions.begin(), other.positions.end());

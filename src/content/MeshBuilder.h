@@ -3,6 +3,8 @@
 // so a whole stretch of scenery or the trim of a car is one object and one draw call under a
 // single white material.
 
+#include <span>
+
 #include "platform/math/Vector.h"
 #include "platform/render/Mesh.h"
 
@@ -41,6 +43,15 @@ class MeshBuilder {
     void Wheel(engine::Vector3 center, float radius, float width, int sides, engine::Color color);
     // A roof ridge along z: a triangular prism on top of a box of half-width `halfX`.
     void Gable(engine::Vector3 base, float halfX, float halfZ, float height, engine::Color color);
+
+    // One cross-section of a lofted shell: at `z`, from `bottom` to `top`, `halfWidth` to each
+    // side of the centre line, its two upper edges bevelled by `bevel`.
+    struct Section {
+        float z, bottom, top, halfWidth, bevel;
+    };
+    // A shell through `sections` (in increasing z): sides, bevels and top between neighbours
+    // and a flat cap at each end; no underside. A car body is its side profile lofted this way.
+    void Loft(std::span<const Section> sections, engine::Color color);
 
     // Appends another mesh's faces after this one's.
     void Append(const engine::Mesh& other);

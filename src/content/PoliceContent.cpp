@@ -1,9 +1,11 @@
-// The police-car template at resource "PoliceCar": body, two wheel axles, two roof beacons, a
-// looping siren, and its own four lane markers (used when the race set-up hands none).
+// The police-car template at resource "PoliceCar": a shaped body, two wheel axles, two roof
+// beacons, a soft shadow, a looping siren, and its own four lane markers (used when the race
+// set-up hands none).
 
 #include <cmath>
 #include <string>
 
+#include "content/CarBodies.h"
 #include "content/RoadContent.h"
 #include "content/RoadLayout.h"
 #include "content/TrafficParts.h"
@@ -43,11 +45,51 @@ engine::AudioClipPtr SirenClip() {
     return clip;
 }
 
-engine::Transform* AddAxle(engine::Transform& root, const char* name, float z,
-                           const engine::MaterialPtr& tyre) {
-    engine::GameObject* axle = parts::AddChild(root, name, {0, 0.35f, z});
-    for (float x : {-kWidth * 0.5f + 0.15f, kWidth * 0.5f - 0.15f})
-        parts::AddBox(axle->transform(), "Tyre", {0.3f, 0.7f, 0.7f}, {x, 0, 0}, tyre);
+// The patrol car's shape: a four-door saloon in white with a black roof.
+CarBodyRecipe PoliceLook() {
+    CarBodyRecipe r;
+    r.length = kLength;
+    r.width = kWidth;
+    r.roof = kHeight;
+    r.tail = 0.88f, r.deck = 0.92f, r.belt = 0.95f, r.nose = 0.72f;
+    r.rearScreenFoot = -0.3f, r.roofRear = -0.16f, r.roofFront = 0.06f, r.screenFoot = 0.21f;
+    r.wheelRadius = 0.35f;
+    r.axleFront = 0.5f - 0.9f / kLength;
+    r.axleRear = -0.5f + 0.9f / kLength;
+    r.extras = kFourDoors | kBlackRoof;
+    return r;
+}
+
+// Built once: every patrol car of the process draws the same meshes.
+const CarBodyMeshes& PoliceMeshes() {
+    static const CarBodyMeshes meshes = [] {
+        CarBodyMeshes m = BuildCarBody(PoliceLook());
+        MeshBuilder detail("PoliceDetail");
+        detail.Append(*m.detail);
+        // A blue band along both flanks.
+        const CarBodyRecipe r = PoliceLook();
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * (kWidth * 0.5f + 0.006f);
+            const float z0 = -kLength * 0.5f + 0.35f, z1 = kLength * 0.5f - 0.4f;
+            const float y0 = r.belt - 0.3f, y1 = r.belt - 0.16f;
+            detail.Quad({x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}, {0.1f, 0.2f, 0.75f},
+                        {0, y0, 0});
+        }
+        m.detail = detail.Finish();
+        return m;
+    }();
+    return meshes;
+}
+
+engine::Transform* AddAxle(engine::Transform& root, const char* name, float z) {
+    const WheelPlacement wp = WheelsOf(PoliceLook());
+    engine::GameObject* axle = parts::AddChild(root, name, {0, wp.y, z});
+    for (float side : {-1.0f, 1.0f}) {
+        engine::GameObject* tyre =
+            parts::AddMesh(axle->transform(), "Tyre", WheelMesh(), CarDetailMaterial());
+        tyre->transform().localPosition({side * wp.x, 0, 0});
+        tyre->transform().localScale({side * PoliceLook().wheelWidth, wp.y, wp.y});
+    }
     return &axle->transform();
 }
 
@@ -69,22 +111,22 @@ void BuildPolice(engine::GameObject& root) {
     engine::Transform& t = root.transform();
 
     auto white = parts::SharedMaterial("PoliceWhite", {0.95f, 0.95f, 0.95f});
-    auto black = parts::SharedMaterial("PoliceBlack", {0.05f, 0.05f, 0.08f});
-    auto glass = parts::SharedMaterial("TrafficGlass", {0.15f, 0.2f, 0.25f});
-    auto tyre = parts::SharedMaterial("TrafficTyre", {0.08f, 0.08f, 0.08f});
     auto blue = parts::SharedMaterial("PoliceBlue", {0.1f, 0.2f, 1}, {0, 0.2f, 1});
     auto red = parts::SharedMaterial("PoliceRed", {1, 0.1f, 0.1f}, {1, 0, 0});
 
     engine::GameObject* body = parts::AddChild(t, "Body");
     engine::Transform& bt = body->transform();
-    parts::AddBox(bt, "Chassis", {kWidth, 0.6f, kLength}, {0, 0.55f, 0}, white);
-    parts::AddBox(bt, "Doors", {kWidth + 0.02f, 0.3f, kLength * 0.45f}, {0, 0.55f, 0}, black);
-    parts::AddBox(bt, "Cabin", {kWidth * 0.85f, 0.55f, kLength * 0.45f}, {0, 1.12f, -0.2f}, glass);
+    const CarBodyMeshes& look = PoliceMeshes();
+    parts::AddMesh(bt, "Chassis", look.paint, white);
+    parts::AddMesh(bt, "Cabin", look.detail, CarDetailMaterial());
+    parts::AddMesh(bt, "HeadLamps", look.headLamps, HeadLampMaterial());
+    parts::AddMesh(bt, "TailLamps", look.tailLamps, TailLampMaterial());
     police->body = &bt;
     police->BlueLight = AddBeacon(bt, "BlueLight", -0.3f, blue);
     police->RedLight = AddBeacon(bt, "RedLight", 0.3f, red);
-    police->Wheel1 = AddAxle(t, "Wheel1", kLength * 0.5f - 0.9f, tyre);
-    police->Wheel2 = AddAxle(t, "Wheel2", -kLength * 0.5f + 0.9f, tyre);
+    police->Wheel1 = AddAxle(t, "Wheel1", kLength * 0.5f - 0.9f);
+    police->Wheel2 = AddAxle(t, "Wheel2", -kLength * 0.5f + 0.9f);
+    AddShadowBlob(t, kWidth, kLength);
     police->angle = 8.0f;
     police->angleSpeed = 4.0f;
 

@@ -1,10 +1,12 @@
 // The traffic-car templates: five cars on layer 10 and three large vehicles on layer 2, each
-// with a solid body collider on the root (tag "AI"), the three sensor volumes, brake lights and
-// indicators.
+// with a solid body collider on the root (tag "AI"), the three sensor volumes, brake lights,
+// indicators and a soft shadow. The cars have the shaped bodies of content/CarBodies.
 
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "content/CarBodies.h"
 #include "content/MeshBuilder.h"
 
 #include "content/RoadContent.h"
@@ -68,6 +70,65 @@ void AddSensor(engine::Transform& root, const char* name, Vector3 size, Vector3 
     parts::AddBoxCollider(*go, size, Vector3::zero(), true);
 }
 
+// What a traffic model looks like, one mesh per material. Built once per model and shared by
+// every car of the pool.
+struct TrafficMeshes {
+    engine::MeshPtr paint, trim, headLamps, tailLamps, brakeLamps;
+};
+TrafficMeshes LargeVehicleMeshes(const TrafficModel& m);
+
+// The shaped body of a traffic car: saloon, hatchback, coupe, taxi or pickup.
+CarBodyRecipe TrafficLook(const TrafficModel& m) {
+    CarBodyRecipe r;
+    r.length = m.length;
+    r.width = m.width;
+    r.roof = m.height;
+    const std::string_view name = m.name;
+    if (name == "Hatchback") {
+        r.tail = 0.92f, r.deck = 0.96f, r.belt = 0.93f, r.nose = 0.72f;
+        r.rearScreenFoot = -0.46f, r.roofRear = -0.4f, r.roofFront = 0.08f, r.screenFoot = 0.25f;
+        r.extras = kFourDoors;
+        r.wheelRadius = 0.31f;
+    } else if (name == "Coupe") {
+        r.tail = 0.8f, r.deck = 0.82f, r.belt = 0.84f, r.nose = 0.62f;
+        r.rearScreenFoot = -0.36f, r.roofRear = -0.14f, r.roofFront = 0.04f, r.screenFoot = 0.18f;
+        r.tumblehome = 0.8f;
+        r.extras = kSpoiler;
+    } else if (name == "Pickup") {
+        r.tail = 1.05f, r.deck = 1.05f, r.belt = 1.08f, r.nose = 0.92f, r.clearance = 0.4f;
+        r.rearScreenFoot = -0.08f, r.roofRear = -0.06f, r.roofFront = 0.1f, r.screenFoot = 0.2f;
+        r.wheelRadius = 0.38f, r.wheelWidth = 0.3f, r.bevel = 0.06f;
+        r.extras = kBed;
+    } else {  // the sedan and the taxi
+        r.tail = 0.86f, r.deck = 0.9f, r.belt = 0.92f, r.nose = 0.7f;
+        r.rearScreenFoot = -0.3f, r.roofRear = -0.16f, r.roofFront = 0.06f, r.screenFoot = 0.21f;
+        r.extras = kFourDoors | (name == "Taxi" ? kRoofSign : 0u);
+    }
+    r.axleFront = 0.5f - 0.85f / m.length;
+    r.axleRear = -0.5f + 0.9f / m.length;
+    return r;
+}
+
+TrafficMeshes CarMeshes(const TrafficModel& m) {
+    const CarBodyRecipe look = TrafficLook(m);
+    const CarBodyMeshes body = BuildCarBody(look);
+    MeshBuilder trim("TrafficTrim");
+    trim.Append(*body.detail);
+    const WheelPlacement wp = WheelsOf(look);
+    for (float side : {-1.0f, 1.0f})
+        for (float z : {wp.zFront, wp.zRear})
+            AddWheel(trim, {side * wp.x, wp.y, z}, wp.y, look.wheelWidth, side);
+    return {body.paint, trim.Finish(), body.headLamps, body.tailLamps, body.brakeLamps};
+}
+
+const TrafficMeshes& MeshesOf(const TrafficModel& m) {
+    static std::map<const TrafficModel*, TrafficMeshes> cache;
+    auto it = cache.find(&m);
+    if (it == cache.end())
+        it = cache.emplace(&m, m.boxy ? LargeVehicleMeshes(m) : CarMeshes(m)).first;
+    return it->second;
+}
+
 void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     root.tag(std::string(Tag::AI));
     root.layer(m.layer);
@@ -83,49 +144,63 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     engine::Transform& t = root.transform();
     const std::string id = std::string("Traffic") + m.name;
     auto paint = parts::SharedMaterial(id + "Paint", m.paint);
-    auto glass = parts::SharedMaterial("TrafficGlass", {0.16f, 0.22f, 0.30f});
-    auto tyre = parts::SharedMaterial("TrafficTyre", {0.08f, 0.08f, 0.08f});
-    auto brake = parts::SharedMaterial("TrafficBrakeLight", {1, 0.1f, 0.1f}, {1, 0, 0});
+    AddShadowBlob(t, m.width, m.length);
     auto amber = parts::SharedMaterial("TrafficIndicator", {1, 0.6f, 0.1f}, {1, 0.55f, 0});
+    const float rearZ = -m.length * 0.5f;
+    auto amberLamps = std::make_shared<engine::Mesh>();
+    for (float x : {-m.width * 0.35f, m.width * 0.35f})
+        parts::AppendBox(*amberLamps, {0.2f, 0.15f, 0.06f}, {x * 1.2f, 0.7f, -rearZ + 0.03f});
 
-    // The model: one object per material (each object costs the engine on every pass): the
-    // paint, the glass, the tyres and one vertex-coloured trim mesh (bumpers, lamps, grille,
-    // hubcaps, cargo box).
+    // One object per material: paint, trim (glass, plates, tyres and rims), the two lamps.
+    const TrafficMeshes& look = MeshesOf(m);
+    engine::GameObject* model = parts::AddMesh(t, "Model", look.paint, paint);
+    engine::Transform& mt = model->transform();
+    parts::AddMesh(mt, "Trim", look.trim, CarDetailMaterial());
+    parts::AddMesh(mt, "HeadLamps", look.headLamps, HeadLampMaterial());
+    parts::AddMesh(mt, "TailLamps", look.tailLamps, TailLampMaterial());
+    engine::GameObject* red = parts::AddMesh(t, "BrakeLight", look.brakeLamps, BrakeLampMaterial());
+    engine::GameObject* yellow = parts::AddMesh(t, "Indicator", amberLamps, amber);
+    red->SetActive(false);
+    yellow->SetActive(false);
+    car->lightRed = red;
+    car->lightYellow = yellow;
+
+    // Sensors: untagged triggers on layer 0, clear of the car's own body.
+    const float sensorHeight = 1.2f;
+    AddSensor(t, "FrontSensor", {m.width * 0.8f, sensorHeight, kSensorLength},
+              {0, sensorHeight * 0.5f, m.length * 0.5f + kSensorLength * 0.5f + 0.05f});
+    AddSensor(t, "SpeedSensor", {m.width * 0.8f, sensorHeight, kSensorLength},
+              {0, sensorHeight * 0.5f, rearZ - kSensorLength * 0.5f - 0.05f});
+    AddSensor(t, "BackSensor", {m.width, sensorHeight, kBrakeWatchLength},
+              {0, sensorHeight * 0.5f, rearZ - kBrakeWatchLength * 0.5f - 0.05f});
+    t.Find("FrontSensor")->gameObject().AddComponent<AIFrontTrigger>();
+    t.Find("SpeedSensor")->gameObject().AddComponent<AISpeedTtigger>();
+    t.Find("BackSensor")->gameObject().AddComponent<AIBackTrigger>();
+}
+
+// Vans, box trucks and the bus: a driver's cab and the load box or the bus body, their glass,
+// tyres and trim in one vertex-coloured mesh, glowing lamps.
+TrafficMeshes LargeVehicleMeshes(const TrafficModel& m) {
+    // One object per material (each object costs the engine on every pass): the paint, one
+    // vertex-coloured trim mesh (glass, tyres and rims, bumpers, grille, plates, cargo box) and
+    // the head and tail lamps.
     const float rearZ = -m.length * 0.5f;
     const float frontZ = -rearZ;
     const float clearance = 0.25f;
-    const float deckHeight = m.boxy ? m.height * 0.35f : m.height * 0.55f;
+    const float deckHeight = m.height * 0.35f;
     const float deckTop = clearance + deckHeight;
     const float hw = m.width * 0.5f;
     const Color white{1, 1, 1};
-    const Color black{0.07f, 0.07f, 0.08f}, chrome{0.75f, 0.76f, 0.78f};
-    const Color headlamp{1.0f, 0.96f, 0.80f}, taillamp{0.45f, 0.04f, 0.04f};
-    MeshBuilder shell("TrafficShell"), windows("TrafficGlass"), trim("TrafficTrim");
-    const auto glassPane = [&](Vector3 size, Vector3 center) { windows.Box(size, center, white); };
+    const Color black{0.07f, 0.07f, 0.08f};
+    const Color headlamp{1.0f, 0.96f, 0.86f}, taillamp{0.8f, 0.06f, 0.05f};
+    const Color glassColour{0.16f, 0.22f, 0.30f};
+    MeshBuilder shell("TrafficShell"), trim("TrafficTrim"), heads("TrafficHeadLamps"),
+        tails("TrafficTailLamps");
+    const auto glassPane = [&](Vector3 size, Vector3 center) {
+        trim.Box(size, center, glassColour);
+    };
 
-    if (!m.boxy) {
-        const float cabinLength = m.length * m.cabinLength;
-        const float cabinRear = rearZ + m.length * m.cabinStart;
-        const float cabinFront = cabinRear + cabinLength;
-        const float cabinHeight = m.height - deckTop;
-        shell.Box({m.width, deckHeight, m.length}, {0, clearance + deckHeight * 0.5f, 0}, white);
-        // A glass cabin with raked screens under a painted roof.
-        const float rakeRear = cabinLength * 0.18f, rakeFront = cabinLength * 0.28f;
-        windows.Cabin({0, deckTop, 0}, hw * 0.9f, hw * 0.78f, cabinRear, cabinFront,
-                      cabinRear + rakeRear, cabinFront - rakeFront, cabinHeight, white);
-        shell.Box({m.width * 0.8f, 0.07f, cabinLength - rakeRear - rakeFront + 0.1f},
-                  {0, m.height + 0.02f, (cabinRear + rakeRear + cabinFront - rakeFront) * 0.5f},
-                  white);
-        if (std::string_view(m.name) == "Taxi")
-            trim.Box({0.8f, 0.25f, 0.35f}, {0, m.height + 0.17f, (cabinRear + cabinFront) * 0.5f},
-                     {1.0f, 0.95f, 0.6f});
-        if (std::string_view(m.name) == "Pickup")  // the open bed behind the cabin
-            trim.Box({m.width - 0.3f, 0.05f, cabinRear - rearZ - 0.35f},
-                     {0, deckTop + 0.01f, (rearZ + cabinRear) * 0.5f}, {0.12f, 0.12f, 0.12f});
-        // Side mirrors.
-        for (float x : {-hw - 0.12f, hw + 0.12f})
-            trim.Box({0.22f, 0.14f, 0.12f}, {x, deckTop + 0.12f, cabinFront - 0.15f}, black);
-    } else if (std::string_view(m.name) == "Bus") {
+    if (std::string_view(m.name) == "Bus") {
         shell.Box({m.width, m.height - clearance, m.length},
                   {0, clearance + (m.height - clearance) * 0.5f, 0}, white);
         const float bandLow = m.height * 0.48f, bandHigh = m.height * 0.86f;
@@ -185,52 +260,21 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     trim.Box({m.width * 0.4f, 0.2f, 0.04f}, {0, clearance + 0.34f, frontZ + 0.01f}, black);
     trim.Box({0.5f, 0.13f, 0.04f}, {0, clearance + 0.32f, rearZ - 0.01f}, {0.9f, 0.9f, 0.85f});
     for (float x : {-m.width * 0.35f, m.width * 0.35f}) {
-        trim.Box({0.34f, 0.16f, 0.04f}, {x, 0.75f, frontZ + 0.01f}, headlamp);
-        trim.Box({0.33f, 0.16f, 0.02f}, {x, 0.75f, rearZ - 0.005f}, taillamp);
+        heads.Box({0.34f, 0.16f, 0.04f}, {x, 0.75f, frontZ + 0.01f}, headlamp);
+        tails.Box({0.33f, 0.16f, 0.02f}, {x, 0.75f, rearZ - 0.005f}, taillamp);
     }
 
-    MeshBuilder tyres("TrafficTyres");
     const float wheelX = hw - 0.15f;
     const float wheelZ = m.length * 0.5f - 0.9f;
-    const float radius = kWheelSize * 0.5f * (m.boxy ? 1.15f : 1.0f);
+    const float radius = kWheelSize * 0.5f * 1.15f;
     for (float x : {-wheelX, wheelX})
-        for (float z : {-wheelZ, wheelZ}) {
-            tyres.Wheel({x, radius, z}, radius, 0.3f, 8, white);
-            trim.Wheel({x + (x < 0 ? -0.155f : 0.155f), radius, z}, radius * 0.55f, 0.02f, 6,
-                       chrome);
-        }
+        for (float z : {-wheelZ, wheelZ})
+            AddWheel(trim, {x, radius, z}, radius, 0.3f, x < 0 ? -1.0f : 1.0f);
 
-    engine::GameObject* model = parts::AddMesh(t, "Model", shell.Finish(), paint);
-    engine::Transform& mt = model->transform();
-    parts::AddMesh(mt, m.boxy ? "Windows" : "Cabin", windows.Finish(), glass);
-    parts::AddMesh(mt, "Wheels", tyres.Finish(), tyre);
-    parts::AddMesh(mt, "Trim", trim.Finish(), parts::SharedMaterial("TrafficTrim", white));
-
-    // Brake lights and indicators start hidden; CarAI switches them.
-    auto redLamps = std::make_shared<engine::Mesh>();
-    auto amberLamps = std::make_shared<engine::Mesh>();
-    for (float x : {-m.width * 0.35f, m.width * 0.35f}) {
-        parts::AppendBox(*redLamps, {0.35f, 0.18f, 0.06f}, {x, 0.75f, rearZ - 0.03f});
-        parts::AppendBox(*amberLamps, {0.2f, 0.15f, 0.06f}, {x * 1.2f, 0.7f, -rearZ + 0.03f});
-    }
-    engine::GameObject* red = parts::AddMesh(t, "BrakeLight", redLamps, brake);
-    engine::GameObject* yellow = parts::AddMesh(t, "Indicator", amberLamps, amber);
-    red->SetActive(false);
-    yellow->SetActive(false);
-    car->lightRed = red;
-    car->lightYellow = yellow;
-
-    // Sensors: untagged triggers on layer 0, clear of the car's own body.
-    const float sensorHeight = 1.2f;
-    AddSensor(t, "FrontSensor", {m.width * 0.8f, sensorHeight, kSensorLength},
-              {0, sensorHeight * 0.5f, m.length * 0.5f + kSensorLength * 0.5f + 0.05f});
-    AddSensor(t, "SpeedSensor", {m.width * 0.8f, sensorHeight, kSensorLength},
-              {0, sensorHeight * 0.5f, rearZ - kSensorLength * 0.5f - 0.05f});
-    AddSensor(t, "BackSensor", {m.width, sensorHeight, kBrakeWatchLength},
-              {0, sensorHeight * 0.5f, rearZ - kBrakeWatchLength * 0.5f - 0.05f});
-    t.Find("FrontSensor")->gameObject().AddComponent<AIFrontTrigger>();
-    t.Find("SpeedSensor")->gameObject().AddComponent<AISpeedTtigger>();
-    t.Find("BackSensor")->gameObject().AddComponent<AIBackTrigger>();
+    MeshBuilder brakes("TrafficBrakeLamps");
+    for (float x : {-m.width * 0.35f, m.width * 0.35f})
+        brakes.Box({0.35f, 0.18f, 0.06f}, {x, 0.75f, rearZ - 0.03f}, {1, 0.15f, 0.1f});
+    return {shell.Finish(), trim.Finish(), heads.Finish(), tails.Finish(), brakes.Finish()};
 }
 
 }  // namespace

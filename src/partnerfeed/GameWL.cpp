@@ -49,7 +49,7 @@ void GameWLManager::collectTextures() {
                 cache.Prefetch(path, use);
                 break;
             case State::Missing:
-                engine::Log::Error("AdsWL: the picture " + wl.filename + " is not in the cache");
+                engine::Log::Error("AdsWL: the cached picture " + wl.filename + " is missing");
                 wl.texturePending = false;  // the default picture stays
                 break;
             case State::Refused:

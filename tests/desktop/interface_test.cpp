@@ -2,6 +2,7 @@
 // button states, open drop-down lists and the immediate-mode pass.
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "DesktopFixture.h"
 #include "platform/core/Transform.h"
@@ -129,6 +130,33 @@ TEST_F(InterfaceTest, TextIsDrawnInsideItsRectangleAtItsAlignment) {
     int small = CountNear(DrawFrame(), ink, 0.5f, 0.36f, 0.97f, 0.64f);
     EXPECT_GT(small, 20);
     EXPECT_LT(small, CountNear(p, ink, 0.5f, 0.36f, 0.97f, 0.64f) * 0.6);
+}
+
+// The glyph atlas lives only in the renderer once it is uploaded, and still draws ink of the
+// text's own colour with clear gaps between the glyphs.
+TEST_F(InterfaceTest, TextTakesItsColourFromAnAtlasKeptOnlyByTheRenderer) {
+    ui::CreateImage("Panel", canvas_->transform(), ui::Placement::Stretch(), nullptr,
+                    Color::blue());
+    struct Case {
+        Color color;
+        Rgb ink;
+    };
+    for (const Case& c : {Case{Color::green(), {0, 255, 0}}, Case{Color::white(), {255, 255, 255}},
+                          Case{Color::red(), {255, 0, 0}}}) {
+        Text* t =
+            ui::CreateText("Score", canvas_->transform(),
+                           ui::Placement::At({0.5f, 0.5f}, {0, 0}, {1200, 200}), "SCORE 88", 80);
+        t->color = c.color;
+        desktop::Pixels p = DrawFrame();
+        EXPECT_GT(CountNear(p, c.ink, 0.03f, 0.36f, 0.97f, 0.64f), 200) << "ink of the text";
+        // Between and around the glyphs the panel shows through.
+        EXPECT_GT(CountNear(p, {0, 0, 255}, 0.03f, 0.36f, 0.97f, 0.64f), 2000) << "gaps";
+        t->gameObject().SetActive(false);
+    }
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr) << "no copy of the atlas on the CPU";
+    EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr) << "no four-byte copy either";
+    EXPECT_NE(atlas.TexID, nullptr);
 }
 
 TEST_F(InterfaceTest, ButtonsLookPressedWhileHeldAndDimmedWhenDisabled) {

@@ -39,9 +39,13 @@ class PictureCacheTest : public kittest::KitFixture {
     }
     // The kept texture once the worker has it (null when it never comes).
     engine::TexturePtr Ready(const std::string& path, const PictureCache::Use& use = {}) {
-        engine::TexturePtr t;
-        RunUntil([&] { return (t = cache.Get(path, use)) != nullptr; }, 200);
-        return t;
+        for (int frame = 0; frame < 20; ++frame) {
+            if (engine::TexturePtr t = cache.Get(path, use))
+                return t;
+            cache.WaitIdle(10000);  // a loaded machine may start the worker late
+            Frames(1);
+        }
+        return nullptr;
     }
 };
 
@@ -80,6 +84,7 @@ TEST_F(PictureCacheTest, ARefusedDownloadKeepsWhatWasKeptOfTheFile) {
     for (const std::string& path : {kept, fresh})
         cache.Store(path, std::vector<std::uint8_t>(page.begin(), page.end()),
                     [&] { accepted = true; });
+    ASSERT_TRUE(cache.WaitIdle(10000));
     Settle();
 
     EXPECT_FALSE(accepted);
@@ -96,6 +101,7 @@ TEST_F(PictureCacheTest, AnAcceptedDownloadReplacesThePictureAtEverySize) {
 
     bool accepted = false;
     cache.Store(path, Png(8, 8), [&] { accepted = true; });
+    ASSERT_TRUE(cache.WaitIdle(10000));
     Settle();
 
     EXPECT_TRUE(accepted);

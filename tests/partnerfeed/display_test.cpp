@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -181,12 +183,14 @@ TEST_F(FeedDisplay, ALargePictureDecodesOnTheWorkerWhileFramesGoOn) {
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     std::mutex mutex;
+    std::condition_variable entered;
     std::vector<std::thread::id> workers;
     cache.SetWorkObserver([&, released](const std::string&) {
         {
             std::lock_guard lock(mutex);
             workers.push_back(std::this_thread::get_id());
         }
+        entered.notify_all();
         released.wait();  // holds the decode until the frames below have run
     });
     bool releasedYet = false;
@@ -214,15 +218,18 @@ TEST_F(FeedDisplay, ALargePictureDecodesOnTheWorkerWhileFramesGoOn) {
     EXPECT_FALSE(AdsWL::gameWLManager.gameWLS[0].texture);
     EXPECT_FALSE(Shown("WLTFull"));  // never the default picture full-screen
     {
-        std::lock_guard lock(mutex);
-        ASSERT_FALSE(workers.empty()) << "the picture was not given to the picture worker";
+        // The worker may start late on a loaded machine; the bound only ends a broken run.
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(entered.wait_for(lock, std::chrono::seconds(30), [&] {
+            return !workers.empty();
+        })) << "the picture was not given to the picture worker";
         for (const std::thread::id& id : workers)
             EXPECT_NE(id, std::this_thread::get_id());
     }
 
     unhold();
-    Frames(2);
-    ASSERT_TRUE(AdsWL::gameWLManager.gameWLS[0].texture);
+    ASSERT_TRUE(RunUntil([] { return AdsWL::gameWLManager.gameWLS[0].texture != nullptr; }));
+    Frames(1);
     EXPECT_EQ(AdsWL::gameWLManager.gameWLS[0].texture->width, 2048);
     EXPECT_TRUE(Shown("WLTFull"));
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include "platform/services/Http.h"
@@ -163,6 +164,40 @@ TEST(HttpLocal, ReadsPlainPathsAndFileUrls) {
     EXPECT_EQ(big->result(), WebRequest::Result::DataProcessingError);
     EXPECT_TRUE(big->bytes().empty());
     std::filesystem::remove_all(dir);
+}
+
+bool WebLibraryLoaded() {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (lib)
+        dlclose(lib);
+    return lib != nullptr;
+}
+
+// A process that only reads local files never loads the web library (and the thirty-odd
+// libraries behind it); the first web transfer loads it and goes through. Run in a fresh
+// process of its own, so no earlier test has loaded it.
+TEST(HttpLocal, TheWebLibraryIsLoadedOnlyForAWebTransfer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int faults = WebLibraryLoaded() ? 1 : 0;
+            const auto file = std::filesystem::temp_directory_path() /
+                              ("rl_http_lazy" + std::to_string(getpid()));
+            std::ofstream(file, std::ios::binary) << "local!";
+            auto local = WebRequest::Get(file.string());
+            local->Wait();
+            std::filesystem::remove(file);
+            faults |= local->text() == "local!" ? 0 : 2;
+            faults |= WebLibraryLoaded() ? 4 : 0;
+            LocalHttpServer server;
+            server.Route("/a", LocalHttpServer::Reply::Of(200, "web!"));
+            auto web = WebRequest::Get(server.url("/a"));
+            web->Wait();
+            faults |= web->text() == "web!" ? 0 : 8;
+            faults |= WebLibraryLoaded() ? 0 : 16;
+            std::exit(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpLocal, OnlyRegularFilesAreRead) {

@@ -8,6 +8,7 @@
 
 #include "content/CarModelParts.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UIDrawList.h"
 #include "race/RaceFixture.h"
 #include "savedstate/SetManager.h"
@@ -200,10 +201,12 @@ TEST_F(RaceTest, TheCockpitViewLooksOutThroughTheCabin) {
     Mgr().SetCameraParent(3);
     Step(30);
     EXPECT_FALSE(cabin->gameObject().activeSelf()) << "the glass hides the road";
-    // The driver's eyes are inside the cabin, under its roof.
-    engine::Transform* roof = Car()->transform().Find("Body/Roof");
-    ASSERT_NE(roof, nullptr);
-    EXPECT_LT(Car()->cameraTransform->position().y, roof->position().y);
+    // The driver's eyes are inside the cabin, under its roof (the top of the body shell).
+    engine::Transform* shell = Car()->transform().Find("Body/Shell");
+    ASSERT_NE(shell, nullptr);
+    engine::Vector3 low, high;
+    shell->gameObject().GetComponent<engine::MeshRenderer>()->mesh->Bounds(low, high);
+    EXPECT_LT(Car()->cameraTransform->position().y, shell->TransformPoint(high).y);
     Mgr().SetCameraParent(0);
     Step(30);
     EXPECT_TRUE(cabin->gameObject().activeSelf());

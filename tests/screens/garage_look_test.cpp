@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "content/GarageShowcase.h"
 #include "content/Theme.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/UI.h"
+#include "race/PlayShare.h"
+#include "savedstate/CarManager.h"
+#include "savedstate/PlayerManager.h"
 #include "screens/CarsViewPresenter.h"
 #include "support/MenuScene.h"
 
@@ -60,6 +65,33 @@ TEST_F(GarageLookTest, ThePreviewedSwatchIsMarked) {
     Click("btnColors2");
     Frames(1);
     EXPECT_EQ(marked(), 2);
+}
+
+// A locked car's model is shown in grey, not in the paint it would be bought in; once bought it
+// shows its paint, and the shared paint itself never changed.
+TEST_F(GarageLookTest, ALockedCarIsShownGreyAndInItsPaintOnceBought) {
+    auto shellLook = [] {
+        engine::GameObject* car = CarsViewPresenter::Instance->CurrCarObj.get();
+        EXPECT_NE(car, nullptr);
+        engine::Transform* shell = car ? car->transform().Find("Body/Shell") : nullptr;
+        EXPECT_NE(shell, nullptr);
+        return shell ? shell->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial()
+                     : nullptr;
+    };
+    auto paint = [] { return CarsViewPresenter::Instance->playShare->bodyMaterial; };
+    EXPECT_EQ(shellLook(), paint());
+    Click("btnNextCar");
+    Frames(1);
+    ASSERT_EQ(TextOf("txtCarClass"), "SALOON  -  LOCKED");
+    EXPECT_EQ(shellLook(), content::GarageShowcase::LockedLook());
+    EXPECT_NE(paint()->color(), content::GarageShowcase::LockedLook()->color());
+    const engine::Color bought = paint()->color();
+    PlayerManager::Instance->AddCoins(CarManager::Instance->currentCar->price);
+    Click("btnBuyCar");
+    Frames(1);
+    ASSERT_EQ(TextOf("txtCarClass"), "SALOON  -  OWNED");
+    EXPECT_EQ(shellLook(), paint());
+    EXPECT_EQ(paint()->color(), bought);
 }
 
 }  // namespace

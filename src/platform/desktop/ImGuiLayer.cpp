@@ -1,12 +1,17 @@
 #include "platform/desktop/ImGuiLayer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -31,6 +36,14 @@ std::string FindFont(const char* file) {
     return {};
 }
 
+// The whole font file; empty when it cannot be read.
+std::vector<char> ReadFont(const std::string& path) {
+    if (path.empty())
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 ImGuiLayer::~ImGuiLayer() {
@@ -45,19 +58,23 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
 
-    std::string regular = FindFont("DejaVuSans.ttf");
-    std::string bold = FindFont("DejaVuSans-Bold.ttf");
-    if (bold.empty())
-        bold = regular;
+    // Each face is read once and baked at every size from that one copy (the atlas would
+    // otherwise copy the file for each size and keep the copies).
+    std::vector<char> regular = ReadFont(FindFont("DejaVuSans.ttf"));
+    std::vector<char> boldFile = ReadFont(FindFont("DejaVuSans-Bold.ttf"));
+    std::vector<char>& bold = boldFile.empty() ? regular : boldFile;
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     cfg.OversampleV = 1;
+    auto add = [&](std::vector<char>& file, float size) -> ImFont* {
+        if (file.empty())
+            return nullptr;
+        return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size,
+                                              &cfg, kRanges);
+    };
     for (int i = 0; i < kSizes; ++i) {
-        if (!regular.empty()) {
-            regular_[i] =
-                io.Fonts->AddFontFromFileTTF(regular.c_str(), kBakedSizes[i], &cfg, kRanges);
-            bold_[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kBakedSizes[i], &cfg, kRanges);
-        }
+        regular_[i] = add(regular, kBakedSizes[i]);
+        bold_[i] = add(bold, kBakedSizes[i]);
         if (!regular_[i] || !bold_[i]) {
             if (i == 0)
                 Log::Warning("desktop: DejaVu fonts not found, using the built-in font");
@@ -66,18 +83,65 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
             bold_[i] = bold_[i] ? bold_[i] : fallback;
         }
     }
+    // The files stay this function's: the atlas bakes the glyphs now and forgets its inputs.
+    for (ImFontConfig& font : io.Fonts->ConfigData)
+        if (font.FontData == regular.data() || font.FontData == bold.data())
+            font.FontDataOwnedByAtlas = false;
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    io.Fonts->Build();
+    io.Fonts->ClearInputData();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         Log::Error("desktop: the interface painter did not start");
         return false;
     }
+    UploadFontAtlas();
+    io.Fonts->ClearTexData();  // the renderer has the atlas now
     ready_ = true;
     return true;
+}
+
+void ImGuiLayer::UploadFontAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    // The backend's own device objects would bake the atlas into a four-byte copy (white plus
+    // coverage), kept on the CPU and again by the software renderer. It builds them here from
+    // a stand-in atlas holding only the small built-in font, whose texture is dropped at once.
+    ImFontAtlas standIn;
+    ImFontAtlas* fonts = io.Fonts;
+    io.Fonts = &standIn;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = fonts;
+
+    // The glyph coverage as one byte a pixel, sampled as white with that coverage as alpha:
+    // what the four-byte copy held, a quarter of the size.
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+    GLint last = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
+    fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
 }
 
 void ImGuiLayer::Shutdown() {
     if (!ImGui::GetCurrentContext())
         return;
+    if (fontTexture_) {
+        glDeleteTextures(1, &fontTexture_);
+        fontTexture_ = 0;
+        ImGui::GetIO().Fonts->SetTexID(nullptr);
+    }
     if (ready_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

@@ -29,9 +29,12 @@ class ImGuiLayer {
     ImFont* FontFor(float pixelSize, bool bold) const;
 
   private:
+    void UploadFontAtlas();
+
     static constexpr int kSizes = 3;
     ImFont* regular_[kSizes] = {};
     ImFont* bold_[kSizes] = {};
+    unsigned fontTexture_ = 0;
     bool ready_ = false;
 };
 

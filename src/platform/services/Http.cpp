@@ -1,12 +1,14 @@
 #include "platform/services/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -160,12 +162,75 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return s.abortRequested.load() ? 1 : 0;
 }
 
-void EnsureCurlInitialised() {
-    static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
+// libcurl, with the TLS, name, compression and login libraries it pulls in (some thirty), is
+// loaded on the first web transfer rather than at process start: runs that never go on the
+// network (headless races, local files) do not pay for loading and setting them up.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    std::string error;  // why the library is not there; empty when it is
+};
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+const CurlApi& Curl() {
+    static const CurlApi api = [] {
+        CurlApi a;
+        void* lib = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);  // kept to the end
+        if (!lib) {
+            const char* why = dlerror();
+            a.error = std::string("The web library ") + kCurlLibrary +
+                      " could not be loaded: " + (why ? why : "not found");
+            return a;
+        }
+        bool complete = true;
+        auto bind = [&](auto& fn, const char* name) {
+            void* symbol = dlsym(lib, name);
+            complete = complete && symbol;
+            std::memcpy(&fn, &symbol, sizeof fn);
+        };
+        bind(a.global_init, "curl_global_init");
+        bind(a.easy_init, "curl_easy_init");
+        bind(a.easy_setopt, "curl_easy_setopt");
+        bind(a.easy_getinfo, "curl_easy_getinfo");
+        bind(a.easy_cleanup, "curl_easy_cleanup");
+        bind(a.easy_strerror, "curl_easy_strerror");
+        bind(a.slist_append, "curl_slist_append");
+        bind(a.slist_free_all, "curl_slist_free_all");
+        bind(a.multi_init, "curl_multi_init");
+        bind(a.multi_cleanup, "curl_multi_cleanup");
+        bind(a.multi_add_handle, "curl_multi_add_handle");
+        bind(a.multi_remove_handle, "curl_multi_remove_handle");
+        bind(a.multi_perform, "curl_multi_perform");
+        bind(a.multi_info_read, "curl_multi_info_read");
+        bind(a.multi_poll, "curl_multi_poll");
+        bind(a.multi_wakeup, "curl_multi_wakeup");
+        if (!complete) {
+            a = CurlApi{};
+            a.error = std::string("The web library ") + kCurlLibrary + " is too old";
+            return a;
+        }
+        if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            a = CurlApi{};
+            a.error = std::string("The web library ") + kCurlLibrary + " did not start";
+        }
+        return a;
     }();
-    (void)initialised;
+    return api;
 }
 
 // One worker thread drives every network transfer through a curl multi handle, so downloads
@@ -199,7 +264,7 @@ class HttpWorker {
             Finish(*s, WebRequest::Result::ConnectionError, "shut down");
             return;
         }
-        curl_multi_wakeup(multi_);
+        Wake();
     }
 
     bool WaitIdle(int timeoutMs) {
@@ -208,7 +273,14 @@ class HttpWorker {
                                 [&] { return inFlight_ == 0; });
     }
 
-    void Wake() { curl_multi_wakeup(multi_); }
+    // Ends the worker's wait: a curl poll once the web library is in use, else a plain one.
+    void Wake() {
+        std::lock_guard lock(mutex_);
+        wake_ = true;
+        if (multi_)
+            curl_->multi_wakeup(multi_);
+        wakeCv_.notify_one();
+    }
 
     void SetMaxActive(int n) {
         maxActive_ = std::max(1, n);
@@ -225,14 +297,15 @@ class HttpWorker {
             shutDown_ = true;
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        Wake();
         std::unique_lock lock(mutex_);
         const bool finished =
             exitedCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return exited_; });
         lock.unlock();
         if (finished) {
             thread_.join();
-            curl_multi_cleanup(multi_);
+            if (multi_)
+                curl_->multi_cleanup(multi_);
             multi_ = nullptr;
         } else {
             thread_.detach();  // stuck in a system call: the process exits without it
@@ -242,8 +315,6 @@ class HttpWorker {
 
   private:
     HttpWorker() {
-        EnsureCurlInitialised();
-        multi_ = curl_multi_init();
         thread_ = std::thread([this] { Run(); });
     }
     ~HttpWorker() = default;
@@ -280,47 +351,68 @@ class HttpWorker {
             Done(s);
             return;
         }
-        CURL* e = curl_easy_init();
+        if (!multi_ && !StartCurl(*s)) {
+            Done(s);
+            return;
+        }
+        CURL* e = curl_->easy_init();
         if (!e) {
             Finish(*s, WebRequest::Result::ConnectionError, "Cannot create a transfer");
             Done(s);
             return;
         }
         s->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(s->options.connectTimeoutMs));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s->options.totalTimeoutMs));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(s->options.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, s.get());
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_->easy_setopt(e, CURLOPT_URL, s->url.c_str());
+        curl_->easy_setopt(e, CURLOPT_PRIVATE, s.get());
+        curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                           static_cast<long>(s->options.connectTimeoutMs));
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s->options.totalTimeoutMs));
+        curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                           static_cast<curl_off_t>(s->options.maxBodyBytes));
+        curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_->easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+        curl_->easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_->easy_setopt(e, CURLOPT_HEADERDATA, s.get());
+        curl_->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_->easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+        curl_->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+        curl_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         if (s->method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(s->requestBody.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, s->requestBody.data());
-            s->headerList = curl_slist_append(nullptr, ("Content-Type: " + s->contentType).c_str());
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->headerList);
+            curl_->easy_setopt(e, CURLOPT_POST, 1L);
+            curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(s->requestBody.size()));
+            curl_->easy_setopt(e, CURLOPT_POSTFIELDS, s->requestBody.data());
+            s->headerList =
+                curl_->slist_append(nullptr, ("Content-Type: " + s->contentType).c_str());
+            curl_->easy_setopt(e, CURLOPT_HTTPHEADER, s->headerList);
         }
         active_.push_back(s);
         NoteActive();
-        curl_multi_add_handle(multi_, e);
+        curl_->multi_add_handle(multi_, e);
+    }
+
+    // Loads the web library and makes the multi handle, on the first web transfer; false (the
+    // request finished with the reason) when the library is missing.
+    bool StartCurl(WebRequest::Shared& s) {
+        const CurlApi& curl = Curl();
+        CURLM* multi = curl.multi_init ? curl.multi_init() : nullptr;
+        if (!multi) {
+            Finish(s, WebRequest::Result::ConnectionError,
+                   curl.error.empty() ? "Cannot create a transfer" : curl.error);
+            return false;
+        }
+        std::lock_guard lock(mutex_);
+        curl_ = &curl;
+        multi_ = multi;
+        return true;
     }
 
     void Complete(CURL* e, CURLcode code) {
@@ -331,10 +423,10 @@ class HttpWorker {
         std::shared_ptr<WebRequest::Shared> s = *it;
         active_.erase(it);
         long status = 0;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(multi_, e);
-        curl_easy_cleanup(e);
-        curl_slist_free_all(s->headerList);
+        curl_->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        curl_->multi_remove_handle(multi_, e);
+        curl_->easy_cleanup(e);
+        curl_->slist_free_all(s->headerList);
         s->easy = nullptr;
         s->headerList = nullptr;
         {
@@ -348,7 +440,7 @@ class HttpWorker {
         } else if (s->overCap || code == CURLE_FILESIZE_EXCEEDED) {
             Finish(*s, WebRequest::Result::DataProcessingError, limit);
         } else if (code != CURLE_OK) {
-            std::string message = s->errorBuffer[0] ? s->errorBuffer : curl_easy_strerror(code);
+            std::string message = s->errorBuffer[0] ? s->errorBuffer : curl_->easy_strerror(code);
             Finish(*s, WebRequest::Result::ConnectionError, std::move(message));
         } else if (status >= 400) {
             Finish(*s, WebRequest::Result::ProtocolError, "HTTP/1.1 " + std::to_string(status));
@@ -364,6 +456,7 @@ class HttpWorker {
                 std::lock_guard lock(mutex_);
                 if (stopping_)
                     break;
+                wake_ = false;
                 for (auto& s : incoming_)
                     waiting_.push_back(std::move(s));
                 incoming_.clear();
@@ -373,12 +466,14 @@ class HttpWorker {
                 waiting_.pop_front();
                 Start(s);
             }
-            int running = 0;
-            curl_multi_perform(multi_, &running);
-            int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
-                if (msg->msg == CURLMSG_DONE)
-                    Complete(msg->easy_handle, msg->data.result);
+            if (multi_) {
+                int running = 0;
+                curl_->multi_perform(multi_, &running);
+                int queued = 0;
+                while (CURLMsg* msg = curl_->multi_info_read(multi_, &queued)) {
+                    if (msg->msg == CURLMSG_DONE)
+                        Complete(msg->easy_handle, msg->data.result);
+                }
             }
             // A queued request that was given up on finishes now rather than when its turn
             // comes.
@@ -395,13 +490,19 @@ class HttpWorker {
             // A finished transfer frees a place for a queued one: start it at once.
             const bool canStart =
                 !waiting_.empty() && static_cast<int>(active_.size()) < maxActive_;
-            curl_multi_poll(multi_, nullptr, 0, canStart ? 0 : (active_.empty() ? 1000 : 50),
-                            nullptr);
+            const int waitMs = canStart ? 0 : (active_.empty() ? 1000 : 50);
+            if (multi_) {
+                curl_->multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+            } else {
+                std::unique_lock lock(mutex_);
+                wakeCv_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                                 [&] { return wake_ || stopping_; });
+            }
         }
         for (auto& s : active_) {
-            curl_multi_remove_handle(multi_, s->easy);
-            curl_easy_cleanup(s->easy);
-            curl_slist_free_all(s->headerList);
+            curl_->multi_remove_handle(multi_, s->easy);
+            curl_->easy_cleanup(s->easy);
+            curl_->slist_free_all(s->headerList);
             s->easy = nullptr;
             s->headerList = nullptr;
             Finish(*s, WebRequest::Result::ConnectionError, "shut down");
@@ -427,9 +528,13 @@ class HttpWorker {
         exitedCv_.notify_all();
     }
 
+    // Set once by the worker on its first web transfer, under the mutex; read by Wake().
+    const CurlApi* curl_ = nullptr;
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
+    std::condition_variable wakeCv_;
+    bool wake_ = false;
     std::condition_variable idleCv_;
     std::condition_variable exitedCv_;
     std::deque<std::shared_ptr<WebRequest::Shared>> incoming_;

@@ -1,0 +1,126 @@
+// What a race shows of the cars: wheels that turn as far as the road moves under them, a soft
+// shadow under every car, meshes shared by the pool's cars, and lamps that glow brighter at
+// night.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "RaceFixture.h"
+#include "content/CarBodies.h"
+#include "content/CarModelParts.h"
+#include "content/RoadContent.h"
+#include "platform/render/Renderer.h"
+
+namespace racetest {
+namespace {
+
+// A wheel's turn about its axle, in degrees (wheels only ever turn about their local x).
+float SpinOf(const engine::Transform& wheel) {
+    const engine::Quaternion q = wheel.localRotation();
+    return 2.0f * std::atan2(q.x, q.w) * engine::Mathf::Rad2Deg;
+}
+
+float Wrapped(float degrees) {
+    return std::remainder(degrees, 360.0f);
+}
+
+class CarLook : public RaceTest, public ::testing::WithParamInterface<int> {};
+
+// However the race moves the car, in every frame each wheel turns by the distance covered over
+// its radius.
+TEST_P(CarLook, WheelsTurnAsFarAsTheRoadMovesUnderThem) {
+    LoadRace(0, Map::Type::No, GetParam());
+    FinishCountDown();
+    Press(Hud().btnThrottleA, true);
+    LineCarControl& car = *Car();
+    ASSERT_EQ(car.wheelMesh.size(), GetParam() == content::kMotorbikeId ? 2u : 4u);
+    std::map<engine::Transform*, float> last;
+    for (engine::Transform* w : car.wheelMesh)
+        last[w] = SpinOf(*w);
+    const float z0 = car.transform().position().z;
+    float z = z0;
+    float worst = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        Step();
+        const float moved = car.transform().position().z - z;
+        z += moved;
+        for (engine::Transform* w : car.wheelMesh) {
+            const float radius = w->localScale().y;  // the wheel mesh has radius 1
+            const float expected = moved / radius * engine::Mathf::Rad2Deg;
+            worst = std::max(worst, std::fabs(Wrapped(SpinOf(*w) - last[w] - expected)));
+            last[w] = SpinOf(*w);
+        }
+    }
+    EXPECT_GT(z - z0, 40.0f) << "the car should be well under way";
+    EXPECT_LT(worst, 0.5f) << "degrees off in the worst frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CarLook, ::testing::Values(0, 2, 8, content::kMotorbikeId));
+
+// Every car on the road, the player's and the pool's, stands on one soft blended shadow, and the
+// cars of one traffic model draw the same few meshes.
+TEST_F(RaceTest, EveryCarHasASoftShadowAndThePoolSharesItsMeshes) {
+    LoadRace();
+    std::vector<engine::GameObject*> cars{&Car()->gameObject()};
+    for (CarAI* ai : PoolW::Instance->caraiNoActive)
+        cars.push_back(&ai->gameObject());
+    ASSERT_GT(cars.size(), 8u);
+    engine::GameObject* police = content::PoliceCarTemplate()->Instantiate();
+    cars.push_back(police);
+    std::map<std::string, std::set<const engine::Mesh*>> meshesByModel;
+    for (engine::GameObject* go : cars) {
+        SCOPED_TRACE(go->name());
+        engine::Transform* shadow = go->transform().Find("Shadow");
+        ASSERT_NE(shadow, nullptr);
+        auto* blob = shadow->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(blob, nullptr);
+        EXPECT_EQ(blob->mesh, content::ShadowBlobMesh());
+        EXPECT_LT(blob->sharedMaterial()->color().a, 1.0f) << "blended, not a black slab";
+        // Dark under the middle of the car, clear at the rim.
+        EXPECT_GT(blob->mesh->colors.front().a, 0.5f);
+        EXPECT_EQ(blob->mesh->colors.back().a, 0.0f);
+        const auto* box = go->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(shadow->localScale().x, box->size.x * 0.5f);
+        EXPECT_GT(shadow->localScale().z, box->size.z * 0.5f);
+        int drawn = 0;  // what draws while the car is on the road, its brake lamps off
+        for (auto* r : go->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (!r->gameObject().activeSelf())
+                continue;
+            ++drawn;
+            meshesByModel[go->name()].insert(r->mesh.get());
+        }
+        if (go != &Car()->gameObject() && go != police) {
+            EXPECT_LE(drawn, 5) << "paint, trim, two lamps and the shadow";
+        }
+    }
+    for (const auto& [model, meshes] : meshesByModel)
+        if (model.rfind("Traffic", 0) == 0) {
+            EXPECT_EQ(meshes.size(), 5u) << model << ": two cars, one set of meshes";
+        }
+}
+
+TEST_F(RaceTest, LampsGlowBrighterOnTheNightMap) {
+    auto glow = [](const engine::MaterialPtr& m) {
+        const engine::Color e = m->emission();
+        return e.r + e.g + e.b;
+    };
+    std::map<int, float> head, tail;
+    for (int map : {0, 1, 2}) {
+        LoadRace(map);
+        head[map] = glow(content::HeadLampMaterial());
+        tail[map] = glow(content::TailLampMaterial());
+        EXPECT_GT(tail[map], 0) << "the tail lamps glow on every map";
+    }
+    EXPECT_GT(head[2], head[0] * 1.5f);
+    EXPECT_GT(tail[2], tail[0] * 1.5f);
+    EXPECT_EQ(head[1], head[0]);
+    // Braking lights a lens brighter than the tail lamps over them.
+    EXPECT_GT(glow(content::BrakeLampMaterial()), tail[2]);
+}
+
+}  // namespace
+}  // namespace racetest
