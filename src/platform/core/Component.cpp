@@ -13,10 +13,6 @@ Component::~Component() {
         detail::Core::world().tasks.StopAll(*this);
 }
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-
 void Component::enabled(bool value) {
     if (enabled_ == value)
         return;

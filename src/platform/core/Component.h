@@ -111,6 +111,10 @@ class Component : public Object {
 
 namespace engine {
 
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+
 namespace detail {
 // A hook counts as overridden unless T plainly inherits Component's empty one; a hook T
 // hides from public view is assumed overridden.
