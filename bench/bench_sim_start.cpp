@@ -1,7 +1,8 @@
 // How long redline-sim takes from process start to the end of a race of one step after the
 // count-down (loading the profile and content, building the race scene, the count-down's
 // steps, saving): an upper bound of its start-up. Runs the redline-sim next to this
-// executable in a fresh data directory each time.
+// executable, all runs on one data directory made fresh for the benchmark: the first run
+// creates the profile (a dozen or more fsyncs), the others open it as a player's start does.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

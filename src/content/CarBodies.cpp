@@ -187,6 +187,10 @@ CarBodyMeshes BuildCarBody(const CarBodyRecipe& r) {
 
     // The greenhouse: windscreen, rear screen and side windows framed by pillars and the roof.
     const float wb = hw - b - 0.03f, wr = std::min(hw * r.tumblehome, wb);
+    // The dashboard closes the cabin off from the inside of the body below the windscreen.
+    paint.Box({2 * wb, 0.05f, 0.45f}, {0, r.belt - 0.03f, zSF - 0.22f}, kBlack);
+    paint.Box({2 * wb, r.belt - r.clearance - 0.08f, 0.04f},
+              {0, (r.belt + r.clearance) * 0.5f, zSF - 0.45f}, kBlack);
     const Vector3 inside{0, (r.belt + r.roof) * 0.5f, (zRR + zRF) * 0.5f};
     const Vector3 bfl{-wb, r.belt, zSF}, bfr{wb, r.belt, zSF};
     if (open) {

@@ -167,6 +167,7 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     Node(root.transform(), "Light", {0, 0.5f, front + 2.0f});
 
     // Wheels: tyres with spoked rims that turn with the car's real speed.
+    // They ride on the body, so they go with it when it slides back after a crash.
     const WheelPlacement wp =
         moto ? WheelPlacement{0, 0.33f, front - 0.35f, -front + 0.35f} : WheelsOf(look);
     const float tyreWidth = moto ? 0.14f : look.wheelWidth;
@@ -183,8 +184,8 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     auto* spin = root.AddComponent<WheelSpin>();
     spin->radius = wp.y;
     for (const W& w : wheels) {
-        GameObject& wheel = MeshPart(root.transform(), w.name, moto ? BikeWheelMesh() : WheelMesh(),
-                                     CarDetailMaterial());
+        GameObject& wheel =
+            MeshPart(bt, w.name, moto ? BikeWheelMesh() : WheelMesh(), CarDetailMaterial());
         wheel.transform().localPosition({w.side * wp.x, wp.y, w.z});
         wheel.transform().localScale({(w.side < 0 ? -1.0f : 1.0f) * tyreWidth, wp.y, wp.y});
         car->wheelMesh.push_back(&wheel.transform());

@@ -52,7 +52,11 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, 
         mesh_->normals.push_back(n);
         mesh_->colors.push_back(color);
     }
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+    // a, b, c, d run round the face one way or the other; both triangles turn with them.
+    const bool counterClockwise =
+        Vector3::Dot(Vector3::Cross(b - a, c - a) + Vector3::Cross(c - a, d - a), n) >= 0;
+    const std::uint32_t ccw[6] = {0, 1, 2, 0, 2, 3}, cw[6] = {0, 2, 1, 0, 3, 2};
+    for (std::uint32_t i : counterClockwise ? ccw : cw)
         mesh_->indices.push_back(base + i);
 }
 
@@ -70,8 +74,10 @@ void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color, Vector3
         mesh_->normals.push_back(n);
         mesh_->colors.push_back(color);
     }
-    for (std::uint32_t i : {0u, 1u, 2u})
-        mesh_->indices.push_back(base + i);
+    const bool counterClockwise = Vector3::Dot(Vector3::Cross(b - a, c - a), n) >= 0;
+    mesh_->indices.push_back(base);
+    mesh_->indices.push_back(base + (counterClockwise ? 1 : 2));
+    mesh_->indices.push_back(base + (counterClockwise ? 2 : 1));
 }
 
 void MeshBuilder::Box(Vector3 size, Vector3 center, Color color, float yawDegrees) {
@@ -200,9 +206,11 @@ void MeshBuilder::Append(const engine::Mesh& other) {
     mesh_->colors.insert(mesh_->colors.end(), other.colors.begin(), other.colors.end());
     for (std::uint32_t i : other.indices)
         mesh_->indices.push_back(base + i);
+    appendedTwoSided_ |= !other.backFacesHidden && !other.indices.empty();
 }
 
 engine::MeshPtr MeshBuilder::Finish() {
+    mesh_->backFacesHidden = roadsideOnly_ && !appendedTwoSided_;
     ++mesh_->version;
     return mesh_;
 }

@@ -17,10 +17,13 @@ class MeshBuilder {
     // Scenery beside the road is only ever seen from the road, from behind (lower z) and
     // from a few units up. With this set, faces no viewer there can see (backs, bottoms, the
     // sides turned away from the road, roofs above eye height) are left out: the renderer
-    // does not cull back faces and a software rasteriser pays for every triangle it sets up.
+    // would fill them and a software rasteriser pays for every triangle it sets up. The faces
+    // left are the outsides of shapes seen from the road, so the mesh also lets the renderer
+    // skip whichever of them turn away from the camera (Mesh::backFacesHidden).
     void OnlyFacesSeenFromTheRoad(bool on) { roadsideOnly_ = on; }
 
-    // A flat four-cornered face; its normal points away from `inside`.
+    // A flat four-cornered face; its normal points away from `inside`, and so does each of its
+    // triangles' (b - a) x (c - a).
     void Quad(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Vector3 d,
               engine::Color color, engine::Vector3 inside);
     void Triangle(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, engine::Color color,
@@ -53,7 +56,8 @@ class MeshBuilder {
     // and a flat cap at each end; no underside. A car body is its side profile lofted this way.
     void Loft(std::span<const Section> sections, engine::Color color);
 
-    // Appends another mesh's faces after this one's.
+    // Appends another mesh's faces after this one's (the result hides back faces only if both
+    // meshes do).
     void Append(const engine::Mesh& other);
 
     bool empty() const { return mesh_->positions.empty(); }
@@ -64,6 +68,7 @@ class MeshBuilder {
 
     engine::MeshPtr mesh_;
     bool roadsideOnly_ = false;
+    bool appendedTwoSided_ = false;
 };
 
 }  // namespace content

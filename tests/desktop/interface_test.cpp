@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <utility>
+#include <vector>
+
 #include "DesktopFixture.h"
 #include "platform/core/Transform.h"
+#include "platform/desktop/TextureCache.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/ui/ImGuiPass.h"
 #include "platform/ui/UIFactory.h"
@@ -104,6 +108,50 @@ TEST_F(InterfaceTest, PicturesAreDrawnWithTheirPixels) {
     pic->pixels[0] = 0, pic->pixels[1] = 255;  // left pixel now green
     ++pic->version;
     EXPECT_TRUE(IsGreenish(At(DrawFrame(), 0.1f, 0.5f))) << "an edited picture is uploaded again";
+}
+
+TEST_F(InterfaceTest, APictureMostlyClearShowsItsVisiblePartInPlace) {
+    // A 64x64 picture, clear but for a red block at columns 8..15, rows 40..47.
+    auto pic = std::make_shared<Texture>(64, 64);
+    for (int y = 40; y < 48; ++y)
+        for (int x = 8; x < 16; ++x) {
+            std::uint8_t* px = &pic->pixels[static_cast<size_t>(y * 64 + x) * 4];
+            px[0] = 255, px[3] = 255;
+        }
+    ui::CreateImage("Picture", canvas_->transform(), ui::Placement::Stretch(), pic);
+    desktop::Pixels p = DrawFrame();
+    EXPECT_TRUE(IsReddish(At(p, 12 / 64.0f, 44 / 64.0f))) << "the block where the picture has it";
+    EXPECT_EQ(CountNear(p, {255, 0, 0}, 0, 0, 1, 1, 60),
+              CountNear(p, {255, 0, 0}, 7 / 64.0f, 39 / 64.0f, 17 / 64.0f, 49 / 64.0f, 60))
+        << "nothing red outside it";
+}
+
+TEST(TextureVisibleTest, TheVisibleBoxIsGrownByATexelAndClampedToThePicture) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> opaque;  // pixels (x, y) of a 16x8 picture, y down
+        desktop::TextureCache::VisibleRect want;
+    };
+    const Case cases[] = {
+        {"all clear", {}, {0, 0, 1, 1, true}},
+        {"one pixel inside", {{5, 3}}, {4 / 16.0f, 2 / 8.0f, 7 / 16.0f, 5 / 8.0f, false}},
+        {"opposite corners", {{0, 0}, {15, 7}}, {0, 0, 1, 1, false}},
+        {"next to the lower right", {{14, 6}}, {13 / 16.0f, 5 / 8.0f, 1, 1, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture pic(16, 8);
+        for (auto [x, y] : c.opaque)
+            pic.pixels[static_cast<size_t>(y * 16 + x) * 4 + 3] = 1;  // faint still shows
+        const desktop::TextureCache::VisibleRect r = desktop::TextureCache::Visible(pic);
+        EXPECT_EQ(r.empty, c.want.empty);
+        if (c.want.empty)
+            continue;
+        EXPECT_FLOAT_EQ(r.u0, c.want.u0);
+        EXPECT_FLOAT_EQ(r.v0, c.want.v0);
+        EXPECT_FLOAT_EQ(r.u1, c.want.u1);
+        EXPECT_FLOAT_EQ(r.v1, c.want.v1);
+    }
 }
 
 TEST_F(InterfaceTest, TextIsDrawnInsideItsRectangleAtItsAlignment) {

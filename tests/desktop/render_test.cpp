@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DesktopFixture.h"
+#include "content/MeshBuilder.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderSettings.h"
 
@@ -139,6 +141,71 @@ TEST_F(RenderTest, RearMirrorShowsWhatIsBehindOnlyWhileItsObjectIsActive) {
     EXPECT_TRUE(IsBluish(At(off, 0.5f, 0.12f)));
     for (float x = 0.26f; x < 0.74f; x += 0.02f)
         EXPECT_FALSE(IsGreenish(At(off, x, 0.12f)));
+}
+
+// With nothing in the scene the view shows the sky's gradient above the horizon, its ground
+// colour far below it and the blend between, wherever the camera points.
+TEST_F(RenderTest, EmptyViewShowsSkyAboveAndGroundColourFarBelow) {
+    OpenFrontend();
+    RenderSettings& rs = RenderSettings::Get();
+    rs.groundColor = {0.1f, 0.6f, 0.1f};
+    rs.sunDisc = false;
+    MakeCamera("Camera", {0, 1, 0}, {0, 0, 0});
+    struct Case {
+        float pitch;  // degrees, down positive
+        float y;      // where to look, 0 top .. 1 bottom
+        bool ground;
+    };
+    const Case cases[] = {{0, 0.05f, false}, {0, 0.6f, false},  {0, 0.95f, true},
+                          {50, 0.5f, true},  {80, 0.05f, true}, {-50, 0.5f, false}};
+    for (const Case& c : cases) {
+        GameObject::Find("Camera")->transform().localEulerAngles({c.pitch, 0, 0});
+        desktop::Pixels p = DrawFrame();
+        Rgb px = At(p, 0.5f, c.y);
+        const bool ground =
+            std::abs(px.r - 26) <= 3 && std::abs(px.g - 153) <= 3 && std::abs(px.b - 26) <= 3;
+        EXPECT_EQ(ground, c.ground)
+            << "pitch " << c.pitch << " at " << c.y << ": " << px.r << "," << px.g << "," << px.b;
+    }
+}
+
+// A one-sided wall shows its face and hides its back, in a mirror image too; the same wall
+// built two-sided shows from behind as well.
+TEST_F(RenderTest, OneSidedMeshesShowOnlyTheFaceTheyTurnToTheCamera) {
+    struct Case {
+        const char* name;
+        bool oneSided;
+        bool fromBehind;
+        bool mirror;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"one-sided, face", true, false, false, true},
+        {"one-sided, back", true, true, false, false},
+        {"one-sided, face in a mirror image", true, false, true, true},
+        {"one-sided, back in a mirror image", true, true, true, false},
+        {"two-sided, back", false, true, false, true},
+    };
+    OpenFrontend();
+    RenderSettings::Get().ambientSky = RenderSettings::Get().ambientGround = {0.9f, 0.9f, 0.9f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content::MeshBuilder b("Wall");
+        // A red wall across the view at z 10, its face turned toward z 0.
+        b.Quad({-20, -10, 10}, {20, -10, 10}, {20, 10, 10}, {-20, 10, 10}, {0.9f, 0.1f, 0.1f},
+               {0, 0, 20});
+        MeshPtr mesh = b.Finish();
+        mesh->backFacesHidden = c.oneSided;
+        GameObject* wall = GameObject::Create("Wall");
+        wall->AddComponent<MeshRenderer>(mesh, std::make_shared<Material>("Wall"));
+        Camera* camera = MakeCamera("Camera", {0, 0, c.fromBehind ? 20.0f : 0.0f},
+                                    {0, c.fromBehind ? 180.0f : 0.0f, 0});
+        camera->mirrorImage = c.mirror;
+        EXPECT_EQ(IsReddish(At(DrawFrame(), 0.5f, 0.5f)), c.seen);
+        engine::Destroy(wall);
+        engine::Destroy(&camera->gameObject());
+        DrawFrame();
+    }
 }
 
 }  // namespace

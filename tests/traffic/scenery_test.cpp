@@ -70,7 +70,47 @@ TEST_P(SceneryTest, EverySegmentCarriesVisualSceneryWithinItsOwnStretchAndNoColl
     EXPECT_NE(SceneryMesh(*segments[0]), SceneryMesh(*segments[1]));
 }
 
+// The renderer skips the scenery's faces turned away from the camera: that is only right when
+// every triangle's winding points out of the face it belongs to.
+TEST_P(SceneryTest, SceneryTrianglesAreWoundOutOfTheFacesTheyShow) {
+    content::RoadBuild road = content::BuildRoad(nullptr, GetParam());
+    for (const auto& segment : road.roadSetting->roads) {
+        engine::MeshPtr mesh = SceneryMesh(*segment);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_TRUE(mesh->backFacesHidden);
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        for (size_t t = 0; t < mesh->indices.size(); t += 3) {
+            const std::uint32_t a = mesh->indices[t], b = mesh->indices[t + 1],
+                                c = mesh->indices[t + 2];
+            const Vector3 n = Vector3::Cross(mesh->positions[b] - mesh->positions[a],
+                                             mesh->positions[c] - mesh->positions[a]);
+            if (n.sqrMagnitude() < 1e-10f)
+                continue;  // a sliver shows no side
+            ASSERT_GT(Vector3::Dot(n, mesh->normals[a]), 0) << "triangle " << t / 3;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, SceneryTest, ::testing::Values(0, 1, 2));
+
+TEST(MeshBuilderTest, OnlyRoadsideMeshesOfOneSidedFacesLetTheRendererSkipBackFaces) {
+    auto box = [](bool roadside, const engine::Mesh* appended) {
+        content::MeshBuilder b("Box");
+        b.OnlyFacesSeenFromTheRoad(roadside);
+        b.Box({2, 2, 2}, {-20, 1, 50}, {1, 1, 1});
+        if (appended)
+            b.Append(*appended);
+        return b.Finish()->backFacesHidden;
+    };
+    content::MeshBuilder plain("Plain");
+    plain.Box({1, 1, 1}, {0, 0, 0}, {1, 1, 1});
+    engine::MeshPtr twoSided = plain.Finish();
+    const engine::Mesh empty;
+    EXPECT_TRUE(box(true, nullptr));
+    EXPECT_FALSE(box(false, nullptr)) << "a car is looked at from inside its cabin";
+    EXPECT_FALSE(box(true, twoSided.get())) << "two-sided faces appended";
+    EXPECT_TRUE(box(true, &empty));
+}
 
 TEST(MeshBuilderTest, RoadsideMeshesLeaveOutTheFacesNoDriverCanSee) {
     // A box left of the road, below eye height: a driver coming from behind sees its side

@@ -16,6 +16,8 @@
 namespace engine::desktop {
 namespace {
 
+constexpr int kSkyCols = 16, kSkyRows = 12;  // the sky grid's cells across and up the view
+
 struct Vertex {
     float p[3];
     float n[3];
@@ -95,9 +97,9 @@ bool SceneRenderer::Init() {
            s.Uniform("uZenith"), s.Uniform("uHorizon"),  s.Uniform("uGround"),
            s.Uniform("uSunDir"), s.Uniform("uSunColor"), s.Uniform("uSunDisc")};
     // The sky grid: kSkyCols x kSkyRows cells over the whole viewport in device coordinates.
-    constexpr int kSkyCols = 16, kSkyRows = 12;
     std::vector<float> grid;
-    std::vector<std::uint32_t> idx;
+    std::vector<std::uint32_t>& idx = skyCells_;
+    idx.clear();
     for (int y = 0; y <= kSkyRows; ++y)
         for (int x = 0; x <= kSkyCols; ++x) {
             grid.push_back(-1.0f + 2.0f * static_cast<float>(x) / kSkyCols);
@@ -109,7 +111,7 @@ bool SceneRenderer::Init() {
             std::uint32_t b = a + 1, c = a + kSkyCols + 1, d = c + 1;
             idx.insert(idx.end(), {a, b, d, a, d, c});
         }
-    skyIndexCount_ = static_cast<int>(idx.size());
+    skyDrawn_.reserve(idx.size());
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glGenBuffers(1, &skyIbo_);
@@ -120,7 +122,7 @@ bool SceneRenderer::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
+                 GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
@@ -232,6 +234,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& mesh) {
     gm.owner = mesh;
     gm.version = m.version;
     gm.indexCount = static_cast<int>(safe.size());
+    gm.backFacesHidden = m.backFacesHidden;
     gm.center = (lo + hi) * 0.5f;
     gm.radius = ((hi - lo) * 0.5f).magnitude();
     return gm.indexCount > 0 ? &gm : nullptr;
@@ -293,6 +296,7 @@ void SceneRenderer::Render(int width, int height) {
     stats_ = {};
     Collect();
     glDisable(GL_CULL_FACE);
+    cullingBackFaces_ = false;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     if (cameras_.empty()) {  // nothing looks at the scene: a plain background
@@ -302,6 +306,8 @@ void SceneRenderer::Render(int width, int height) {
     }
     for (const Camera* cam : cameras_)
         DrawCamera(*cam, width, height);
+    CullBackFaces(false);
+    glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     stats_.cameras = static_cast<int>(cameras_.size());
@@ -342,12 +348,40 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
     glUniform3f(su_.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
     glUniform3f(su_.sunColor, sunColor_.r, sunColor_.g, sunColor_.b);
     glUniform1f(su_.sunDisc, rs.sunDisc ? 1.0f : 0.0f);
-    // Behind everything already drawn: the depth test keeps it to the uncovered pixels.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // A ray far enough below the horizon gets the plain ground colour (the shader's ground
+    // blend is full from -1/6 down), and with it no sun glow once it points well away from the
+    // sun (pow(s, 6) * 0.15 is under half a colour step for s < 0.48). Cells whose four corners
+    // all see that are left to the clear; the margins cover the shader's own rounding.
+    const bool sun = rs.sunDisc;
+    auto plainGround = [&](std::uint32_t v) {
+        const int x = static_cast<int>(v) % (kSkyCols + 1),
+                  y = static_cast<int>(v) / (kSkyCols + 1);
+        const float nx = -1.0f + 2.0f * static_cast<float>(x) / kSkyCols;
+        const float ny = -1.0f + 2.0f * static_cast<float>(y) / kSkyRows;
+        const Vector3 d = (f + r * nx + u * ny).normalized();
+        return d.y < -1.0f / 6.0f - 0.01f && (!sun || Vector3::Dot(d, sunDir_) < 0.45f);
+    };
+    skyDrawn_.clear();
+    for (size_t c = 0; c + 5 < skyCells_.size(); c += 6) {
+        // a, b, d, a, d, c: corners a, b, d and c of the cell
+        const std::uint32_t* cell = &skyCells_[c];
+        if (!(plainGround(cell[0]) && plainGround(cell[1]) && plainGround(cell[2]) &&
+              plainGround(cell[5])))
+            skyDrawn_.insert(skyDrawn_.end(), cell, cell + 6);
+    }
+    if (skyDrawn_.empty())
+        return;
+    // Before the scene, which is drawn over it. Without a depth test the software rasteriser
+    // fills whole tiles without reading the depth buffer, which costs less than testing every
+    // pixel of the screen against the scene afterwards.
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    // New storage each time: a second camera in the frame must not wait for the first's draw.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(skyDrawn_.size() * sizeof(std::uint32_t)),
+                 skyDrawn_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyDrawn_.size()), GL_UNSIGNED_INT, nullptr);
     glDepthMask(GL_TRUE);
 }
 
@@ -366,8 +400,9 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
     const RenderSettings& rs = RenderSettings::Get();
     float aspect = static_cast<float>(vw) / static_cast<float>(vh);
 
-    if (camera.clearColor && !rs.sky) {
-        const Color& bg = camera.backgroundColor;
+    if (camera.clearColor) {
+        // With the sky, to the ground colour it has far below the horizon (it draws the rest).
+        const Color& bg = rs.sky ? rs.groundColor : camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
@@ -440,14 +475,20 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glUniform4fv(mu_.pointPos, 4, pp);
     glUniform3fv(mu_.pointColor, 4, pc);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    for (const Item* item : opaque_)
-        DrawItem(*item);
     if (sky) {
         DrawSky(camera, aspect);
         meshProgram_.Use();
     }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // In this left-handed world a triangle whose (b - a) x (c - a) faces the camera runs
+    // clockwise on the screen; a mirror image turns it round.
+    glFrontFace(camera.mirrorImage ? GL_CCW : GL_CW);
+    for (const Item* item : opaque_) {
+        CullBackFaces(item->mesh->backFacesHidden);
+        DrawItem(*item);
+    }
+    CullBackFaces(false);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -457,6 +498,16 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+}
+
+void SceneRenderer::CullBackFaces(bool on) {
+    if (on == cullingBackFaces_)
+        return;
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    cullingBackFaces_ = on;
 }
 
 void SceneRenderer::DrawItem(const Item& item) {

@@ -3,6 +3,7 @@
 // active MeshRenderers into its viewport. GPU buffers are cached per Mesh and re-uploaded when
 // the mesh's version changes; per-frame work reuses its arrays, so a warm frame allocates nothing.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,7 @@ class SceneRenderer {
         unsigned version = 0;
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        bool backFacesHidden = false;
         Vector3 center;  // bounding sphere in mesh space
         float radius = 0;
         long long lastUsedFrame = 0;
@@ -62,13 +64,16 @@ class SceneRenderer {
     const GpuMesh* Upload(const MeshPtr& mesh);
     void Collect();
     void DrawCamera(const Camera& camera, int width, int height);
+    // Draws the sky's cells that show more than the plain ground colour the caller cleared to.
     void DrawSky(const Camera& camera, float aspect);
     void DrawItem(const Item& item);
+    void CullBackFaces(bool on);
     void SweepCache();
 
     GlProgram meshProgram_, skyProgram_;
     unsigned skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
-    int skyIndexCount_ = 0;
+    std::vector<std::uint32_t> skyCells_;  // the grid's triangles, two per cell, row by row
+    std::vector<std::uint32_t> skyDrawn_;  // this view's cells that are not plain ground
     struct MeshUniforms {
         int model, normalMat, viewProj, diffuse, emission, sunDir, sunColor, ambientSky,
             ambientGround, camPos, fogColor, fogRange, pointCount, pointPos, pointColor;
@@ -86,6 +91,7 @@ class SceneRenderer {
     Vector3 sunDir_{0.3f, 0.8f, -0.4f};
     Color sunColor_{1, 1, 1};
     long long frame_ = 0;
+    bool cullingBackFaces_ = false;
     Stats stats_;
 };
 

@@ -51,8 +51,8 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
-// The sky: a coarse screen-covering grid drawn after the opaque geometry at the far plane, so
-// only uncovered pixels are filled. Colours are worked out per grid vertex from the view ray;
+// The sky: a coarse screen-covering grid drawn first, in place of a colour clear, with the
+// scene drawn over it. Colours are worked out per grid vertex from the view ray;
 // fragments only interpolate (per-pixel powers are what cost on a software rasteriser).
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 aNdc;

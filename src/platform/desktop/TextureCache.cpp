@@ -2,19 +2,62 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace engine::desktop {
 
 TextureCache::~TextureCache() {
     Clear();
 }
 
+TextureCache::VisibleRect TextureCache::Visible(const Texture& texture) {
+    const int w = texture.width, h = texture.height;
+    if (w <= 0 || h <= 0 || texture.pixels.size() < static_cast<size_t>(w) * h * 4)
+        return {};
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = texture.pixels.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    VisibleRect r;
+    if (x1 < 0) {
+        r.empty = true;
+        return r;
+    }
+    // A bilinear sample reads the two texels either side of it: one texel more on each side.
+    x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0);
+    x1 = std::min(x1 + 1, w - 1), y1 = std::min(y1 + 1, h - 1);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    r.u0 = x0 == 0 ? 0.0f : static_cast<float>(x0) / fw;
+    r.v0 = y0 == 0 ? 0.0f : static_cast<float>(y0) / fh;
+    r.u1 = x1 == w - 1 ? 1.0f : static_cast<float>(x1 + 1) / fw;
+    r.v1 = y1 == h - 1 ? 1.0f : static_cast<float>(y1 + 1) / fh;
+    return r;
+}
+
 unsigned TextureCache::Get(const TexturePtr& texture) {
+    const Entry* e = Upload(texture);
+    return e ? e->id : 0;
+}
+
+unsigned TextureCache::Get(const TexturePtr& texture, VisibleRect& visible) {
+    const Entry* e = Upload(texture);
+    visible = e ? e->visible : VisibleRect{};
+    return e ? e->id : 0;
+}
+
+TextureCache::Entry* TextureCache::Upload(const TexturePtr& texture) {
     if (!texture || texture->empty() ||
         texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
-        return 0;
+        return nullptr;
     Entry& e = entries_[texture.get()];
     if (e.id && e.owner.lock() == texture && e.version == texture->version)
-        return e.id;
+        return &e;
     if (!e.id)
         glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
@@ -28,7 +71,8 @@ unsigned TextureCache::Get(const TexturePtr& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     e.owner = texture;
     e.version = texture->version;
-    return e.id;
+    e.visible = Visible(*texture);
+    return &e;
 }
 
 void TextureCache::Sweep() {

@@ -141,10 +141,19 @@ void UiPainter::PaintImage(const UIDrawItem& item) {
     ImageQuad q = ComputeImageQuad(item);
     if (q.empty || item.color.a <= 0.0f)
         return;
-    unsigned tex = textures_.Get(image.sprite);
+    TextureCache::VisibleRect visible;
+    unsigned tex = textures_.Get(image.sprite, visible);
+    const bool whole = q.uvMin.x == 0 && q.uvMin.y == 0 && q.uvMax.x == 1 && q.uvMax.y == 1;
     Vector2 fan[kRoundFan];
     int n = 0;
-    if (image.cornerRadius > 0 && !q.radial && image.fill() >= 1.0f) {
+    if (tex && whole && !q.radial && image.cornerRadius <= 0) {
+        // Only the part of the picture that shows: a needle on a large clear square costs
+        // the needle's pixels, not the square's (the software rasteriser blends every one).
+        if (visible.empty)
+            return;
+        const float x0 = visible.u0, x1 = visible.u1, y0 = 1 - visible.v1, y1 = 1 - visible.v0;
+        fan[n++] = {x0, y0}, fan[n++] = {x0, y1}, fan[n++] = {x1, y1}, fan[n++] = {x1, y0};
+    } else if (image.cornerRadius > 0 && !q.radial && image.fill() >= 1.0f) {
         const float w = (q.corners[3] - q.corners[0]).magnitude();
         const float h = (q.corners[1] - q.corners[0]).magnitude();
         n = RoundedFan(w, h, image.cornerRadius * item.canvasScale, fan);
