@@ -22,6 +22,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/PreferenceStore.h"
 #include "race/GameContext.h"
 #include "race/GameMgr.h"
@@ -31,6 +32,7 @@
 #include "traffic/PoliceCar.h"
 #include "traffic/PoolW.h"
 #include "traffic/SpawnCar.h"
+#include "traffic/SpawnParent.h"
 
 #include "support/CountingNew.h"
 
@@ -94,8 +96,10 @@ BENCHMARK(BM_RaceStep)
     ->ReportAggregatesOnly(true);
 
 // Cost against the number of cars on the road: the same race with the traffic cap raised to
-// the argument, the pool grown to hold that many cars and every spawn point working each
-// step as soon as its volume is clear. Bench-only settings; a race never runs like this.
+// the argument, the pool grown to hold that many cars, four more rows of spawn points along
+// the road between the player and the far hide volume (copies of the row's own four, so the
+// road can hold 60 cars at once), and every spawn point working each step as soon as its
+// volume is clear. Bench-only settings; a race never runs like this.
 struct Crowd {
     std::unique_ptr<race::sim::HeadlessRace> run;
     std::vector<SpawnCar*> spawns;
@@ -140,7 +144,31 @@ std::unique_ptr<Crowd> CrowdedRace(int cars) {
         if (CarAI* car = go->GetComponent<CarAI>())
             pool.caraiNoActive.push_back(car);
     }
-    crowd->spawns = engine::FindObjectsOfType<SpawnCar>();
+    // More rows, placed relative to the row (which runs 100 ahead of the player; traffic is
+    // sent home 30 behind the player and 170 ahead of it).
+    SpawnParent* row = engine::FindObjectOfType<SpawnParent>();
+    if (!row)
+        return nullptr;
+    const std::vector<SpawnCar*> own = row->spawnCars;
+    for (float ahead : {-65.0f, -35.0f, 30.0f, 55.0f}) {
+        for (SpawnCar* point : own) {
+            const auto* box = point->GetComponent<engine::BoxCollider>();
+            if (!box)
+                return nullptr;
+            engine::GameObject* go =
+                engine::GameObject::Create(point->gameObject().name() + "Extra", &row->transform());
+            go->transform().localPosition(point->transform().localPosition() +
+                                          engine::Vector3{0, 0, ahead});
+            auto* copy = go->AddComponent<engine::BoxCollider>();
+            copy->center = box->center;
+            copy->size = box->size;
+            copy->isTrigger(true);
+            SpawnCar* extra = go->AddComponent<SpawnCar>();
+            extra->way = point->way;
+            row->spawnCars.push_back(extra);
+        }
+    }
+    crowd->spawns = row->spawnCars;
     for (int i = 0; i < 3000 + 150; ++i)
         crowd->Step();
     return crowd;

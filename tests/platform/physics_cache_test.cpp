@@ -69,6 +69,19 @@ const MoveCase kCases[] = {
      [](GameObject& m, int i) {
          m.transform().GetChild(0)->localPosition({0.5f, 0, 0.25f + 0.3f * i});
      }},
+    {"parents, middle and root move", UnderTurnedScaledRoot,
+     [](GameObject& m, int i) {
+         m.transform().position({0.1f * i, 0, -0.7f * i});
+         m.transform().GetChild(0)->localPosition({0.5f - 0.2f * i, 0.1f * i, 0.25f});
+     }},
+    {"parents, middle moves, then turns", UnderTurnedScaledRoot,
+     [](GameObject& m, int i) {
+         // Half turns: the root's uneven scale keeps its meaning on the turned axes.
+         Transform& mid = *m.transform().GetChild(0);
+         mid.localPosition({0.5f, 0, 0.25f + 0.3f * i});
+         if (i % 3 == 2)
+             mid.localRotation(Quaternion::Euler(0, 180.0f * static_cast<float>(i % 2), 0));
+     }},
     {"re-parented half-way", Root,
      [](GameObject& m, int i) {
          if (i == 5) {

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
 #include "platform/physics/BoxGeometry.h"
 
 using engine::Quaternion;
 using engine::Vector3;
+using engine::physics::AlignedTermsOf;
 using engine::physics::BoundsOf;
+using engine::physics::IsAxisAligned;
 using engine::physics::OrientedBox;
 using engine::physics::Overlaps;
+using engine::physics::OverlapsAligned;
 using engine::physics::RayHitsBox;
 
 namespace {
@@ -138,6 +143,108 @@ TEST(BoxOverlap, MatchesCornerAndEdgeReferenceOnRandomPairs) {
     // Both outcomes must be well represented for the comparison to mean anything.
     EXPECT_GT(overlapping, 500);
     EXPECT_GT(separated, 500);
+}
+
+// The short test for axis-aligned boxes must give the general test's answer bit for bit, also
+// where the two disagree with plain interval overlap: faces that touch, or miss by a few float
+// steps, within the general test's slack, far out on the road where positions round coarsely.
+TEST(AlignedBoxOverlap, GivesTheGeneralAnswerAtEveryBorder) {
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> extent(0.05f, 6.0f), place(-3e4f, 3e4f), unit(-1, 1);
+    std::uniform_int_distribution<int> steps(-40, 40), axis(0, 2);
+    int overlapping = 0, separated = 0, notIntervals = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const Vector3 c{place(rng), unit(rng) * 3, place(rng)};
+        const Vector3 sa{extent(rng), extent(rng), extent(rng)};
+        const Vector3 sb{extent(rng), extent(rng), extent(rng)};
+        // Put b just where its faces meet a's on one axis (a few float steps in or out, or
+        // within the slack of 1e-6 relative), anywhere inside the touching range on the others.
+        const float gap[3] = {(sa.x + sb.x) * 0.5f, (sa.y + sb.y) * 0.5f, (sa.z + sb.z) * 0.5f};
+        const int k = axis(rng);
+        float offset[3];
+        for (int i = 0; i < 3; ++i)
+            offset[i] = unit(rng) * gap[i];
+        float border = gap[k] * (1.0f + static_cast<float>(steps(rng)) * 1e-7f);
+        for (int s = steps(rng); s != 0; s += s > 0 ? -1 : 1)
+            border = std::nextafter(border, s > 0 ? 1e9f : -1e9f);
+        offset[k] = (n % 2 ? 1.0f : -1.0f) * border;
+        const OrientedBox a = OrientedBox::FromPose(c, Quaternion::identity(), {1, 1, 1}, {}, sa);
+        const OrientedBox b = OrientedBox::FromPose(c + Vector3{offset[0], offset[1], offset[2]},
+                                                    Quaternion::identity(), {1, 1, 1}, {}, sb);
+        ASSERT_TRUE(IsAxisAligned(a) && IsAxisAligned(b));
+        const bool general = Overlaps(a, b);
+        ASSERT_EQ(OverlapsAligned(a, AlignedTermsOf(a), b, AlignedTermsOf(b)), general)
+            << "pair " << n;
+        ASSERT_EQ(OverlapsAligned(b, AlignedTermsOf(b), a, AlignedTermsOf(a)), Overlaps(b, a))
+            << "pair " << n;
+        (general ? overlapping : separated)++;
+        if (general != BoundsOf(a).Overlaps(BoundsOf(b)))
+            ++notIntervals;
+    }
+    EXPECT_GT(overlapping, 40000);
+    EXPECT_GT(separated, 40000);
+    EXPECT_GT(notIntervals, 1000);  // the slack decided these: plain bounds would not do
+}
+
+TEST(AlignedBoxOverlap, OffsetsThatAreNotFiniteGetTheGeneralAnswer) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const OrientedBox a =
+        OrientedBox::FromPose({}, Quaternion::identity(), {1, 1, 1}, {}, {1, 1, 1});
+    for (Vector3 at : {Vector3{inf, 0, 0}, Vector3{0, -inf, 0}, Vector3{0, 0, nan},
+                       Vector3{0.2f, nan, 0.1f}, Vector3{3e38f, 0, 0}}) {
+        OrientedBox b = a;
+        b.center = at;
+        OrientedBox far = a;
+        far.center = -at;
+        EXPECT_EQ(OverlapsAligned(b, AlignedTermsOf(b), far, AlignedTermsOf(far)),
+                  Overlaps(b, far));
+        EXPECT_EQ(OverlapsAligned(a, AlignedTermsOf(a), b, AlignedTermsOf(b)), Overlaps(a, b));
+    }
+}
+
+TEST(AlignedBoxOverlap, OnlyBoxesOnTheWorldAxesQualify) {
+    const auto box = [](Quaternion q) {
+        return OrientedBox::FromPose({1, 2, 3}, q, {2, -1, 1}, {0.5f, 0, 0}, {1, 2, 3});
+    };
+    EXPECT_TRUE(IsAxisAligned(box(Quaternion::identity())));
+    EXPECT_FALSE(IsAxisAligned(box(Quaternion::Euler(0, 90, 0))));  // rounds off the axes
+    EXPECT_FALSE(IsAxisAligned(box(Quaternion::Euler(0, 0.01f, 0))));
+    OrientedBox inverted = box(Quaternion::identity());
+    inverted.halfExtents.y = -1;
+    EXPECT_FALSE(IsAxisAligned(inverted));
+}
+
+// A box from a pose without a turn is built without the rotations, and must have the same bits
+// as the box the rotation gives, zeros' signs included, whatever the placement.
+TEST(BoxFromPose, UnturnedBoxesHaveTheBitsOfTheRotatedForm) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 1.0f, -2.5f, 3e4f, -1e-30f, 1e-42f, 3e38f, inf, -inf};
+    const auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+    const auto any = [&] {
+        return Vector3{values[pick(rng)], values[pick(rng)], values[pick(rng)]};
+    };
+    for (Quaternion q : {Quaternion::identity(), Quaternion{-0.0f, 0, 0, 1},
+                         Quaternion{0, 0, -0.0f, 1}, Quaternion::Euler(0, 90, 0)}) {
+        for (int n = 0; n < 20000; ++n) {
+            const Vector3 position = any(), scale = any(), center = any(), size = any();
+            const OrientedBox box = OrientedBox::FromPose(position, q, scale, center, size);
+            const Vector3 offset = q * Vector3::Scale(scale, center);
+            const Vector3 expected = position + offset;
+            if (std::isnan(expected.x) || std::isnan(expected.y) || std::isnan(expected.z)) {
+                // Undefined stays undefined, in the same places.
+                EXPECT_EQ(std::isnan(box.center.x), std::isnan(expected.x));
+                EXPECT_EQ(std::isnan(box.center.z), std::isnan(expected.z));
+            } else {
+                ASSERT_TRUE(same(box.center, expected)) << "case " << n;
+            }
+            ASSERT_TRUE(same(box.axis[0], q * Vector3::right()));
+            ASSERT_TRUE(same(box.axis[1], q * Vector3::up()));
+            ASSERT_TRUE(same(box.axis[2], q * Vector3::forward()));
+        }
+    }
 }
 
 struct RayCase {

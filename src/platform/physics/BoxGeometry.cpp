@@ -1,6 +1,7 @@
 #include "platform/physics/BoxGeometry.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -12,10 +13,35 @@ namespace {
 constexpr float kParallelSlack = 1e-6f;
 }  // namespace
 
+namespace {
+bool PositiveZero(float v) {
+    return v == 0.0f && !std::signbit(v);
+}
+}  // namespace
+
 OrientedBox OrientedBox::FromPose(Vector3 position, Quaternion rotation, Vector3 scale,
                                   Vector3 localCenter, Vector3 size) {
     OrientedBox box;
-    box.center = position + rotation * Vector3::Scale(scale, localCenter);
+    const Vector3 offset = Vector3::Scale(scale, localCenter);
+    // The identity, exactly (0, 0, 0, 1): rotating by it multiplies only zeros into the sums,
+    // so the world axes come out as they are and a finite offset comes out unchanged, but for
+    // the sign of a zero. That sign disappears when the position added to it is not zero.
+    if (PositiveZero(rotation.x) && PositiveZero(rotation.y) && PositiveZero(rotation.z) &&
+        rotation.w == 1.0f) {
+        const float o[3] = {offset.x, offset.y, offset.z};
+        const float p[3] = {position.x, position.y, position.z};
+        bool exact = true;
+        for (int i = 0; i < 3; ++i)
+            exact = exact && std::fabs(o[i]) <= FLT_MAX && (o[i] != 0.0f || p[i] != 0.0f);
+        if (exact) {
+            box.center = position + offset;
+            box.halfExtents = {std::fabs(size.x * scale.x) * 0.5f,
+                               std::fabs(size.y * scale.y) * 0.5f,
+                               std::fabs(size.z * scale.z) * 0.5f};
+            return box;  // the axes keep their defaults, the world's
+        }
+    }
+    box.center = position + rotation * offset;
     box.axis[0] = rotation * Vector3::right();
     box.axis[1] = rotation * Vector3::up();
     box.axis[2] = rotation * Vector3::forward();
@@ -75,6 +101,66 @@ bool Overlaps(const OrientedBox& a, const OrientedBox& b) {
     return !(edge(0, 1, 2, 0, 1, 2) || edge(0, 1, 2, 1, 2, 0) || edge(0, 1, 2, 2, 0, 1) ||
              edge(1, 2, 0, 0, 1, 2) || edge(1, 2, 0, 1, 2, 0) || edge(1, 2, 0, 2, 0, 1) ||
              edge(2, 0, 1, 0, 1, 2) || edge(2, 0, 1, 1, 2, 0) || edge(2, 0, 1, 2, 0, 1));
+}
+
+// Between two axis-aligned boxes the rotation R of the general test is the identity (its dot
+// products of unit axes give exactly 1 and 0), so |R| + slack takes two values, and each of
+// the test's sums splits into one box's half extents times those values, the same products
+// added in the same order. The projections of the centres' offset reduce to its components:
+// the terms multiplied by a zero are zeros and drop out of the sums exactly, while the offset
+// is finite. The edge axes a_i x b_i project to zero and compare 0 with a sum of half
+// extents, which is never negative, so they never separate.
+namespace {
+constexpr float kSame = 1.0f + kParallelSlack;   // |R[i][i]| + slack
+constexpr float kCross = 0.0f + kParallelSlack;  // |R[i][j]| + slack, i != j
+constexpr float AbsR(int i, int j) {
+    return i == j ? kSame : kCross;
+}
+}  // namespace
+
+bool IsAxisAligned(const OrientedBox& box) {
+    return box.axis[0] == Vector3::right() && box.axis[1] == Vector3::up() &&
+           box.axis[2] == Vector3::forward() && box.halfExtents.x >= 0 && box.halfExtents.y >= 0 &&
+           box.halfExtents.z >= 0;
+}
+
+AlignedTerms AlignedTermsOf(const OrientedBox& box) {
+    const float e[3] = {box.halfExtents.x, box.halfExtents.y, box.halfExtents.z};
+    AlignedTerms t{};
+    for (int i = 0; i < 3; ++i) {
+        // Face sums: eb[0] * AbsR[i][0] + eb[1] * AbsR[i][1] + eb[2] * AbsR[i][2] in the face
+        // test of a's axis i; |R| is symmetric, so the same sum is ra of b's axis i.
+        t.face[i] = e[0] * AbsR(i, 0) + e[1] * AbsR(i, 1) + e[2] * AbsR(i, 2);
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int k = 0; k < 2; ++k) {
+            const int j = k == 0 ? i1 : i2;
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            t.edgeA[2 * i + k] = e[i1] * AbsR(i2, j) + e[i2] * AbsR(i1, j);
+            t.edgeB[2 * i + k] = e[j1] * AbsR(i, j2) + e[j2] * AbsR(i, j1);
+        }
+    }
+    return t;
+}
+
+bool OverlapsAligned(const OrientedBox& a, const AlignedTerms& ta, const OrientedBox& b,
+                     const AlignedTerms& tb) {
+    const Vector3 d = b.center - a.center;
+    const float t[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+    if (!(t[0] <= FLT_MAX && t[1] <= FLT_MAX && t[2] <= FLT_MAX))
+        return Overlaps(a, b);  // an infinite or undefined offset spreads through the zeros
+    const float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
+    const float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
+    for (int i = 0; i < 3; ++i)
+        if (t[i] > ea[i] + tb.face[i] || t[i] > ta.face[i] + eb[i])
+            return false;
+    // Edge a_i x b_j projects the offset onto t[i2] for j = i + 1 and onto t[i1] for j = i + 2.
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        if (t[i2] > ta.edgeA[2 * i] + tb.edgeB[2 * i] ||
+            t[i1] > ta.edgeA[2 * i + 1] + tb.edgeB[2 * i + 1])
+            return false;
+    }
+    return true;
 }
 
 bool RayHitsBox(Vector3 origin, Vector3 dir, float maxDistance, const OrientedBox& box,

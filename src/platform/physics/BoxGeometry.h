@@ -33,6 +33,26 @@ Vector3 ReachOf(const OrientedBox& box);
 // True when the boxes share at least one point (touching faces count as overlapping).
 bool Overlaps(const OrientedBox& a, const OrientedBox& b);
 
+// A box whose axes are exactly the world's x, y and z (no rotation, or one that rounds to
+// none) and whose half extents are not negative: most boxes on a road that runs along z.
+bool IsAxisAligned(const OrientedBox& box);
+
+// The sums the separating-axis test forms from one axis-aligned box's half extents when the
+// other box is axis-aligned too; they depend on that box alone, so a caller keeps them with
+// the box and rebuilds them when its extents change.
+struct AlignedTerms {
+    float face[3];   // the box's reach on axis i, as the other box's face test adds it
+    float edgeA[6];  // its reach on the edge axes (a_i x b_j, j != i), as the first box
+    float edgeB[6];  // the same as the second box
+};
+AlignedTerms AlignedTermsOf(const OrientedBox& box);
+
+// The answer Overlaps(a, b) gives, for two axis-aligned boxes with their terms: the same
+// comparisons of the same sums, without the rotation between the boxes (which is the
+// identity), and without the edge axes a_i x b_i (which cannot separate such boxes).
+bool OverlapsAligned(const OrientedBox& a, const AlignedTerms& ta, const OrientedBox& b,
+                     const AlignedTerms& tb);
+
 // Distance along the unit direction `dir` from `origin` to where the ray enters the box, if it
 // does so within [0, maxDistance]. A ray that starts inside the box does not hit it: a car's
 // sensor rays start at its own centre and must not see the car itself.

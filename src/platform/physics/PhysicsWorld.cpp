@@ -206,30 +206,41 @@ Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
 
 namespace {
 // One walk up the hierarchy, composed the way Transform composes it (parent rotation times
-// parent scale times the child's local position); `visit` sees each object on the way.
-// `turned` receives the position as the topmost parent has rotated and scaled it, before its
-// own position is added; `nested` whether there is a parent at all.
-template <class Pose, class Visit>
-Pose PoseOf(const GameObject& go, Vector3& turned, bool& nested, Visit&& visit) {
+// parent scale times the child's local position). `turned` receives the position as the
+// topmost parent has rotated and scaled it, before its own position is added; `nested`
+// whether there is a parent at all.
+template <class Pose>
+Pose PoseOf(const GameObject& go, Vector3& turned, bool& nested) {
     const Transform* t = &go.transform();
     Pose pose{t->localPosition(), t->localRotation(), t->localScale(), go.state().destroyRequested};
     nested = t->parent() != nullptr;
-    visit(go);
     for (const Transform* p = t->parent(); p; p = p->parent()) {
         turned = p->localRotation() * Vector3::Scale(p->localScale(), pose.position);
         pose.position = turned + p->localPosition();
         pose.rotation = p->localRotation() * pose.rotation;
         pose.scale = Vector3::Scale(p->localScale(), pose.scale);
-        const GameObject& up = p->gameObject();
-        pose.doomed = pose.doomed || up.state().destroyRequested;
-        visit(up);
+        pose.doomed = pose.doomed || p->gameObject().state().destroyRequested;
     }
     return pose;
 }
 
+// The position part of that walk alone, the same operations in the same order: when only
+// local positions changed, the composed rotation and scale (and all the box but its centre)
+// are what they were.
+Vector3 PositionOf(const GameObject& go, Vector3& turned) {
+    const Transform* t = &go.transform();
+    Vector3 position = t->localPosition();
+    for (const Transform* p = t->parent(); p; p = p->parent()) {
+        turned = p->localRotation() * Vector3::Scale(p->localScale(), position);
+        position = turned + p->localPosition();
+    }
+    return position;
+}
+
 enum class Change {
-    None,      // nothing on the chain changed
-    TopMoved,  // only the local position of the topmost transform changed
+    None,       // nothing on the chain changed
+    TopMoved,   // only the local position of the topmost transform changed
+    Positions,  // only local positions changed, below the top as well
     Other,
 };
 
@@ -242,12 +253,12 @@ Change ChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed
     doomed = false;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         if (t->changeStamp() > stamp) {
-            if (!t->parent() && t->shapeStamp() <= stamp) {
-                if (change == Change::None)
-                    change = Change::TopMoved;
-            } else {
+            if (t->shapeStamp() > stamp)
                 change = Change::Other;
-            }
+            else if (t->parent())
+                change = change == Change::Other ? change : Change::Positions;
+            else if (change == Change::None)
+                change = Change::TopMoved;
         }
         doomed = doomed || t->gameObject().state().destroyRequested;
         top = t;
@@ -265,52 +276,57 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
     bool hasShape = e.collider->LocalBox(center, size);
     bool doomed = false;
     const Transform* top = nullptr;
-    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
     const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
-    const bool cacheValid = e.bodyGeneration == generation && generation != 0 &&
-                            hasShape == e.hasShape && Same(center, e.localCenter) &&
-                            Same(size, e.localSize);
-    if (cacheValid && change != Change::Other) {
-        // Composing the box again would give the same bits, or (a moved root: a car, the
-        // spawn row) the same bits but for the root's position, which the last terms add.
-        if (change == Change::TopMoved) {
-            e.pose.position = e.nested ? e.turned + top->localPosition() : top->localPosition();
-            e.poseStamp = e.boxStamp = Transform::changeClock();
-            e.box.center = e.pose.position + e.centerOffset;
-            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
-        }
-        e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
-        return;
-    }
-    // The walk also finds the nearest body, on the object or the closest parent, unless
-    // neither the bodies nor the hierarchy changed since the last lookup.
-    Pose pose;
-    if (generation != 0 && e.bodyGeneration == generation &&
-        e.bodyHierarchy == Transform::hierarchyClock()) {
-        pose = PoseOf<Pose>(*e.object, e.turned, e.nested, [](const GameObject&) {});
-    } else {
+    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+
+    // The nearest body, on the object or the closest parent: looked up again when the body
+    // index was rebuilt, or when the chain may have been re-parented.
+    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
+    if (generation == 0 || e.bodyGeneration != generation ||
+        (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock())) {
         Rigidbody* body = nullptr;
-        pose = PoseOf<Pose>(*e.object, e.turned, e.nested, [&](const GameObject& go) {
-            if (!body && !bodyIndexDirty_)
-                body = BodyOn(&go);
-        });
+        if (generation != 0)
+            for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
+                body = BodyOn(&t->gameObject());
         e.body = body;
         e.bodyGeneration = generation;
         e.bodyHierarchy = Transform::hierarchyClock();
     }
+
+    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
+                           Same(center, e.localCenter) && Same(size, e.localSize);
+    if (shapeSame && change != Change::Other) {
+        // Composing the box again would give the same bits but for the position, which the
+        // last terms of the composition add: the root's alone (a car, the spawn row's road)
+        // or the walk's position part (the spawn row under its road).
+        if (change != Change::None) {
+            e.pose.position = change == Change::Positions ? PositionOf(*e.object, e.turned)
+                              : e.nested                  ? e.turned + top->localPosition()
+                                                          : top->localPosition();
+            e.poseStamp = e.boxStamp = Transform::changeClock();
+            e.box.center = e.pose.position + e.centerOffset;
+            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
+        }
+        return;
+    }
+    const Pose pose = PoseOf<Pose>(*e.object, e.turned, e.nested);
     e.pose = pose;
     e.poseStamp = e.boxStamp = Transform::changeClock();
     e.hasShape = hasShape;
     e.localCenter = center;
     e.localSize = size;
-    e.usable = hasShape && !pose.doomed && !e.collider->state().destroyRequested;
-    // Built as OrientedBox::FromPose and BoundsOf build them, keeping the parts a moved root
-    // leaves unchanged.
+    // Built as OrientedBox::FromPose and BoundsOf build them, keeping the parts a change of
+    // position leaves alone.
     const Quaternion rotation = pose.rotation.normalized();
     e.centerOffset = rotation * Vector3::Scale(pose.scale, center);
+    const Vector3 halfExtents = e.box.halfExtents;
+    const bool wasAligned = e.aligned;
     e.box = OrientedBox::FromPose(pose.position, rotation, pose.scale, center, size);
     e.reach = ReachOf(e.box);
     e.bounds = BoundsOf(e.box);
+    e.aligned = IsAxisAligned(e.box);
+    if (e.aligned && !(wasAligned && Same(halfExtents, e.box.halfExtents)))
+        e.terms = AlignedTermsOf(e.box);
 }
 
 // ---------------------------------------------------------------- the step
@@ -404,7 +420,8 @@ void PhysicsWorld::FindPairs() {
                 }
                 kind = Kind::Contact;
             }
-            if (!Overlaps(ea.box, eb.box))
+            if (ea.aligned && eb.aligned ? !OverlapsAligned(ea.box, ea.terms, eb.box, eb.terms)
+                                         : !Overlaps(ea.box, eb.box))
                 continue;
             const Entry& lo = ea.id < eb.id ? ea : eb;
             const Entry& hi = ea.id < eb.id ? eb : ea;
@@ -578,8 +595,12 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
                 e.pose.position = e.nested ? e.turned + top->localPosition() : top->localPosition();
                 e.poseStamp = Transform::changeClock();
                 break;
+            case Change::Positions:
+                e.pose.position = PositionOf(*e.object, e.turned);
+                e.poseStamp = Transform::changeClock();
+                break;
             case Change::Other:
-                e.pose = PoseOf<Pose>(*e.object, e.turned, e.nested, [](const GameObject&) {});
+                e.pose = PoseOf<Pose>(*e.object, e.turned, e.nested);
                 e.poseStamp = Transform::changeClock();
                 break;
         }

@@ -111,6 +111,10 @@ class PhysicsWorld final : public System {
         bool nested = false;   // the object has a parent (else its position is the root's)
         Vector3 centerOffset;  // box centre minus pose position
         Vector3 reach;         // half size of the bounds
+        // Axis-aligned boxes (most of the road) take the separating-axis test's short form
+        // against each other; the terms change only with the box's extents.
+        bool aligned = false;
+        AlignedTerms terms{};
     };
 
     struct Pair {
