@@ -19,9 +19,7 @@ Vector3 InverseScale(Vector3 s) {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
-Vector3 Transform::position() const {
-    if (!parent_)
-        return localPosition_;
+Vector3 Transform::DerivedPosition() const {
     if (worldPositionAt_ == 0 || ChainChangedSince(worldPositionAt_, false)) {
         worldPosition_ = parent_->TransformPoint(localPosition_);
         worldPositionAt_ = s_changeClock;
@@ -34,9 +32,7 @@ void Transform::position(Vector3 world) {
     Touch();
 }
 
-Quaternion Transform::rotation() const {
-    if (!parent_)
-        return localRotation_;
+Quaternion Transform::DerivedRotation() const {
     if (worldRotationAt_ == 0 || ChainChangedSince(worldRotationAt_, true)) {
         Quaternion q = localRotation_;
         for (const Transform* p = parent_; p; p = p->parent_)

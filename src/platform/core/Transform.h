@@ -39,9 +39,9 @@ class Transform : public Component {
         TouchShape();
     }
 
-    Vector3 position() const;
+    Vector3 position() const { return parent_ ? DerivedPosition() : localPosition_; }
     void position(Vector3 world);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return parent_ ? DerivedRotation() : localRotation_; }
     void rotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(Vector3 e) { rotation(Quaternion::Euler(e)); }
@@ -91,6 +91,9 @@ class Transform : public Component {
     static std::uint64_t hierarchyClock() { return s_hierarchyClock; }
 
   private:
+    // World values of a child, derived through the parents (or kept from the last time).
+    Vector3 DerivedPosition() const;
+    Quaternion DerivedRotation() const;
     void Touch() { changeStamp_ = ++s_changeClock; }
     void TouchShape() { shapeStamp_ = changeStamp_ = ++s_changeClock; }
     void TouchHierarchy() {
