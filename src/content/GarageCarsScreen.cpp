@@ -4,6 +4,7 @@
 
 #include "content/GarageParts.h"
 #include "content/GaragePictures.h"
+#include "content/GarageReplays.h"
 #include "content/GarageShowcase.h"
 #include "content/GarageUi.h"
 #include "content/HudPictures.h"
@@ -284,6 +285,7 @@ CarsViewPresenter* BuildCars(Transform& canvas, Transform& carPos) {
         MakeButton("btnNext", next->transform(), Placement::Stretch(), "NEXT", kAccent, 30);
 
     BuildBonus(*garage, p);
+    BuildGarageReplays(p);
     panel->SetActive(false);
     return garage;
 }

@@ -17,8 +17,8 @@
 #include "platform/ui/UIFactory.h"
 #include "race/InputSystem.h"
 #include "race/SteeringWheel.h"
-#include "screens/GameInfoViewPresenter.h"
 #include "screens/ControlsViewPresenter.h"
+#include "screens/GameInfoViewPresenter.h"
 #include "screens/GameViewPresenter.h"
 #include "screens/OverViewPresenter.h"
 #include "screens/PauseViewPresenter.h"
@@ -417,6 +417,9 @@ void BuildGameOver(Transform& canvas, const HudParts& parts) {
                             theme::kSecondary, theme::kFontCaption);
     over->btnRate = Action("btnRate", results, At({0.5f, 0}, {210, iconY}, {124, 54}), "RATE",
                            theme::kSecondary, theme::kFontCaption);
+    // Between the figures and the shortcuts: the race just driven, played in its own window.
+    over->btnReplay = Action("btnReplay", results, At({0.5f, 0}, {0, 170}, {260, 36}),
+                             "WATCH REPLAY", theme::kSecondary, theme::kFontCaption);
     over->btnMenu = Action("btnMenu", results, At({0.5f, 0}, {-115, 28}, {210, 68}), "MENU");
     over->btnRestart = Action("btnRestart", results, At({0.5f, 0}, {115, 28}, {210, 68}), "RESTART",
                               theme::kAccent);

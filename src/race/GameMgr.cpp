@@ -14,6 +14,7 @@
 #include "race/LineCarControl.h"
 #include "race/RaceMode.h"
 #include "race/SoundManager.h"
+#include "race/replay/RaceRecorder.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/PlayerManager.h"
 #include "savedstate/PrefsStore.h"
@@ -359,6 +360,7 @@ void GameMgr::CarFull(bool b) {
 }
 
 void GameMgr::CarHorn() {
+    race::replay::RaceRecorder::NoteHorn();
     LineCarControl* car = lineCarControl.get();
     if (car && car->fontLight)
         car->fontLight->SetActive(!car->fontLight->activeSelf());

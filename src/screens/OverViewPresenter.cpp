@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "race/GameManager.h"
 #include "race/RaceMode.h"
+#include "race/replay/ReplayWatch.h"
 #include "savedstate/PlayerManager.h"
 #include "screens/GameInfoViewPresenter.h"
 #include "screens/GameViewPresenter.h"
@@ -34,6 +35,12 @@ void OverViewPresenter::Awake() {
                 RegisterNull([this] { GameManager::ShowAchievementsRequested(Score()); }));
     RegisterBtn(btnRate, RegisterNull(&GameManager::RateGame));
     RegisterBtn(btnShare, RegisterNull(&GameManager::ShareOther));
+    RegisterBtn(btnReplay, RegisterNull([this] { OnBtnReplayClick(); }));
+}
+
+void OverViewPresenter::OnBtnReplayClick() {
+    if (const auto file = race::replay::LastToWatch())
+        race::replay::Watch(*file);
 }
 
 void OverViewPresenter::OnBtnGameClick(int id) {

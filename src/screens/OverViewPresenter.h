@@ -17,6 +17,7 @@ class OverViewPresenter : public PanelBase<OverViewPresenter> {
     engine::Button* btnRestart = nullptr;
     engine::Button* btnRate = nullptr;
     engine::Button* btnShare = nullptr;
+    engine::Button* btnReplay = nullptr;  // plays the race just driven in a window of its own
     engine::Image* imgCrashed = nullptr;
     engine::Image* imgOver = nullptr;
     engine::Image* imgBroken = nullptr;
@@ -44,6 +45,7 @@ class OverViewPresenter : public PanelBase<OverViewPresenter> {
     int Score() const;
     // Opens the store page of sibling game 1 or 2 (bound by scene buttons with their id).
     void OnBtnGameClick(int id);
+    void OnBtnReplayClick();
 
   private:
     engine::Task ShowDelay();

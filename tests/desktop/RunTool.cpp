@@ -11,7 +11,7 @@
 namespace desktoptest {
 
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                   int timeoutSeconds) {
+                   int timeoutSeconds, bool captureErr) {
     ToolResult result;
     const char* bin = std::getenv("REDLINE_BIN_DIR");
     std::string path = std::string(bin ? bin : REDLINE_BIN_DIR) + "/" + program;
@@ -24,11 +24,15 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     int fds[2];
     if (pipe(fds) != 0)
         return result;
+    char errPath[] = "/tmp/redline-tool-err-XXXXXX";
+    const int errFd = captureErr ? mkstemp(errPath) : -1;
     pid_t pid = fork();
     if (pid == 0) {
         // OpenAL's silent driver unless the tool records (it then picks the wave writer).
         setenv("ALSOFT_DRIVERS", "null", 0);
         dup2(fds[1], 1);
+        if (errFd >= 0)
+            dup2(errFd, 2);
         close(fds[0]);
         close(fds[1]);
         execv(path.c_str(), argv.data());
@@ -54,6 +58,16 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (errFd >= 0) {
+        lseek(errFd, 0, SEEK_SET);
+        while (ssize_t n = read(errFd, buf, sizeof buf)) {
+            if (n < 0)
+                break;
+            result.err.append(buf, static_cast<size_t>(n));
+        }
+        close(errFd);
+        unlink(errPath);
+    }
     return result;
 }
 

@@ -10,10 +10,11 @@ namespace desktoptest {
 struct ToolResult {
     int exitCode = -1;
     std::string out;
+    std::string err;  // standard error, when asked for
 };
 
 // `program` is a name in the build's bin folder.
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                   int timeoutSeconds = 120);
+                   int timeoutSeconds = 120, bool captureErr = false);
 
 }  // namespace desktoptest

@@ -1,5 +1,8 @@
 #include "common/StartUp.h"
 
+#include "content/CarModels.h"
+#include "race/GameContext.h"
+
 #include "content/Content.h"
 #include "content/GarageScene.h"
 #include "content/LoadingCover.h"
@@ -88,6 +91,17 @@ Profile StartGame(const Options& options) {
     engine::Engine::Get().LoadSceneNow(content::kGarageSceneName);
     if (profile.readOnly)
         MessageWindow::Show(kReadOnlyNotice, kReadOnlyNoticeSeconds);
+    return profile;
+}
+
+Profile StartReplay(const Options& options) {
+    Profile profile = OpenProfile(options);
+    if (profile.status != kExitOk)
+        return profile;
+    SetUpLog(options, !profile.readOnly);
+    engine::Settings::LoadGame(AssetsDir(), engine::DataDir::Path());
+    content::RegisterAllContent();
+    GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
     return profile;
 }
 

@@ -43,6 +43,10 @@ void SetUpLog(const Options& options, bool writable);
 // be saved; one that cannot be used at all is logged and the game runs on defaults.
 Profile StartGame(const Options& options);
 
+// What a replay in the window needs: the (scratch) profile, settings, content and the
+// managers, and no advertising: a replay is raced as redline-sim races it. No scene is loaded.
+Profile StartReplay(const Options& options);
+
 // Saves pending preferences (the save hooks, then the store) and closes the store. False
 // when something could not be saved; `error` then holds the line for standard error.
 bool Shutdown(std::string* error = nullptr);

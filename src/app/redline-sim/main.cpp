@@ -12,6 +12,7 @@
 
 #include "common/Options.h"
 #include "common/RaceFlags.h"
+#include "common/ScratchDir.h"
 #include "common/StartUp.h"
 #include "content/CarModels.h"
 #include "content/Content.h"
@@ -68,22 +69,6 @@ bool TakeFileFlag(std::vector<std::string>& args, const char* name, std::string&
     return true;
 }
 
-// A fresh data directory for a replay's run, removed when the run is over.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "redline-replay-XXXXXX").string();
-        if (mkdtemp(name.data()))
-            path = name;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,14 +103,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::shared_ptr<race::replay::Replay> replay;
-    std::unique_ptr<ScratchDir> scratch;
+    std::unique_ptr<app::ScratchDir> scratch;
     if (!replayPath.empty()) {
         replay = std::make_shared<race::replay::Replay>();
         if (!race::replay::Load(replayPath, *replay, error)) {
             std::cerr << "redline-sim: " << error << "\n";
             return 1;
         }
-        scratch = std::make_unique<ScratchDir>();
+        scratch = std::make_unique<app::ScratchDir>();
         if (scratch->path.empty()) {
             std::cerr << "redline-sim: cannot make a scratch folder for the replay\n";
             return 1;

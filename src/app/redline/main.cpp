@@ -8,16 +8,25 @@
 #include <utility>
 #include "content/HudPictures.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "common/Options.h"
 #include "common/RaceFlags.h"
+#include "common/ScratchDir.h"
 #include "common/ScriptRunner.h"
 #include "common/StartUp.h"
+#include "content/ReplayBar.h"
 #include "content/SelfAdsPictures.h"
 #include "kit/inspector/KitInspector.h"
 #include "platform/core/Engine.h"
+#include "platform/services/DataDir.h"
 #include "platform/services/Http.h"
+#include "race/replay/RaceRecorder.h"
 #include "race/sim/HeadlessLoop.h"
 #ifdef REDLINE_HAS_DESKTOP
+#include "common/ReplayWindow.h"
 #include "platform/desktop/DesktopRun.h"
 #endif
 
@@ -32,9 +41,10 @@ constexpr unsigned kWindowRaceFlags =
 
 // What a refusal of an unknown option lists.
 std::string AllowedOptions() {
-    std::string allowed = "--headless, --frames, --data-dir, --script, --kit-inspector, --help";
+    std::string allowed =
+        "--headless, --frames, --data-dir, --script, --kit-inspector, --speed, --help";
 #ifdef REDLINE_HAS_DESKTOP
-    allowed += ", --width, --height, --fullscreen, --no-vsync, --fps-cap, --scene, " +
+    allowed += ", --replay, --width, --height, --fullscreen, --no-vsync, --fps-cap, --scene, " +
                app::RaceFlagNames(kWindowRaceFlags) +
                ", --screenshot, --record-audio, --after, --bench-frames";
 #endif
@@ -74,6 +84,10 @@ void PrintUsage() {
            "  --width W --height H   window size (default 1280x720)\n"
            "  --fullscreen           start full screen (F11 toggles)\n"
            "  --no-vsync             do not wait for the display; --fps-cap N limits\n"
+           "  --replay FILE          play a saved race again (its own profile: yours is not\n"
+           "                         touched); Space pauses, 1-4 pick 0.5x/1x/2x/4x, C the\n"
+           "                         camera, Escape ends; --speed 0.5|1|2|4 starts at\n"
+           "                         that speed\n"
            "  --scene NAME           start in that scene (\"Garage\", \"Play0\", \"Play1\",\n"
            "                         \"Play2\")\n"
            "  --drive none|throttle|brake|boost|weave, --seed N, --car 0..10,\n"
@@ -104,13 +118,14 @@ void RunHeadless(const app::Options& options, app::ScriptRunner* script) {
     }
 }
 
-// Takes "--script FILE" out of the arguments left for the executable.
-bool TakeScript(std::vector<std::string>& rest, std::string& path, std::string& error) {
+// Takes "FLAG FILE" (--script, --replay) out of the arguments left for the executable.
+bool TakeFileFlag(std::vector<std::string>& rest, std::string_view flag, std::string& path,
+                  std::string& error) {
     for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != "--script")
+        if (rest[i] != flag)
             continue;
-        if (i + 1 >= rest.size()) {
-            error = "--script needs a file";
+        if (i + 1 >= rest.size() || rest[i + 1].empty()) {
+            error = std::string(flag) + " needs a file";
             return false;
         }
         path = rest[i + 1];
@@ -148,10 +163,27 @@ int main(int argc, char** argv) {
     }
     std::string scriptPath;
     std::unique_ptr<app::ScriptRunner> script;
-    if (!TakeScript(options.rest, scriptPath, error)) {
+    std::string replayPath, speedText;
+    if (!TakeFileFlag(options.rest, "--script", scriptPath, error) ||
+        !TakeFileFlag(options.rest, "--replay", replayPath, error) ||
+        !TakeFileFlag(options.rest, "--speed", speedText, error)) {
         std::cerr << "redline: " << error << "\n";
         PrintUsage();
         return 2;
+    }
+    int speedIndex = 1;  // 1x
+    if (!speedText.empty()) {
+        const auto& labels = content::kReplaySpeedLabels;
+        auto it = std::find_if(labels.begin(), labels.end(), [&](const char* l) {
+            return speedText == l || speedText + "x" == l;
+        });
+        if (it == labels.end() || replayPath.empty()) {
+            std::cerr << "redline: --speed goes with --replay and is 0.5, 1, 2 or 4, not \""
+                      << speedText << "\"\n";
+            PrintUsage();
+            return 2;
+        }
+        speedIndex = static_cast<int>(it - labels.begin());
     }
     const bool kitInspector = TakeFlag(options.rest, "--kit-inspector");
     if (!scriptPath.empty()) {
@@ -187,10 +219,39 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // A replay races on a profile of its own: the player's is never opened.
+    std::shared_ptr<race::replay::Replay> replay;
+    std::string replayRefusal;
+    std::unique_ptr<app::ScratchDir> scratch;
+    if (!replayPath.empty()) {
+#ifdef REDLINE_HAS_DESKTOP
+        if (options.headless || !raceFlags.first.empty() || !desktop.scene.empty()) {
+            std::cerr << "redline: --replay plays in the window, on its own (redline-sim "
+                         "--replay races it headless)\n";
+            return 2;
+        }
+#else
+        std::cerr << "redline: --replay needs the windowed game (redline-sim --replay races "
+                     "it headless)\n";
+        return 2;
+#endif
+        replay = std::make_shared<race::replay::Replay>();
+        if (!race::replay::Load(replayPath, *replay, replayRefusal)) {
+            std::cerr << "redline: " << replayPath << ": " << replayRefusal << "\n";
+            replay.reset();
+        }
+        scratch = std::make_unique<app::ScratchDir>();
+        if (scratch->path.empty()) {
+            std::cerr << "redline: cannot make a scratch folder for the replay\n";
+            return 1;
+        }
+        options.dataDir = scratch->path;
+    }
+
     race::sim::HeadlessLoop::StopOnSignals();
     if (options.headless)
         content::DrawPictures(false);  // nobody sees them without the window
-    const app::Profile profile = app::StartGame(options);
+    const app::Profile profile = scratch ? app::StartReplay(options) : app::StartGame(options);
     if (profile.status != app::kExitOk) {
         std::cerr << "redline: " << profile.error << "\n";
         return profile.status;
@@ -219,7 +280,19 @@ int main(int argc, char** argv) {
             desktop.scene = "Play0";
             raceFlags.options.drive = race::sim::Drive::Weave;
         }
-        if (raceFlagGiven || app::MapOfScene(desktop.scene) >= 0) {
+        std::unique_ptr<app::ReplayWindow> player;
+        if (replay) {
+            player = std::make_unique<app::ReplayWindow>(replay);
+            if (!player->Start(error)) {
+                std::cerr << "redline: " << error << "\n";
+                app::Shutdown();
+                return 1;
+            }
+            player->SetSpeed(speedIndex);
+            desktop.tick = [p = player.get()](double dt) { p->Tick(dt); };
+        } else if (!replayRefusal.empty()) {
+            content::BuildReplayRefusal(replayPath, replayRefusal);
+        } else if (raceFlagGiven || app::MapOfScene(desktop.scene) >= 0) {
             raceFlags.options.map = std::max(0, app::MapOfScene(desktop.scene));
             scripted = std::make_unique<race::sim::HeadlessRace>(raceFlags.options);
             if (!scripted->Start(error)) {
@@ -247,7 +320,22 @@ int main(int argc, char** argv) {
             };
             desktop.takeScreenshot = [&shotRequest] { return std::exchange(shotRequest, {}); };
         }
-        desktop.finalSave = &app::FinalSaveInWindow;
+        // Every race the player drives is kept (not a replay's, nor a tool's set race).
+        race::replay::RaceRecorder* recorder = nullptr;
+        if (!scratch && !scripted)
+            recorder = &race::replay::RaceRecorder::Install(engine::DataDir::Path() / "replays");
+        if (recorder) {
+            auto before = desktop.beforeFrame;
+            desktop.beforeFrame = [before, recorder](float dt) {
+                if (before)
+                    before(dt);
+                recorder->BeforeFrame(dt);
+            };
+        }
+        desktop.finalSave = [] {
+            race::replay::RaceRecorder::Uninstall();  // the race being driven is kept too
+            return app::FinalSaveInWindow();
+        };
         if (options.frames) {
             // --frames ends the windowed game as it ends the headless one: after that many
             // frames, through the clean exit that saves.
@@ -257,6 +345,9 @@ int main(int argc, char** argv) {
             };
         }
         int code = engine::desktop::Run(desktop);
+        race::replay::RaceRecorder::Uninstall();
+        if (!replayRefusal.empty() && code == 0)
+            code = 1;
         return finish(script && script->exitCode() != 0 ? script->exitCode() : code);
     }
 #endif

@@ -219,6 +219,10 @@ void Engine::LoadSceneNow(std::string_view name) {
 
     w.activeScene = SceneInfo{scene.buildIndex, scene.name};
     w.sceneHandle += 1;
+    for (std::size_t i = 0; i < w.systems.size(); ++i)
+        if (w.systems[i])
+            detail::Guarded("OnSceneBuilding", nullptr,
+                            [&] { w.systems[i]->OnSceneBuilding(w.activeScene); });
     BuildBatch batch;
     if (scene.build)
         detail::Guarded("Scene builder", nullptr, scene.build);

@@ -26,6 +26,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+struct SceneInfo;
 
 // An engine-wide subsystem hooked into the frame loop (physics, audio, rendering, UI input).
 class System {
@@ -36,6 +37,8 @@ class System {
     virtual void OnComponentEnabled(Component& /*c*/) {}
     virtual void OnComponentDisabled(Component& /*c*/) {}
     virtual void OnSceneUnloading() {}
+    // After the old scene is torn down, before the new one's builder runs.
+    virtual void OnSceneBuilding(const SceneInfo& /*scene*/) {}
     virtual void OnReset() {}
 };
 

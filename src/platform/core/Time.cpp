@@ -65,6 +65,9 @@ double unscaledTime() {
 double realtimeSinceStartup() {
     return clock().unscaledTime;
 }
+void RestartPhysicsClock() {
+    clock().accumulator = 0;
+}
 double fixedTime() {
     return clock().fixedTime;
 }

@@ -18,6 +18,9 @@ void timeScale(float scale);  // 0 stops physics steps and game time
 void AddHold();
 void ReleaseHold();
 bool held();
+// Drops the scaled time not yet consumed by physics steps: the next step comes a whole step
+// from now, so a race begins on the same step phase however long the menu ran before it.
+void RestartPhysicsClock();
 double time();                  // game time since start-up (scaled)
 double unscaledTime();          // real time since start-up, as the frame loop saw it
 double realtimeSinceStartup();  // same clock as unscaledTime, for the kit's timers

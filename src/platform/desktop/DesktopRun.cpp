@@ -169,9 +169,16 @@ int Run(const Options& options) {
                         ? std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1)
                         : kToolStep;
         last = frameStart;
+        if (realTime)
+            dt = static_cast<float>(dt);
         if (options.beforeFrame)
             options.beforeFrame(static_cast<float>(dt));
-        frontend.Frame(dt);
+        if (options.tick) {
+            options.tick(dt);
+            frontend.Refresh();
+        } else {
+            frontend.Frame(dt);
+        }
 
         const bool reached = Time::time() + 1e-9 >= options.after || frame >= maxToolFrames;
         if (!options.screenshotPath.empty() && reached && !screenshotDone) {

@@ -26,7 +26,11 @@ struct Options {
     int benchFrames = 0;          // --bench-frames N: print frame-time figures as JSON
 
     // Called before each engine frame with its step (the sim's autopilot drives through it).
+    // A window frame's step is a float, so what a recorder notes is what the engine ran.
     std::function<void(float dt)> beforeFrame;
+    // When set, runs in place of the engine's frame and ticks the engine itself, any number
+    // of times (a replay at its own time steps and speed); the window then draws.
+    std::function<void(double dt)> tick;
     // Polled after each frame is drawn: a non-empty path saves that frame there (scripts).
     std::function<std::string()> takeScreenshot;
     // Polled once per frame; true ends the loop cleanly (the game's signal handler sets it).

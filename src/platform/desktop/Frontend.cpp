@@ -63,6 +63,10 @@ bool Frontend::PumpEvents() {
 
 void Frontend::Frame(double dt) {
     Engine::Get().Tick(dt);
+    Refresh();
+}
+
+void Frontend::Refresh() {
     audio_->Update();
     Draw();
 }

@@ -39,6 +39,8 @@ class Frontend {
     bool PumpEvents();
     // One engine frame of dt seconds, then the sound update and the drawing (not yet shown).
     void Frame(double dt);
+    // The sound update and the drawing after frames the caller ticked itself.
+    void Refresh();
     // Draws the current scene without advancing the engine.
     void Draw();
     void Present();

@@ -41,7 +41,42 @@ bool SpawnXdgOpen(const std::string& url) {
     }).detach();
     return true;
 }
+RunHandler& RunHook() {
+    static RunHandler h;
+    return h;
+}
+
+bool SpawnSelf(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"redline"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
 }  // namespace
+
+bool RunGame(const std::vector<std::string>& args) {
+    RunHandler handler;
+    {
+        std::lock_guard lock(Mutex());
+        handler = RunHook();
+    }
+    return handler ? handler(args) : SpawnSelf(args);
+}
+
+void SetRunHandler(RunHandler handler) {
+    std::lock_guard lock(Mutex());
+    RunHook() = std::move(handler);
+}
 
 bool IsSafeWebUrl(std::string_view url) {
     if (!(url.starts_with("https://") || url.starts_with("http://")))

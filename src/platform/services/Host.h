@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::Host {
 
@@ -18,6 +19,13 @@ using UrlHandler = std::function<bool(const std::string& url)>;
 bool OpenURL(std::string_view url);
 // Replaces how URLs are opened; an empty handler restores the default.
 void SetUrlHandler(UrlHandler handler);
+
+using RunHandler = std::function<bool(const std::vector<std::string>& args)>;
+// Starts another copy of this program with `args` (an argument vector, never a shell) and
+// lets it run on its own: a replay plays in a window of its own beside the game.
+bool RunGame(const std::vector<std::string>& args);
+// Replaces how copies are started (tests record them); an empty handler restores the default.
+void SetRunHandler(RunHandler handler);
 
 using ClipboardHandler = std::function<bool(const std::string& text)>;
 bool SetClipboardText(std::string_view text);

@@ -479,8 +479,10 @@ std::string ToBinary(const Replay& replay) {
         b += static_cast<char>(f.controls);
         PutVarint(b, r.count);
     }
-    b += static_cast<char>(kEnd);
-    PutVarint(b, replay.Frames());
+    if (replay.complete) {  // a race still running has no end yet
+        b += static_cast<char>(kEnd);
+        PutVarint(b, replay.Frames());
+    }
     return b;
 }
 
@@ -509,7 +511,8 @@ std::string ToText(const Replay& replay) {
                       asIs(r.frame.camera).c_str(), asIs(r.frame.scheme).c_str());
         t << buf;
     }
-    t << "end " << replay.Frames() << '\n';
+    if (replay.complete)
+        t << "end " << replay.Frames() << '\n';
     return t.str();
 }
 
@@ -536,6 +539,17 @@ bool Save(const Replay& replay, const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+const Frame* Cursor::Peek() const {
+    const auto& runs = replay_->runs;
+    size_t run = run_;
+    std::uint32_t used = used_;
+    while (run < runs.size() && used >= runs[run].count) {
+        ++run;
+        used = 0;
+    }
+    return run < runs.size() ? &runs[run].frame : nullptr;
 }
 
 const Frame* Cursor::Next() {

@@ -18,7 +18,11 @@
 //     end 350           0..2 or "-" to leave them as they are.)
 //
 // One key and its value per line in the text form (the layout above is squeezed). Either form
-// with a missing end record is a truncated replay: it plays to where it ends.
+// with a missing end record is a truncated replay: it plays to where it ends. A replay that is
+// not complete (a race still being recorded) is written without its end record.
+//
+// P marks a frame the pause screen held; after a crash it marks one in which the game still
+// ran behind the game-over screen (that had not frozen it yet).
 
 #include <cstdint>
 #include <optional>
@@ -101,6 +105,8 @@ class Cursor {
     // The frame Next returned last (none before the first).
     const Frame* Current() const { return current_; }
     std::uint64_t played() const { return played_; }
+    // The frame Next will return, or none at the end.
+    const Frame* Peek() const;
 
   private:
     const Replay* replay_;

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "race/GameMgr.h"
 #include "race/GamePlay.h"
+#include "race/InputSystem.h"
 #include "race/LineCarControl.h"
 #include "race/sim/Overlaps.h"
 #include "savedstate/CarManager.h"
@@ -247,16 +248,42 @@ double HeadlessRace::RaceTime() const {
     return countDownEnd_ ? now - *countDownEnd_ : now - sceneStart_ - kCountDown;
 }
 
+namespace {
+
+// The scheme the driver input runs now (-1 before the race set-up picked one).
+int SchemeInUse() {
+    const InputSystem* input = InputSystem::Instance;
+    if (!input)
+        return -1;
+    return input->arrowInput ? 1 : input->accelInput ? 0 : input->sWheelControl ? 2 : -1;
+}
+
+// A replay's frame says whether the pause screen held the game: open or close it to match.
+void FollowPause(const replay::Frame& frame, GameMgr& mgr) {
+    PauseViewPresenter* pause = PauseViewPresenter::Instance.get();
+    if (!pause || mgr.over)
+        return;
+    const bool want = (frame.controls & replay::kPause) != 0;
+    const bool paused = engine::Time::timeScale() == 0.0f && mgr.GameState == ::GameState::PAUSE;
+    if (want && !paused)
+        pause->ShowPanel();
+    else if (!want && paused)
+        pause->ResumeGame();
+}
+
+}  // namespace
+
 void HeadlessRace::Drive() {
     GameMgr* mgr = GameMgr::Instance;
     GameViewPresenter* hud = GameViewPresenter::Instance.get();
     LineCarControl* car = mgr ? mgr->lineCarControl.get() : nullptr;
-    if (!mgr || !hud || !car || !mgr->start || mgr->over)
+    if (!mgr || !hud || !car)
         return;
-    ControlState want;
     if (frame_) {
-        // The replay's inputs: the scheme and camera as they were changed, then the controls.
-        if (frame_->scheme >= 0 && frame_->scheme != scheme_) {
+        // The replay's pause, scheme, camera and horn, as they were changed, at any time of
+        // the race; the pedals only once it runs.
+        FollowPause(*frame_, *mgr);
+        if (frame_->scheme >= 0 && frame_->scheme != SchemeInUse()) {
             if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get()) {
                 if (frame_->scheme == 0)
                     pause->SetTiltController();
@@ -271,6 +298,13 @@ void HeadlessRace::Drive() {
             mgr->SetCameraParent(frame_->camera);
             mgr->currentCameraParentIndex = frame_->camera;
         }
+        if (frame_->controls & replay::kHorn)
+            mgr->CarHorn();
+    }
+    if (!mgr->start || mgr->over)
+        return;
+    ControlState want;
+    if (frame_) {
         const std::uint8_t c = frame_->controls;
         want.throttle = c & replay::kThrottle;
         want.brake = c & replay::kBrake;
@@ -406,25 +440,35 @@ bool HeadlessRace::Step() {
 
     GameMgr* mgr = GameMgr::Instance;
     const bool frozen = engine::Time::timeScale() == 0.0f;
+    auto takeContinue = [&] {
+        continueUsed_ = true;
+        record.controls |= replay::kContinue;
+        result_.continued = true;
+        if (OverViewPresenter* over = OverViewPresenter::Instance.get())
+            over->HidePanel();
+        mgr->CotinueGame();
+    };
+    const bool replayContinues = frame_ && (frame_->controls & replay::kContinue) != 0;
     if (mgr && frozen) {
-        if (mgr->over) {
+        const replay::Frame* next = cursor_ ? cursor_->Peek() : nullptr;
+        if (mgr->over && frame_ && !replayContinues && next && (next->controls & replay::kPause)) {
+            // The replay goes on: where it was recorded the game-over screen froze the game
+            // later (an advertisement came first), so the race runs on to that frame.
+            engine::Time::timeScale(1.0f);
+        } else if (mgr->over) {
             // The game-over screen has frozen the game and offers the continue.
-            const bool grant =
-                frame_ ? (frame_->controls & replay::kContinue) != 0 : options_.grantContinue;
-            if (grant && !continueUsed_) {
-                continueUsed_ = true;
-                record.controls |= replay::kContinue;
-                result_.continued = true;
-                if (OverViewPresenter* over = OverViewPresenter::Instance.get())
-                    over->HidePanel();
-                mgr->CotinueGame();
-            } else {
+            const bool grant = frame_ ? replayContinues : options_.grantContinue;
+            if (grant && (!continueUsed_ || frame_))
+                takeContinue();
+            else
                 finished_ = true;
-            }
         } else if (mgr->time <= 0) {
             result_.timedOut = true;
             finished_ = true;
         }
+    } else if (mgr && mgr->over && replayContinues) {
+        // Recorded after the game-over screen froze the game, which here has not happened yet.
+        takeContinue();
     }
     if (countDownEnd_ && RaceTime() >= options_.seconds - 1e-6)
         finished_ = true;

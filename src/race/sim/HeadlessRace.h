@@ -83,6 +83,8 @@ class HeadlessRace {
     // coming frame without advancing the engine.
     void DriveFrame() { Drive(); }
     const RaceResult& Result();
+    // The time step of the frame Step ran last.
+    double LastFrameTime() const { return frame_ ? frame_->dt : loop_.frameTime(); }
     const RaceOptions& options() const { return options_; }
     // Game seconds since the count-down ended (negative before).
     double RaceTime() const;
