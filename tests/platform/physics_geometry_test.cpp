@@ -20,26 +20,26 @@ using engine::physics::RayHitsBox;
 
 namespace {
 
-struct BoxSpec {
+struct BoxPose {
     Vector3 position;
     Vector3 euler;
     Vector3 scale{1, 1, 1};
     Vector3 size{1, 1, 1};
 };
 
-BoxSpec Box(Vector3 position = {}, Vector3 euler = {}, Vector3 scale = {1, 1, 1},
+BoxPose Box(Vector3 position = {}, Vector3 euler = {}, Vector3 scale = {1, 1, 1},
             Vector3 size = {1, 1, 1}) {
-    return BoxSpec{position, euler, scale, size};
+    return BoxPose{position, euler, scale, size};
 }
 
-OrientedBox Make(const BoxSpec& s) {
+OrientedBox Make(const BoxPose& s) {
     return OrientedBox::FromPose(s.position, Quaternion::Euler(s.euler), s.scale, Vector3{},
                                  s.size);
 }
 
 struct OverlapCase {
     const char* name;
-    BoxSpec a, b;
+    BoxPose a, b;
     bool overlap;
 };
 
@@ -127,11 +127,11 @@ TEST(BoxOverlap, MatchesCornerAndEdgeReferenceOnRandomPairs) {
     std::uniform_real_distribution<float> pos(-2.0f, 2.0f), ang(0.0f, 360.0f), len(0.1f, 3.0f);
     int overlapping = 0, separated = 0;
     for (int n = 0; n < 4000; ++n) {
-        BoxSpec sa{{pos(rng), pos(rng), pos(rng)},
+        BoxPose sa{{pos(rng), pos(rng), pos(rng)},
                    {ang(rng), ang(rng), ang(rng)},
                    {1, 1, 1},
                    {len(rng), len(rng), len(rng)}};
-        BoxSpec sb{{pos(rng), pos(rng), pos(rng)},
+        BoxPose sb{{pos(rng), pos(rng), pos(rng)},
                    {ang(rng), ang(rng), ang(rng)},
                    {1, 1, 1},
                    {len(rng), len(rng), len(rng)}};
@@ -249,7 +249,7 @@ TEST(BoxFromPose, UnturnedBoxesHaveTheBitsOfTheRotatedForm) {
 
 struct RayCase {
     const char* name;
-    BoxSpec box;
+    BoxPose box;
     Vector3 origin, dir;
     float maxDistance;
     bool hit;

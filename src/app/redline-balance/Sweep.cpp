@@ -64,22 +64,22 @@ std::string Fixed(double v, int decimals) {
 
 }  // namespace
 
-std::string SweepSpec::Describe() const {
+std::string SweepPlan::Describe() const {
     return "cars=" + Join(cars) + "\nlevels=" + Join(levels) + "\nmaps=" + Join(maps) +
            "\nmodes=" + Join(modes) + "\nstyles=" + Join(styles) +
            "\nraces=" + std::to_string(races) + "\nseconds=" + Fixed(seconds, 3) + "\n";
 }
 
-std::vector<RaceSpec> Enumerate(const SweepSpec& spec) {
-    std::vector<RaceSpec> out;
+std::vector<PlannedRace> Enumerate(const SweepPlan& plan) {
+    std::vector<PlannedRace> out;
     long long index = 0;
-    for (int car : spec.cars)
-        for (int level : spec.levels)
-            for (int map : spec.maps)
-                for (const std::string& mode : spec.modes)
-                    for (const std::string& style : spec.styles)
-                        for (int seed = 1; seed <= spec.races; ++seed)
-                            out.push_back(RaceSpec{index++, car, level, map, seed, mode, style});
+    for (int car : plan.cars)
+        for (int level : plan.levels)
+            for (int map : plan.maps)
+                for (const std::string& mode : plan.modes)
+                    for (const std::string& style : plan.styles)
+                        for (int seed = 1; seed <= plan.races; ++seed)
+                            out.push_back(PlannedRace{index++, car, level, map, seed, mode, style});
     return out;
 }
 

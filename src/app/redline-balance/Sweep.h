@@ -7,7 +7,7 @@
 
 namespace balance {
 
-struct SweepSpec {
+struct SweepPlan {
     std::vector<int> cars, levels, maps;
     std::vector<std::string> modes, styles;
     int races = 1;  // seeds per combination (seeds 1..races)
@@ -16,17 +16,17 @@ struct SweepSpec {
     std::string Describe() const;
 };
 
-struct RaceSpec {
+struct PlannedRace {
     long long index = 0;
     int car = 0, level = 0, map = 0, seed = 1;
     std::string mode, style;
 };
 
 // Every race of the sweep in its fixed order.
-std::vector<RaceSpec> Enumerate(const SweepSpec& spec);
+std::vector<PlannedRace> Enumerate(const SweepPlan& plan);
 
 struct Row {
-    RaceSpec race;
+    PlannedRace race;
     double gameSeconds = 0;
     int score = 0, coins = 0, miss = 0;
     double distanceKm = 0, topSpeedKmh = 0;

@@ -104,11 +104,11 @@ std::string SimPath() {
 }
 
 struct Running {
-    balance::RaceSpec race;
+    balance::PlannedRace race;
     fs::path dir;
 };
 
-pid_t Launch(const std::string& sim, const balance::RaceSpec& r, double seconds,
+pid_t Launch(const std::string& sim, const balance::PlannedRace& r, double seconds,
              const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir / "data", ec);
@@ -227,12 +227,12 @@ int main(int argc, char** argv) {
         return Merge(dirs, out);
     }
 
-    balance::SweepSpec spec;
-    spec.cars = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    spec.levels = {0, 1, 2, 3};
-    spec.maps = {0, 1, 2};
-    spec.modes = {"One", "Two", "Timer", "No"};
-    spec.styles = {"weave", "cautious"};
+    balance::SweepPlan plan;
+    plan.cars = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    plan.levels = {0, 1, 2, 3};
+    plan.maps = {0, 1, 2};
+    plan.modes = {"One", "Two", "Timer", "No"};
+    plan.styles = {"weave", "cautious"};
     long long shardK = 1, shardN = 1, jobs = UsableCpus();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -250,22 +250,22 @@ int main(int argc, char** argv) {
         if (a == "--out")
             out = v;
         else if (a == "--races")
-            ok = Whole(v, 1, 100000, n) && (spec.races = static_cast<int>(n), true);
+            ok = Whole(v, 1, 100000, n) && (plan.races = static_cast<int>(n), true);
         else if (a == "--seconds") {
             double s = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
             ok = ec == std::errc() && p == v.data() + v.size() && s > 0 && s <= 100000;
-            spec.seconds = s;
+            plan.seconds = s;
         } else if (a == "--cars")
-            ok = IntList(v, 10, spec.cars);
+            ok = IntList(v, 10, plan.cars);
         else if (a == "--levels")
-            ok = IntList(v, 3, spec.levels);
+            ok = IntList(v, 3, plan.levels);
         else if (a == "--maps")
-            ok = IntList(v, 2, spec.maps);
+            ok = IntList(v, 2, plan.maps);
         else if (a == "--modes")
-            ok = NameList(v, {"One", "Two", "Timer", "No"}, spec.modes);
+            ok = NameList(v, {"One", "Two", "Timer", "No"}, plan.modes);
         else if (a == "--styles")
-            ok = NameList(v, {"weave", "cautious"}, spec.styles);
+            ok = NameList(v, {"weave", "cautious"}, plan.styles);
         else if (a == "--jobs")
             ok = Whole(v, 1, 1024, jobs);
         else if (a == "--shard") {
@@ -289,8 +289,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::vector<balance::RaceSpec> races;
-    for (const balance::RaceSpec& r : balance::Enumerate(spec))
+    std::vector<balance::PlannedRace> races;
+    for (const balance::PlannedRace& r : balance::Enumerate(plan))
         if (r.index % shardN == shardK - 1)
             races.push_back(r);
     const std::string sim = SimPath();
@@ -317,9 +317,9 @@ int main(int argc, char** argv) {
     double lastDraw = -1;
     while ((next < races.size() && !gStop) || !running.empty()) {
         while (!gStop && next < races.size() && static_cast<long long>(running.size()) < jobs) {
-            const balance::RaceSpec& r = races[next++];
+            const balance::PlannedRace& r = races[next++];
             const fs::path dir = work / std::to_string(r.index);
-            const pid_t pid = Launch(sim, r, spec.seconds, dir);
+            const pid_t pid = Launch(sim, r, plan.seconds, dir);
             if (pid < 0) {
                 std::cerr << "redline-balance: cannot start " << sim << "\n";
                 gStop = 1;
@@ -369,7 +369,7 @@ int main(int argc, char** argv) {
     }
     if (!failed)
         fs::remove_all(work, ec);
-    const int status = Finish(out, spec.Describe(), rows);
+    const int status = Finish(out, plan.Describe(), rows);
     if (gStop) {
         std::cerr << "redline-balance: stopped; " << done << " of " << races.size()
                   << " races are in " << out << "\n";
