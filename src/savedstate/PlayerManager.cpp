@@ -62,3 +62,17 @@ void PlayerManager::Score2(int value) {
 int PlayerManager::MaxScore() const {
     return std::max({player.Score0(), player.Score1(), player.Score2()});
 }
+
+std::optional<int> PlayerManager::BestScore(Map::Type type) const {
+    switch (type) {
+        case Map::Type::One:
+            return player.Score0();
+        case Map::Type::Two:
+            return player.Score1();
+        case Map::Type::Timer:
+            return player.Score2();
+        case Map::Type::No:
+            break;
+    }
+    return std::nullopt;
+}

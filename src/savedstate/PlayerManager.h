@@ -3,6 +3,9 @@
 // effects when the balance is short; a best score only ever rises. Adding stops at the
 // largest 32-bit balance rather than wrapping round to a negative one.
 
+#include <optional>
+
+#include "savedstate/Map.h"
 #include "savedstate/Player.h"
 
 class PlayerManager {
@@ -29,6 +32,8 @@ class PlayerManager {
     int Score2() const { return player.Score2(); }
     void Score2(int value);
     int MaxScore() const;
+    // The best score of a mode; none for the free mode, which keeps no score.
+    std::optional<int> BestScore(Map::Type type) const;
 
     Player player;
 };

@@ -110,16 +110,5 @@ void OverViewPresenter::UpdateOverInfo(int score, int coins, int hightScore, flo
 
 int OverViewPresenter::Score() const {
     PlayerManager* pm = PlayerManager::Instance;
-    if (!pm)
-        return -1;
-    switch (race::CurrentMapType()) {
-        case Map::Type::One:
-            return pm->Score0();
-        case Map::Type::Two:
-            return pm->Score1();
-        case Map::Type::Timer:
-            return pm->Score2();
-        default:
-            return -1;
-    }
+    return pm ? pm->BestScore(race::CurrentMapType()).value_or(-1) : -1;
 }

@@ -6,19 +6,15 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "race/GameMgr.h"
-#include "race/GamePlay.h"
 #include "race/InputSystem.h"
-#include "race/LineCarControl.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
 #include "savedstate/PlayerManager.h"
 #include "savedstate/SetManager.h"
-#include "traffic/PoliceCar.h"
 
 namespace race::replay {
 namespace {
 
-constexpr double kCountDown = 3.0;
 // A snapshot of the running race goes to the writer this often (frames).
 constexpr long long kSnapshotFrames = 120;
 // Races in the window end when the player leaves them, not after a set time.
@@ -31,19 +27,7 @@ std::unique_ptr<RaceRecorder>& Slot() {
 
 std::optional<int> BestOf(int mode) {
     PlayerManager* pm = PlayerManager::Instance;
-    if (!pm)
-        return std::nullopt;
-    switch (static_cast<Map::Type>(mode)) {
-        case Map::Type::One:
-            return pm->Score0();
-        case Map::Type::Two:
-            return pm->Score1();
-        case Map::Type::Timer:
-            return pm->Score2();
-        case Map::Type::No:
-            break;
-    }
-    return std::nullopt;
+    return pm ? pm->BestScore(static_cast<Map::Type>(mode)) : std::nullopt;
 }
 
 }  // namespace
@@ -122,15 +106,14 @@ void RaceRecorder::Begin(int map) {
     heldByOver_ = ended_ = horn_ = false;
     framesSinceSnapshot_ = 0;
     stamp_ = StampNow();
-    sceneStart_ = engine::Time::time();
+    clock_.sceneStart = engine::Time::time();
     lastFixedTime_ = engine::Time::fixedTime();
-    countDownEnd_.reset();
+    clock_.countDownEnd.reset();
     result_ = sim::RaceResult{};
 }
 
 double RaceRecorder::RaceTime() const {
-    const double now = engine::Time::time();
-    return countDownEnd_ ? now - *countDownEnd_ : now - sceneStart_ - kCountDown;
+    return clock_.Now();
 }
 
 // What the sim notes after each frame that ran a physics step, read here before the next.
@@ -139,21 +122,7 @@ void RaceRecorder::Observe() {
         return;
     lastFixedTime_ = engine::Time::fixedTime();
     ++result_.steps;
-    GameMgr* mgr = GameMgr::Instance;
-    if (!mgr)
-        return;
-    if (mgr->start && !countDownEnd_)
-        countDownEnd_ = engine::Time::time();
-    const double t = RaceTime();
-    if (LineCarControl* car = mgr->lineCarControl.get())
-        result_.topSpeedKmh =
-            std::max(result_.topSpeedKmh, static_cast<double>(car->CurrentSpeed()));
-    if (!result_.policeJoinedAt)
-        if (GamePlay* play = GamePlay::Instance.get();
-            play && play->policeCar && play->policeCar->gameObject().activeSelf())
-            result_.policeJoinedAt = t;
-    if (mgr->over && !result_.crashAt)
-        result_.crashAt = t;
+    sim::NoteRaceFigures(clock_, result_);
 }
 
 Frame RaceRecorder::Capture(double dt) {
@@ -223,7 +192,7 @@ void RaceRecorder::BeforeFrame(double dt) {
     }
     if (mgr && frozen && mgr->over)
         heldByOver_ = true;
-    else if (mgr && frozen && !mgr->over && mgr->time <= 0 && countDownEnd_)
+    else if (mgr && frozen && !mgr->over && mgr->time <= 0 && clock_.countDownEnd)
         ended_ = result_.timedOut = true;
     // An advertisement on screen holds the game: such frames change nothing a replay needs
     // (a replay shows none).

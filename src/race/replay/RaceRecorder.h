@@ -66,9 +66,8 @@ class RaceRecorder final : public engine::System {
     bool ended_ = false;       // the run is over (a time-out); frames are not kept
     bool horn_ = false;
     long long framesSinceSnapshot_ = 0;
-    double sceneStart_ = 0;
     double lastFixedTime_ = 0;
-    std::optional<double> countDownEnd_;
+    sim::RaceClock clock_;
     sim::RaceResult result_;
 };
 

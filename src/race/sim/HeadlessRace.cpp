@@ -26,8 +26,6 @@
 namespace race::sim {
 namespace {
 
-constexpr double kCountDown = 3.0;
-
 double WallNow() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -216,19 +214,7 @@ bool HeadlessRace::Start(std::string& error) {
         s.seconds = options_.seconds;
         PlayerManager* pm = PlayerManager::Instance;
         s.wallet = pm->Coins();
-        switch (options_.mode) {
-            case Map::Type::One:
-                s.bestScore = pm->Score0();
-                break;
-            case Map::Type::Two:
-                s.bestScore = pm->Score1();
-                break;
-            case Map::Type::Timer:
-                s.bestScore = pm->Score2();
-                break;
-            case Map::Type::No:
-                break;
-        }
+        s.bestScore = pm->BestScore(options_.mode);
     }
 
     engine::Random::InitState(options_.seed);
@@ -239,13 +225,12 @@ bool HeadlessRace::Start(std::string& error) {
         error = "the race scene did not load";
         return false;
     }
-    sceneStart_ = engine::Time::time();
+    clock_.sceneStart = engine::Time::time();
     return true;
 }
 
 double HeadlessRace::RaceTime() const {
-    const double now = engine::Time::time();
-    return countDownEnd_ ? now - *countDownEnd_ : now - sceneStart_ - kCountDown;
+    return clock_.Now();
 }
 
 namespace {
@@ -355,21 +340,9 @@ void HeadlessRace::Drive() {
 }
 
 void HeadlessRace::Observe() {
-    GameMgr* mgr = GameMgr::Instance;
-    if (!mgr)
+    if (!GameMgr::Instance)
         return;
-    if (mgr->start && !countDownEnd_)
-        countDownEnd_ = engine::Time::time();
-    const double t = RaceTime();
-    if (LineCarControl* car = mgr->lineCarControl.get())
-        result_.topSpeedKmh =
-            std::max(result_.topSpeedKmh, static_cast<double>(car->CurrentSpeed()));
-    if (!result_.policeJoinedAt)
-        if (GamePlay* play = GamePlay::Instance.get();
-            play && play->policeCar && play->policeCar->gameObject().activeSelf())
-            result_.policeJoinedAt = t;
-    if (mgr->over && !result_.crashAt)
-        result_.crashAt = t;
+    NoteRaceFigures(clock_, result_);
     overlaps_ = CountOverlaps();
     if (overlaps_ > 0)
         ++result_.overlapSteps;
@@ -470,14 +443,15 @@ bool HeadlessRace::Step() {
         // Recorded after the game-over screen froze the game, which here has not happened yet.
         takeContinue();
     }
-    if (countDownEnd_ && RaceTime() >= options_.seconds - 1e-6)
+    if (clock_.countDownEnd && RaceTime() >= options_.seconds - 1e-6)
         finished_ = true;
     if (options_.record) {
         recording_.Append(record);
         recording_.complete = finished_;
     }
     // A frame budget far beyond any run, should a scene ever stall the clock.
-    if (loop_.frames() > static_cast<long long>((options_.seconds + kCountDown + 60.0) * 200.0))
+    if (loop_.frames() >
+        static_cast<long long>((options_.seconds + kCountDownSeconds + 60.0) * 200.0))
         finished_ = true;
     return !finished_;
 }
@@ -504,20 +478,7 @@ const RaceResult& HeadlessRace::Result() {
     }
     if (PlayerManager* pm = PlayerManager::Instance) {
         result_.wallet = pm->Coins();
-        switch (options_.mode) {
-            case Map::Type::One:
-                result_.bestScore = pm->Score0();
-                break;
-            case Map::Type::Two:
-                result_.bestScore = pm->Score1();
-                break;
-            case Map::Type::Timer:
-                result_.bestScore = pm->Score2();
-                break;
-            case Map::Type::No:
-                result_.bestScore.reset();
-                break;
-        }
+        result_.bestScore = pm->BestScore(options_.mode);
     }
     return result_;
 }

@@ -13,6 +13,7 @@
 
 #include "race/replay/Replay.h"
 #include "race/sim/HeadlessLoop.h"
+#include "race/sim/RaceFigures.h"
 #include "race/sim/WeaveAutopilot.h"
 #include "savedstate/Map.h"
 
@@ -103,8 +104,7 @@ class HeadlessRace {
     ControlState held_;  // the HUD controls the driver holds down now
     std::ofstream trace_;
     double startWall_ = 0;
-    double sceneStart_ = 0;
-    std::optional<double> countDownEnd_;
+    RaceClock clock_;
     bool frozenByOver_ = false;
     bool finished_ = false;
     bool continueUsed_ = false;
