@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -28,18 +29,26 @@ std::string& Clip() {
     return s;
 }
 
-// xdg-open gets the URL as its single argument; no shell parses it.
-bool SpawnXdgOpen(const std::string& url) {
-    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+// Starts `program` with `args` as its whole argument list (no shell parses them) and reaps it
+// in the background, so no zombie is left. `program` is looked up on PATH unless it holds a '/'.
+bool SpawnDetached(const char* program, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
         return false;
-    // Reap it in the background so no zombie is left; the browser outlives xdg-open.
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+// xdg-open gets the URL as its single argument; the browser outlives xdg-open.
+bool SpawnXdgOpen(const std::string& url) {
+    return SpawnDetached("xdg-open", {"xdg-open", url});
 }
 RunHandler& RunHook() {
     static RunHandler h;
@@ -49,18 +58,7 @@ RunHandler& RunHook() {
 bool SpawnSelf(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"redline"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    return SpawnDetached("/proc/self/exe", std::move(all));
 }
 }  // namespace
 
