@@ -6,6 +6,7 @@
 #include "kit/KitFixture.h"
 #include "kit/analytics/Analytics.h"
 #include "kit/config/AppConfig.h"
+#include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfig.h"
 #include "kit/config/SDKConfigImp.h"
 #include "kit/config/SDKImp.h"
