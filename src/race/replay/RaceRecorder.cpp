@@ -57,7 +57,10 @@ void RaceRecorder::NoteHorn() {
         r->horn_ = true;
 }
 
-RaceRecorder::RaceRecorder(std::filesystem::path dir) : writer_(std::move(dir)) {}
+RaceRecorder::RaceRecorder(std::filesystem::path dir) : writer_(std::move(dir)) {
+    // What a kill left half-written before this copy of the game took the profile.
+    writer_.RemoveLeftovers();
+}
 
 RaceRecorder::~RaceRecorder() = default;
 
