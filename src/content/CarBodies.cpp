@@ -494,7 +494,16 @@ const engine::MaterialPtr& FlashLampMaterial() {
     return m;
 }
 
+namespace {
+bool lampsAtNight = false;
+}
+
+bool CarLampsLightTheNight() {
+    return lampsAtNight;
+}
+
 void SetCarLampGlow(bool night) {
+    lampsAtNight = night;
     HeadLampMaterial()->emission(night ? kHeadGlowNight : kHeadGlowDay);
     TailLampMaterial()->emission(night ? kTailGlowNight : kTailGlowDay);
 }

@@ -99,5 +99,7 @@ const engine::MaterialPtr& BrakeLampMaterial();
 const engine::MaterialPtr& FlashLampMaterial();
 // How strongly the head and tail lamps glow: brighter on a night map than by day.
 void SetCarLampGlow(bool night);
+// Whether they glow for the night now (the head lamps then light the road ahead).
+bool CarLampsLightTheNight();
 
 }  // namespace content
