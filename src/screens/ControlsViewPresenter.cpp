@@ -122,11 +122,12 @@ void ControlsViewPresenter::ClearBinding(size_t row, BindingSlot slot) {
     const ControlAction action = rows[row].action;
     const std::string me = ActionName(action);
     const std::string what = slot == BindingSlot::Button ? "button" : "key";
+    const std::string was = SlotName(rows[row], slot);
     ControlBindings::Table table = ControlBindings::Current();
     const BindingChange change = ControlBindings::Clear(table, action, slot);
     switch (change.result) {
         case Result::Cleared:
-            Apply(table, me + " lost that " + what);
+            Apply(table, was + " no longer does " + me);
             return;
         case Result::Needed:
             Refresh();

@@ -192,7 +192,7 @@ TEST_F(ControlsPageTest, EitherKeyCanBeClearedAndTheThrottleKeepsItsLastOne) {
     Key(KeyCode::Backspace);
     EXPECT_EQ(TextOf("txtKey2_throttle"), "-");
     EXPECT_EQ(TextOf("txtKey1_throttle"), "Up");
-    EXPECT_EQ(TextOf("txtControlsHint"), "Throttle lost that key");
+    EXPECT_EQ(TextOf("txtControlsHint"), "W no longer does Throttle");
     Click("btnKey1_throttle");
     Key(KeyCode::Backspace);
     EXPECT_EQ(TextOf("txtKey1_throttle"), "Up") << "the throttle keeps its last key";
