@@ -4,6 +4,7 @@
 // draw list: images with picture and fill (horizontal, vertical, radial), texts with their font
 // size, weight and alignment. Then the immediate-mode GUI pass on top.
 
+#include <span>
 #include <vector>
 
 #include "platform/desktop/TextureCache.h"
@@ -34,15 +35,24 @@ class UiPainter {
     static constexpr int kRoundSteps = 4;
     static constexpr int kRoundFan = 4 * (kRoundSteps + 1);
     static int RoundedFan(float width, float height, float radius, Vector2 out[kRoundFan]);
+    // The part of a convex polygon (at most 8 points) inside the triangle a, b, c (either
+    // winding): at most kClipMax points, none when they do not meet.
+    static constexpr int kClipMax = 12;
+    static int ClipToTriangle(const Vector2* polygon, int count, Vector2 a, Vector2 b, Vector2 c,
+                              Vector2 out[kClipMax]);
 
   private:
     void PaintImage(const UIDrawItem& item);
+    // A picture over the rectangles where it shows, cut to its fill.
+    void PaintParts(const TextureCache::Placed& picture, const ImageQuad& q, const Image& image,
+                    Color color);
     void PaintText(const Text& text, const UIDrawItem& item);
     void PaintGui();
     // A convex fan in the unit square of a quad (corners: lower-left, upper-left, upper-right,
-    // lower-right), textured by `uv` per point or with the white pixel.
+    // lower-right), textured by the picture's uvMin..uvMax over the square, or plain colour
+    // (no picture).
     void FillFan(const Vector2* unit, int count, const Vector2 corners[4], Color color,
-                 unsigned texture, Vector2 uvMin, Vector2 uvMax);
+                 const TextureCache::Placed* picture, Vector2 uvMin, Vector2 uvMax);
     void TextInBox(const char* s, const char* end, float left, float top, float width, float height,
                    float px, bool bold, int align, Color color);
 
