@@ -249,6 +249,31 @@ TEST_F(InterfaceTest, ConsecutivePlatesAndSmallPicturesAreOneDrawCall) {
         << "the shared texture, the large picture's own, the shared one again";
 }
 
+// Texts go to the GPU after the pictures around them, in one draw call of glyphs; a picture
+// laid over a text still hides it.
+TEST_F(InterfaceTest, CaptionsOnPlatesShareDrawCallsAndStayUnderPicturesOverThem) {
+    for (int i = 0; i < 4; ++i) {
+        Image* plate = ui::CreateImage(
+            "Plate", canvas_->transform(),
+            ui::Placement::At({0, 1}, {40.0f + 300 * i, -40}, {260, 120}), nullptr, Color::white());
+        Text* caption =
+            ui::CreateText("Caption", plate->transform(), ui::Placement::Stretch(), "88", 60);
+        caption->color = Color::black();
+        caption->alignment = Text::Align::MiddleCenter;
+    }
+    desktop::Pixels p = DrawFrame();
+    EXPECT_EQ(frontend_->interfaceLayer().stats().drawCalls, 2) << "the plates, then the glyphs";
+    // Inside the first plate (0.031..0.234 of the width, 0.056..0.222 of the height) and the
+    // second (0.266..0.469 of the width).
+    const Rgb ink{0, 0, 0};
+    ASSERT_GT(CountNear(p, ink, 0.04f, 0.07f, 0.22f, 0.21f, 60), 100) << "the first caption";
+    ui::CreateImage("Cover", canvas_->transform(), ui::Placement::At({0, 1}, {40, -40}, {260, 120}),
+                    nullptr, Color::red());
+    p = DrawFrame();
+    EXPECT_EQ(CountNear(p, ink, 0.04f, 0.07f, 0.22f, 0.21f, 60), 0) << "covered by the red plate";
+    EXPECT_GT(CountNear(p, ink, 0.28f, 0.07f, 0.46f, 0.21f, 60), 100) << "the second still shows";
+}
+
 TEST(TextureVisibleTest, TheVisibleBoxIsGrownByATexelAndClampedToThePicture) {
     struct Case {
         const char* name;

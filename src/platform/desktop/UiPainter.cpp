@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,20 +89,64 @@ void UiPainter::Paint(ImDrawList& list, float screenHeight, float pixelToPoint) 
     CollectUIDrawList(items_);
     for (const UIDrawItem& item : items_) {
         if (item.clipped) {  // under a RectMask2D: a scissor box in points, top-left origin
+            CloseGroup();
             const auto& c = item.clipRect;
             list.PushClipRect({c.x * toPoint_, (screenH_ - c.y - c.h) * toPoint_},
                               {(c.x + c.w) * toPoint_, (screenH_ - c.y) * toPoint_}, true);
-        }
-        if (item.image())
-            PaintImage(item);
-        else if (const Text* text = item.text())
-            PaintText(*text, item);
-        if (item.clipped)
+            if (item.image())
+                PaintImage(item);
+            else if (const Text* text = item.text())
+                PaintText(*text, item);
             list.PopClipRect();
+        } else if (const Text* text = item.text()) {
+            OpenGroup(1);
+            const int first = list.VtxBuffer.Size;
+            PaintText(*text, item);
+            Bounds b{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+            for (int i = first; i < list.VtxBuffer.Size; ++i) {
+                const ImVec2 p = list.VtxBuffer[i].pos;
+                b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x),
+                     std::max(b.y1, p.y)};
+            }
+            if (b.x0 <= b.x1)
+                groupTexts_.push_back(b);
+        } else if (item.image()) {
+            // The group's pictures are drawn before its texts: a picture that meets one of
+            // them starts a new group, so it still covers that text.
+            Bounds b{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+            for (const Vector2& c : item.corners) {
+                const float x = c.x * toPoint_, y = (screenH_ - c.y) * toPoint_;
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+            }
+            for (const Bounds& t : groupTexts_)
+                if (b.x0 <= t.x1 + 1 && t.x0 <= b.x1 + 1 && b.y0 <= t.y1 + 1 && t.y0 <= b.y1 + 1) {
+                    CloseGroup();
+                    break;
+                }
+            OpenGroup(0);
+            PaintImage(item);
+        }
     }
+    CloseGroup();
     PaintGui();
     if (++frame_ % 600 == 0)
         textures_.Sweep();
+}
+
+void UiPainter::OpenGroup(int channel) {
+    if (!groupOpen_) {
+        splitter_.Split(list_, 2);
+        groupOpen_ = true;
+    }
+    splitter_.SetCurrentChannel(list_, channel);
+}
+
+void UiPainter::CloseGroup() {
+    if (!groupOpen_)
+        return;
+    splitter_.Merge(list_);
+    groupOpen_ = false;
+    groupTexts_.clear();
 }
 
 void UiPainter::FillFan(const Vector2* unit, int count, const Vector2 corners[4], Color color,

@@ -11,7 +11,7 @@
 #include "platform/math/Vector.h"
 #include "platform/ui/UIDrawList.h"
 
-struct ImDrawList;
+#include <imgui.h>
 
 namespace engine::desktop {
 
@@ -48,6 +48,12 @@ class UiPainter {
                     Color color);
     void PaintText(const Text& text, const UIDrawItem& item);
     void PaintGui();
+    // Texts and pictures between two clipped items gather in a group: its pictures in one
+    // channel of the draw list, its texts in a second one above, so the pictures share draw
+    // calls instead of taking turns with the glyphs' texture. Drawing a text over a picture
+    // after it is the same only where they do not meet, which Paint keeps to.
+    void OpenGroup(int channel);  // 0 pictures, 1 texts
+    void CloseGroup();
     // A convex fan in the unit square of a quad (corners: lower-left, upper-left, upper-right,
     // lower-right), textured by the picture's uvMin..uvMax over the square, or plain colour
     // (no picture).
@@ -64,6 +70,12 @@ class UiPainter {
     ImDrawList* list_ = nullptr;
     float screenH_ = 0, toPoint_ = 1;
     std::vector<UIDrawItem> items_;
+    struct Bounds {
+        float x0, y0, x1, y1;  // draw-list points
+    };
+    ImDrawListSplitter splitter_;
+    bool groupOpen_ = false;
+    std::vector<Bounds> groupTexts_;  // where the open group's texts are
     long long frame_ = 0;
 };
 
