@@ -38,11 +38,12 @@
 
 namespace {
 
-// A race set up once per benchmark run and warmed until the pool and the police are busy.
-std::unique_ptr<race::sim::HeadlessRace> WarmRace(race::sim::Drive drive) {
+// A race as redline-sim runs it (nothing drawn or heard), started on map 0 in the free mode
+// with car 5 and seed 42; null (the error logged) when it does not start.
+std::unique_ptr<race::sim::HeadlessRace> StartRace(race::sim::Drive drive) {
     engine::Engine::Reset();
     engine::PlayerPrefs::UseInMemory();
-    content::DrawPictures(false);  // as redline-sim: nothing is drawn or heard
+    content::DrawPictures(false);
     content::SynthesizeSounds(false);
     content::RegisterAllContent();
     GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
@@ -59,11 +60,40 @@ std::unique_ptr<race::sim::HeadlessRace> WarmRace(race::sim::Drive drive) {
         engine::Log::Error(error);
         return nullptr;
     }
-    // A minute of racing: every spawn point has worked, the pool is at its cap, the police
-    // has joined, every trigger has fired.
-    for (int i = 0; i < 3000 + 150; ++i)
-        run->Step();
     return run;
+}
+
+// A minute of racing: every spawn point has worked, the pool is at its cap, the police has
+// joined, every trigger has fired.
+template <class Race>
+void WarmUp(Race& race) {
+    for (int i = 0; i < 3000 + 150; ++i)
+        race.Step();
+}
+
+// A race set up once per benchmark run and warmed until the pool and the police are busy.
+std::unique_ptr<race::sim::HeadlessRace> WarmRace(race::sim::Drive drive) {
+    auto run = StartRace(drive);
+    if (run)
+        WarmUp(*run);
+    return run;
+}
+
+// Times `race`'s warm steps and reports the heap allocations per step (a warm step allocates
+// nothing) and the traffic on the road, on average.
+template <class Race>
+void TimeSteps(benchmark::State& state, Race& race) {
+    long long traffic = 0;
+    const long long before = counting::Allocations();
+    for (auto _ : state) {
+        race.Step();
+        traffic +=
+            PoolW::Instance ? static_cast<long long>(PoolW::Instance->caraiActive.size()) : 0;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] =
+        static_cast<double>(counting::Allocations() - before) / steps;
+    state.counters["traffic_on_road"] = static_cast<double>(traffic) / steps;
 }
 
 void BM_RaceStep(benchmark::State& state) {
@@ -72,17 +102,7 @@ void BM_RaceStep(benchmark::State& state) {
         state.SkipWithError("race did not start");
         return;
     }
-    long long traffic = 0;
-    const long long before = counting::Allocations();
-    for (auto _ : state) {
-        run->Step();
-        traffic +=
-            PoolW::Instance ? static_cast<long long>(PoolW::Instance->caraiActive.size()) : 0;
-    }
-    const long long allocations = counting::Allocations() - before;
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
-    state.counters["traffic_on_road"] = static_cast<double>(traffic) / steps;
+    TimeSteps(state, *run);
     GamePlay* play = GamePlay::Instance.get();
     state.counters["police_active"] =
         play && play->policeCar && play->policeCar->gameObject().activeSelf() ? 1 : 0;
@@ -111,23 +131,9 @@ struct Crowd {
 };
 
 std::unique_ptr<Crowd> CrowdedRace(int cars) {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::UseInMemory();
-    content::DrawPictures(false);  // as redline-sim: nothing is drawn or heard
-    content::SynthesizeSounds(false);
-    content::RegisterAllContent();
-    GameContext::CreateManagers(static_cast<int>(content::CarModels().size()));
-    race::sim::RaceOptions o;
-    o.map = 0;
-    o.mode = Map::Type::No;
-    o.car = 5;
-    o.seed = 42;
-    o.seconds = 1e9;
-    o.drive = race::sim::Drive::Weave;
     auto crowd = std::make_unique<Crowd>();
-    crowd->run = std::make_unique<race::sim::HeadlessRace>(o);
-    std::string error;
-    if (!crowd->run->Start(error) || !GameMgr::Instance || !GameContext::gameContext)
+    crowd->run = StartRace(race::sim::Drive::Weave);
+    if (!crowd->run || !GameMgr::Instance || !GameContext::gameContext)
         return nullptr;
     crowd->run->Step();  // the player is placed and the pool filled in the first step
     if (!PoolW::Instance)
@@ -169,8 +175,7 @@ std::unique_ptr<Crowd> CrowdedRace(int cars) {
         }
     }
     crowd->spawns = row->spawnCars;
-    for (int i = 0; i < 3000 + 150; ++i)
-        crowd->Step();
+    WarmUp(*crowd);
     return crowd;
 }
 
@@ -180,16 +185,7 @@ void BM_RaceStepCars(benchmark::State& state) {
         state.SkipWithError("race did not start");
         return;
     }
-    long long traffic = 0;
-    const long long before = counting::Allocations();
-    for (auto _ : state) {
-        crowd->Step();
-        traffic += static_cast<long long>(PoolW::Instance->caraiActive.size());
-    }
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] =
-        static_cast<double>(counting::Allocations() - before) / steps;
-    state.counters["traffic_on_road"] = static_cast<double>(traffic) / steps;
+    TimeSteps(state, *crowd);
 }
 BENCHMARK(BM_RaceStepCars)
     ->Arg(5)

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every screen: a process-wide `Instance` per screen class, a root object whose active
-// state is the panel's visibility, and button bindings that only ever add listeners.
+// state is the panel's visibility, button bindings that only ever add listeners, and drop-down
+// bindings that replace them.
 
 #include <functional>
 #include <string>
@@ -59,5 +60,12 @@ class PanelBase : public engine::Component {
     void RegisterBtn(engine::Button* btn, RegisterGameObj handler, engine::GameObject* go) {
         if (btn)
             btn->onClick.AddListener([handler = std::move(handler), go] { handler(go); });
+    }
+    // A drop-down has one listener: a screen woken again replaces it instead of adding one.
+    void RegisterDropdown(engine::Dropdown* drop, RegisterNum handler) {
+        if (!drop)
+            return;
+        drop->onValueChanged.RemoveAllListeners();
+        drop->onValueChanged.AddListener(std::move(handler));
     }
 };

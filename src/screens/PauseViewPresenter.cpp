@@ -36,14 +36,8 @@ LineCarControl* Car() {
 
 void PauseViewPresenter::Awake() {
     PanelBase::Awake();
-    if (dropCamera) {
-        dropCamera->onValueChanged.RemoveAllListeners();
-        dropCamera->onValueChanged.AddListener([this](int i) { DropCameraChange(i); });
-    }
-    if (dropControl) {
-        dropControl->onValueChanged.RemoveAllListeners();
-        dropControl->onValueChanged.AddListener([this](int i) { DropControlChange(i); });
-    }
+    RegisterDropdown(dropCamera, [this](int i) { DropCameraChange(i); });
+    RegisterDropdown(dropControl, [this](int i) { DropControlChange(i); });
     RegisterBtn(btnResume, RegisterNull([this] { ResumeGame(); }));
     RegisterBtn(btnQuit, RegisterNull([this] { OnBtnQuitClick(); }));
     RegisterBtn(btnShowSet, RegisterNull([this] { OnBtnShowSetClick(); }));

@@ -9,14 +9,8 @@
 
 void SetViewPresenter::Awake() {
     PanelBase::Awake();
-    if (dropCamera) {
-        dropCamera->onValueChanged.RemoveAllListeners();
-        dropCamera->onValueChanged.AddListener([this](int i) { DropCameraChange(i); });
-    }
-    if (dropControl) {
-        dropControl->onValueChanged.RemoveAllListeners();
-        dropControl->onValueChanged.AddListener([this](int i) { DropControlChange(i); });
-    }
+    RegisterDropdown(dropCamera, [this](int i) { DropCameraChange(i); });
+    RegisterDropdown(dropControl, [this](int i) { DropControlChange(i); });
     RegisterBtn(btnSound, RegisterNull([this] { OnBtnSoundClick(); }));
     RegisterBtn(btnMirrors, RegisterNull([this] { OnBtnMirrorsClick(); }));
     RegisterBtn(btnClose, RegisterNull([this] { HidePanel(); }));

@@ -109,7 +109,7 @@ void CarAI::FixedUpdate() {
     else
         MoveVertical();
     if (body_)
-        traffic::RoadBodies::Now().Moved(*body_, RoadSpeed());
+        traffic::RoadBodies::Now().Moved(*body_, RoadSpeed(), roadRow_);
     t += dt;
     if (t > kRayInterval) {
         t = 0;

@@ -4,6 +4,7 @@
 // two short rays along the road axis and three sensor volumes add or take speed while
 // something is close. The pool re-initialises it with BeforeGetObject on every spawn.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -70,6 +71,7 @@ class CarAI : public AI {
     void KeepBehindCarAhead();
     bool SpaceBesideIsFree(float dx) const;
     engine::Collider* body_ = nullptr;
+    std::size_t roadRow_ = 0;  // where the road's table held this car last (a hint)
     engine::Task Yellow();
 };
 

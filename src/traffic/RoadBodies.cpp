@@ -155,6 +155,16 @@ void RoadBodies::Add(const engine::Collider* collider, float roadSpeed) {
     ++count_;
 }
 
+std::size_t RoadBodies::RowOf(const engine::Collider& collider, std::size_t hint) const {
+    const engine::GameObject* owner = &collider.gameObject();
+    if (hint < count_ && bodies_[hint].owner == owner)
+        return hint;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (bodies_[i].owner == owner)
+            return i;
+    return kMax;
+}
+
 void RoadBodies::Collect() {
     count_ = 0;
     if (GameMgr* mgr = GameMgr::Instance)
@@ -170,13 +180,17 @@ void RoadBodies::Collect() {
 }
 
 void RoadBodies::Moved(const engine::Collider& collider, float roadSpeed) {
-    const engine::GameObject* owner = &collider.gameObject();
-    for (size_t i = 0; i < count_; ++i)
-        if (bodies_[i].owner == owner) {
-            BoundsOf(collider, bodies_[i]);
-            bodies_[i].roadSpeed = roadSpeed;
-            return;
-        }
+    std::size_t hint = kMax;
+    Moved(collider, roadSpeed, hint);
+}
+
+void RoadBodies::Moved(const engine::Collider& collider, float roadSpeed, std::size_t& hint) {
+    const std::size_t row = RowOf(collider, hint);
+    if (row == kMax)
+        return;
+    hint = row;
+    BoundsOf(collider, bodies_[row]);
+    bodies_[row].roadSpeed = roadSpeed;
 }
 
 float RoadBodies::SafeSpeed(const Body& self, float dir, float limit, const Body** ahead) const {

@@ -52,8 +52,10 @@ class RoadBodies {
     // Makes the next Now() fill the table again (after the world was moved as a whole).
     static void Invalidate();
 
-    // Writes a body's new box and speed after it moved.
+    // Writes a body's new box and speed after it moved. `hint`, when given, is the row to try
+    // first and receives the body's row (a car keeps it from step to step).
     void Moved(const engine::Collider& collider, float roadSpeed);
+    void Moved(const engine::Collider& collider, float roadSpeed, std::size_t& hint);
 
     std::size_t size() const { return count_; }
     const Body& operator[](std::size_t i) const { return bodies_[i]; }
@@ -72,6 +74,7 @@ class RoadBodies {
   private:
     void Collect();
     void Add(const engine::Collider* collider, float roadSpeed);
+    std::size_t RowOf(const engine::Collider& collider, std::size_t hint) const;
 
     std::array<Body, kMax> bodies_{};
     std::size_t count_ = 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "kit/analytics/Analytics.h"
@@ -22,20 +21,11 @@
 namespace kittest {
 
 void KitFixture::SetUp() {
-    engine::Engine::Reset();
+    profile = std::make_unique<test::ScratchProfile>("rl_kit");
+    dataDir = profile->dataDir();
+    assetsDir = profile->assetsDir();
     engine::Log::enabled(true);
     log = std::make_unique<engine::Log::Capture>();
-    std::random_device rd;
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("rl_kit_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-    dataDir = root / "data";
-    assetsDir = root / "assets";
-    std::filesystem::create_directories(dataDir);
-    std::filesystem::create_directories(assetsDir);
-    engine::DataDir::Use(dataDir);
-    engine::PlayerPrefs::UseInMemory();
-    engine::Resources::Clear();
-    engine::Resources::assetsDir(assetsDir.string());
     engine::Settings::SetGame(engine::Settings::FromTexts(
         {{"game",
           R"({"productName": "Redline Highway", "packageIdentifier": "com.redlinestudio.redlinehighway"})"}}));
@@ -55,8 +45,7 @@ void KitFixture::TearDown() {
     engine::Host::SetClipboardHandler({});
     engine::Log::enabled(true);
     log.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir.parent_path(), ec);
+    profile.reset();
 }
 
 void KitFixture::UseKitSettings(const std::string& kitMembersJson) {
@@ -114,19 +103,6 @@ bool KitFixture::Held(const std::string& name) const {
     const std::string cut = Analytics::CheckEventNameLength(name);
     return std::find(Analytics::EventList.begin(), Analytics::EventList.end(), cut) !=
            Analytics::EventList.end();
-}
-
-std::optional<std::string> KitFixture::ReadText(const std::filesystem::path& p) const {
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void KitFixture::WriteText(const std::filesystem::path& p, const std::string& text) const {
-    std::ofstream(p, std::ios::binary) << text;
 }
 
 std::vector<std::string> KitFixture::LoggedEventNames() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/ScratchProfile.h"
 
 namespace kittest {
 
@@ -34,8 +35,12 @@ class KitFixture : public ::testing::Test {
     void Settle(int frames = 10);
 
     std::filesystem::path DataPath(const std::string& name) const { return dataDir / name; }
-    std::optional<std::string> ReadText(const std::filesystem::path& p) const;
-    void WriteText(const std::filesystem::path& p, const std::string& text) const;
+    std::optional<std::string> ReadText(const std::filesystem::path& p) const {
+        return test::ReadText(p);
+    }
+    void WriteText(const std::filesystem::path& p, const std::string& text) const {
+        test::WriteText(p, text);
+    }
     // Names in analytics/events.jsonl, in order.
     std::vector<std::string> LoggedEventNames() const;
     // Whether `name` (cut as the service would) is among the names held for the service.
@@ -43,6 +48,7 @@ class KitFixture : public ::testing::Test {
     // Names sent to the analytics adapter (held or not) are also captured here.
     bool LogHas(const std::string& fragment) const { return log->Contains(fragment); }
 
+    std::unique_ptr<test::ScratchProfile> profile;
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir;
     std::unique_ptr<engine::Log::Capture> log;

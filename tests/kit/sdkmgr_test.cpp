@@ -6,6 +6,7 @@
 #include "kit/KitFixture.h"
 #include "kit/analytics/Analytics.h"
 #include "kit/config/AppConfig.h"
+#include "kit/config/KitSettings.h"
 #include "kit/config/SDKConfig.h"
 #include "kit/config/SDKConfigImp.h"
 #include "kit/config/SDKImp.h"
@@ -154,3 +155,23 @@ TEST(AppConfigParse, MembersMatchByExactName) {
 }
 
 }  // namespace
+
+TEST(DebugKeys, FollowTheSettingsInstalledLast) {
+    struct Case {
+        const char* kit;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {R"({"kit": {"debugKeys": {"enabled": true}}})", true},
+        {R"({"kit": {}})", false},
+        {R"({"kit": {"debugKeys": {"enabled": true}}})", true},
+        {R"({"kit": {"debugKeys": {"enabled": "yes"}}})", false},
+    };
+    for (const Case& c : cases) {
+        QorinSDK::Config::SetKitSettings(engine::Settings::FromTexts({{"kit.json", c.kit}}));
+        // Asked twice, as the race asks every frame: the second answer is the first one kept.
+        EXPECT_EQ(QorinSDK::Config::DebugKeysEnabled(), c.enabled) << c.kit;
+        EXPECT_EQ(QorinSDK::Config::DebugKeysEnabled(), c.enabled) << c.kit;
+    }
+    QorinSDK::Config::ReloadKitSettings();
+}

@@ -1,7 +1,6 @@
 #include "partnerfeed/FeedFixture.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "content/PartnerAdsContent.h"
@@ -70,19 +69,10 @@ std::string AsText(const std::vector<std::uint8_t>& bytes) {
 }
 
 void FeedFixture::SetUp() {
-    engine::Engine::Reset();
+    profile = std::make_unique<test::ScratchProfile>("rl_feed");
+    dataDir = profile->dataDir();
     engine::Log::enabled(true);
     log = std::make_unique<engine::Log::Capture>();
-    std::random_device rd;
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("rl_feed_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-    dataDir = root / "data";
-    std::filesystem::create_directories(dataDir);
-    std::filesystem::create_directories(root / "assets");
-    engine::DataDir::Use(dataDir);
-    engine::PlayerPrefs::UseInMemory();
-    engine::Resources::Clear();
-    engine::Resources::assetsDir((root / "assets").string());
     engine::Host::SetUrlHandler([this](const std::string& url) {
         openedUrls.push_back(url);
         return true;
@@ -102,8 +92,7 @@ void FeedFixture::TearDown() {
     engine::Host::SetUrlHandler({});
     engine::Screen::SetSize(1280, 720);
     log.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir.parent_path(), ec);
+    profile.reset();
 }
 
 void FeedFixture::UseFeedSettings(const std::string& url, const std::string& extraKitMembers) {
@@ -150,23 +139,10 @@ void FeedFixture::Settle(int frames) {
     Frames(frames);
 }
 
-std::optional<std::string> FeedFixture::ReadText(const std::filesystem::path& p) const {
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void FeedFixture::WriteBytes(const std::filesystem::path& p,
                              const std::vector<std::uint8_t>& b) const {
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-void FeedFixture::WriteText(const std::filesystem::path& p, const std::string& text) const {
-    std::ofstream(p, std::ios::binary) << text;
 }
 
 }  // namespace feedtest

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/ScratchProfile.h"
 
 class WLTAds;
 
@@ -62,10 +63,15 @@ class FeedFixture : public ::testing::Test {
     void Settle(int frames = 5);
 
     std::filesystem::path DataPath(const std::string& name) const { return dataDir / name; }
-    std::optional<std::string> ReadText(const std::filesystem::path& p) const;
+    std::optional<std::string> ReadText(const std::filesystem::path& p) const {
+        return test::ReadText(p);
+    }
     void WriteBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& b) const;
-    void WriteText(const std::filesystem::path& p, const std::string& text) const;
+    void WriteText(const std::filesystem::path& p, const std::string& text) const {
+        test::WriteText(p, text);
+    }
 
+    std::unique_ptr<test::ScratchProfile> profile;
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Log::Capture> log;
     std::vector<std::string> openedUrls;

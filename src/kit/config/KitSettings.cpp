@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Resources.h"
 #include "platform/services/DataDir.h"
@@ -13,15 +14,23 @@ std::unique_ptr<engine::Settings>& Current() {
     static std::unique_ptr<engine::Settings> s;
     return s;
 }
+// kit.debugKeys.enabled of the settings installed last, read once per install: the race asks
+// every frame.
+std::optional<bool>& DebugKeysSetting() {
+    static std::optional<bool> enabled;
+    return enabled;
+}
 }  // namespace
 
 void ReloadKitSettings() {
+    DebugKeysSetting().reset();
     Current() = std::make_unique<engine::Settings>(engine::Settings::Load(
         {std::filesystem::path(engine::Resources::assetsDir()) / kKitSettingsFile,
          engine::DataDir::Path() / engine::Settings::kUserFile}));
 }
 
 void SetKitSettings(engine::Settings settings) {
+    DebugKeysSetting().reset();
     Current() = std::make_unique<engine::Settings>(std::move(settings));
 }
 
@@ -46,7 +55,12 @@ void DebugKeysEnabled(bool enabled) {
     g_debugKeys = enabled;
 }
 bool DebugKeysEnabled() {
-    return g_debugKeys || KitBool("kit.debugKeys.enabled", false);
+    if (g_debugKeys)
+        return true;
+    std::optional<bool>& setting = DebugKeysSetting();
+    if (!setting)
+        setting = KitBool("kit.debugKeys.enabled", false);
+    return *setting;
 }
 
 engine::HttpOptions KitHttpOptions() {

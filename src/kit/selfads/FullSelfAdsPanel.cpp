@@ -1,9 +1,6 @@
 #include "kit/selfads/FullSelfAdsPanel.h"
 
-#include "kit/selfads/IconAni.h"
 #include "kit/selfads/PanelTools.h"
-#include "kit/tools/SdkTools.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -20,9 +17,7 @@ void FullSelfAdsPanel::Awake() {
         if (auto* p = self.get())
             p->BtnClick(name);
     });
-    m_BtnSelfAd = Find<engine::Button>(*this, BtnSelfAd);
-    m_BtnGame1 = Find<engine::Button>(*this, BtnGame1Path);
-    m_BtnGame2 = Find<engine::Button>(*this, BtnGame2Path);
+    FindGameButtons("FullSelfAdsPanel");
     m_ImgCountDownBg = Find<engine::Image>(*this, "ImgCountDown");
     m_ImgCountDown = Find<engine::Image>(*this, "ImgCountDown/ImgCountDownBg/ImgCountDown");
     m_TxtCountDown = Find<engine::Text>(*this, "ImgCountDown/TxtCountDown");
@@ -31,20 +26,6 @@ void FullSelfAdsPanel::Awake() {
     m_BtnResume = Find<engine::Button>(*this, "ImgConfirmWindow/ImgBg/BtnResume");
     m_BtnClose = Find<engine::Button>(*this, "ImgConfirmWindow/ImgBg/BtnClose");
     m_BtnClose2 = Find<engine::Button>(*this, BtnClosePath);
-    if (m_BtnSelfAd) {
-        m_BtnSelfAdImage = Find<engine::Image>(*m_BtnSelfAd, "ImgIcon");
-        m_BtnSelfAd->gameObject().AddComponent<IconAni>();
-    } else {
-        engine::Log::Error("SelfAds: No BtnSelfAd In FullSelfAdsPanel");
-    }
-    if (m_BtnGame1)
-        m_BtnGame1Image = Find<engine::Image>(*m_BtnGame1, "Img");
-    else
-        engine::Log::Error("SelfAds: No BtnGame1 In FullSelfAdsPanel");
-    if (m_BtnGame2)
-        m_BtnGame2Image = Find<engine::Image>(*m_BtnGame2, "Img");
-    else
-        engine::Log::Error("SelfAds: No BtnGame2 In FullSelfAdsPanel");
     if (m_BtnResume)
         m_BtnResume->onClick.AddListener([self] {
             if (auto* p = self.get(); p && p->m_ImgConfirmWindow)
@@ -77,9 +58,7 @@ bool FullSelfAdsPanel::ConfirmVisible() const {
 }
 
 void FullSelfAdsPanel::Show(bool isReward) {
-    if (auto* parent = transform().parent())
-        parent->gameObject().SetActive(true);
-    gameObject().SetActive(true);
+    SetShown(true);
     Awake();
     PanelTools::SetActive(m_CloseDisable, true);
     PanelTools::SetActive(m_ImgCountDownBg, true);
@@ -102,11 +81,8 @@ void FullSelfAdsPanel::Hide() {
     }
     // The reward is granted once: a second close (or a later plain show) finds none.
     m_Reward = nullptr;
-    StopCoroutine(rotation_);
-    rotation_ = {};
-    gameObject().SetActive(false);
-    if (auto* parent = transform().parent())
-        parent->gameObject().SetActive(false);
+    StopRotation();
+    SetShown(false);
 }
 
 void FullSelfAdsPanel::ShowFullSelfAd(ActionAdState actionAdState, GetSelfAd getSelfAd,
@@ -138,31 +114,6 @@ void FullSelfAdsPanel::ShowRewardSelfAd(ActionAdState actionAdState, std::functi
     Report(Ad::AdState::OnAdDidRecordImpression);
 }
 
-void FullSelfAdsPanel::ShowFullSelfAd(const SelfAdPtr& selfAd1, const SelfAdPtr& selfAd2) {
-    m_ImageSelfAd1 = selfAd1;
-    m_ImageSelfAd2 = selfAd2;
-    if (m_BtnGame1Image)
-        m_BtnGame1Image->sprite =
-            selfAd1 ? selfAd1->GetSpriteImage(SelfAd::DefaultImage1) : nullptr;
-    if (m_BtnGame2Image)
-        m_BtnGame2Image->sprite =
-            selfAd2 ? selfAd2->GetSpriteImage(SelfAd::DefaultImage2) : nullptr;
-}
-
-void FullSelfAdsPanel::ShowSelfAd(GetSelfAd getSelfAd) {
-    StopCoroutine(rotation_);
-    rotation_ = StartCoroutine(WaitTimeShowNextSelfAd(std::move(getSelfAd)));
-}
-
-engine::Task FullSelfAdsPanel::WaitTimeShowNextSelfAd(GetSelfAd getSelfAd) {
-    for (;;) {
-        m_IconSelfAd2 = getSelfAd ? getSelfAd() : nullptr;
-        if (m_BtnSelfAdImage)
-            m_BtnSelfAdImage->sprite = m_IconSelfAd2 ? m_IconSelfAd2->GetSpriteIcon() : nullptr;
-        co_await engine::WaitForSecondsRealtime(waitForSecondsRealtime);
-    }
-}
-
 void FullSelfAdsPanel::CountDown() {
     if (ConfirmVisible())
         return;
@@ -174,22 +125,6 @@ void FullSelfAdsPanel::CountDown() {
     PanelTools::SetActive(m_CloseDisable, m_MaxCountDown - m_countDown < 0.1f);
     if (m_countDown <= 0)
         PanelTools::SetActive(m_ImgCountDownBg, false);
-}
-
-void FullSelfAdsPanel::BtnClick(const std::string& btnName) {
-    auto open = [](const SelfAdPtr& ad) {
-        Tools::SdkTools::Download(ad ? ad->Pacakge() : std::string());
-    };
-    if (btnName == BtnSelfAd) {
-        Report(Ad::AdState::OnAdClick);
-        open(m_IconSelfAd2);
-    } else if (btnName == BtnGame1) {
-        Report(Ad::AdState::OnAdClick);
-        open(m_ImageSelfAd1);
-    } else if (btnName == BtnGame2) {
-        Report(Ad::AdState::OnAdClick);
-        open(m_ImageSelfAd2);
-    }
 }
 
 }  // namespace QorinSDK::SelfAds

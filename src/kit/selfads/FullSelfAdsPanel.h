@@ -5,23 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "kit/ad/AdState.h"
-#include "kit/selfads/SelfAd.h"
-#include "platform/core/Component.h"
-#include "platform/ui/UI.h"
+#include "kit/selfads/TwoGamePanel.h"
 
 namespace QorinSDK::SelfAds {
 
-class FullSelfAdsPanel : public engine::Component {
+class FullSelfAdsPanel : public TwoGamePanel {
   public:
-    using ActionAdState = Ad::ActionAdState;
-    using GetSelfAd = std::function<SelfAdPtr()>;
-    static constexpr const char* BtnSelfAd = "BtnSelfAd";
-    static constexpr const char* BtnGame1Path = "ImgBg/BtnGame1";
-    static constexpr const char* BtnGame2Path = "ImgBg/BtnGame2";
-    static constexpr const char* BtnClosePath = "BtnClose";
-    static constexpr const char* BtnGame1 = "BtnGame1";
-    static constexpr const char* BtnGame2 = "BtnGame2";
     static constexpr const char* BtnCountDown = "BtnCountDown";
 
     // The rewarded countdown for a draw r of 0..99.
@@ -34,18 +23,12 @@ class FullSelfAdsPanel : public engine::Component {
     void ShowFullSelfAd(ActionAdState actionAdState, GetSelfAd getSelfAd, float refreshTime);
     void ShowRewardSelfAd(ActionAdState actionAdState, std::function<void()> reward,
                           GetSelfAd getSelfAd, float refreshTime);
-    void ShowFullSelfAd(const SelfAdPtr& selfAd1, const SelfAdPtr& selfAd2);
-    void ShowSelfAd(GetSelfAd getSelfAd);
-    engine::Task WaitTimeShowNextSelfAd(GetSelfAd getSelfAd);
-    void BtnClick(const std::string& btnName);
+    void ShowFullSelfAd(const SelfAdPtr& selfAd1, const SelfAdPtr& selfAd2) {
+        ShowGamePictures(selfAd1, selfAd2);
+    }
+    void BtnClick(const std::string& btnName) { OpenClickedGame(btnName); }
     void CountDown();
 
-    engine::Button* m_BtnSelfAd = nullptr;
-    engine::Image* m_BtnSelfAdImage = nullptr;
-    engine::Button* m_BtnGame1 = nullptr;
-    engine::Image* m_BtnGame1Image = nullptr;
-    engine::Button* m_BtnGame2 = nullptr;
-    engine::Image* m_BtnGame2Image = nullptr;
     engine::Image* m_ImgCountDownBg = nullptr;
     engine::Image* m_ImgCountDown = nullptr;
     engine::Text* m_TxtCountDown = nullptr;
@@ -57,18 +40,10 @@ class FullSelfAdsPanel : public engine::Component {
     float m_MaxCountDown = 5;
     float m_countDown = 5;
     std::function<void()> m_Reward;
-    ActionAdState m_ActionAdState;
-    SelfAdPtr m_ImageSelfAd1, m_ImageSelfAd2, m_IconSelfAd2;
     float preTimeScale = 1;
-    float waitForSecondsRealtime = 10;
 
   private:
-    void Report(Ad::AdState s) {
-        if (m_ActionAdState)
-            m_ActionAdState(s);
-    }
     bool ConfirmVisible() const;
-    engine::TaskHandle rotation_;
     bool awoken_ = false;
     // The game's time scale is held at 0 (and saved in preTimeScale) from a rewarded show to
     // the next Hide, whatever is shown in between: a plain show over a rewarded one clears the
