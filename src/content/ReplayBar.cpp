@@ -11,6 +11,13 @@ namespace gu = garageui;
 // Above the race's screens and the loading cover, under the kit's dialogs.
 constexpr int kReplayOrder = 900;
 constexpr float kButtonHeight = 48;
+// The replay's column: from the top edge, its width, the status line's height (two lines), the
+// gap between rows and the padding inside the bar's plate.
+constexpr float kColumnTop = 196;
+constexpr float kColumnWidth = 280;
+constexpr float kStatusHeight = 64;
+constexpr float kRowGap = 8;
+constexpr float kPad = 12;
 
 // Breaks `text` into lines of at most `width` characters at spaces.
 std::string Wrapped(const std::string& text, size_t width) {
@@ -43,36 +50,37 @@ ReplayBar BuildReplayBar() {
     engine::Transform& root = bar.canvas->transform();
     gu::Blocker("ReplayBlocker", root, {0, 0, 0, 0});
 
+    // A column down the left edge, under the score and its streak badge: there the race keeps
+    // nothing in any control layout, and the pause and game-over windows (the crash banner on
+    // top, the offer and the results in the middle) leave it free.
     engine::Image* plate = engine::ui::CreateImage(
-        "ReplayStatusPlate", root, gu::At({0.5f, 1}, {0, -theme::kMargin}, {420, 44}), nullptr,
+        "ReplayStatusPlate", root,
+        gu::At({0, 1}, {theme::kMargin, -kColumnTop}, {kColumnWidth, kStatusHeight}), nullptr,
         theme::kHudPlate);
     plate->raycastTarget = false;
     bar.status = gu::Label("txtReplayStatus", plate->transform(), engine::ui::Placement::Stretch(),
                            "REPLAY 1x", theme::kFontBody, theme::kText, true);
 
-    const float widths[] = {110, 80, 80, 80, 80, 120};
-    float total = theme::kGap * 5;
-    for (float w : widths)
-        total += w;
-    engine::Image* strip =
-        engine::ui::CreateImage("ReplayBarPlate", root,
-                                gu::At({0.5f, 1}, {0, -theme::kMargin - 44 - 8},
-                                       {total + 2 * theme::kGap, kButtonHeight + 24}),
-                                nullptr, theme::kHudPlate);
-    float x = -total / 2;
-    auto next = [&](int i) {
-        const float w = widths[i];
-        const gu::Placement at = gu::At({0.5f, 0.5f}, {x + w / 2, 0}, {w, kButtonHeight});
-        x += w + theme::kGap;
-        return at;
-    };
-    bar.pause = gu::MakeButton(kReplayPauseName, strip->transform(), next(0), "PAUSE",
+    const float inner = kColumnWidth - 2 * kPad;
+    engine::Image* strip = engine::ui::CreateImage(
+        "ReplayBarPlate", root,
+        gu::At({0, 1}, {theme::kMargin, -kColumnTop - kStatusHeight - kRowGap},
+               {kColumnWidth, 3 * kButtonHeight + 2 * kRowGap + 2 * kPad}),
+        nullptr, theme::kHudPlate);
+    engine::Transform& column = strip->transform();
+    auto row = [](int i) { return -kPad - static_cast<float>(i) * (kButtonHeight + kRowGap); };
+    bar.pause = gu::MakeButton(kReplayPauseName, column,
+                               gu::At({0.5f, 1}, {0, row(0)}, {inner, kButtonHeight}), "PAUSE",
                                theme::kAccent, theme::kFontBody);
+    const float speedWidth = (inner - 3 * kRowGap) / 4;
     for (int i = 0; i < 4; ++i)
         bar.speeds[static_cast<size_t>(i)] = gu::MakeButton(
-            ReplaySpeedName(i), strip->transform(), next(i + 1),
-            kReplaySpeedLabels[static_cast<size_t>(i)], theme::kSecondary, theme::kFontBody);
-    bar.camera = gu::MakeButton(kReplayCameraName, strip->transform(), next(5), "CAMERA",
+            ReplaySpeedName(i), column,
+            gu::At({0, 1}, {kPad + static_cast<float>(i) * (speedWidth + kRowGap), row(1)},
+                   {speedWidth, kButtonHeight}),
+            kReplaySpeedLabels[static_cast<size_t>(i)], theme::kSecondary, theme::kFontCaption);
+    bar.camera = gu::MakeButton(kReplayCameraName, column,
+                                gu::At({0.5f, 1}, {0, row(2)}, {inner, kButtonHeight}), "CAMERA",
                                 theme::kSecondary, theme::kFontBody);
     return bar;
 }

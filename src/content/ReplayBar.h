@@ -1,7 +1,8 @@
 #pragma once
 // The controls over a replay playing in the window: a blocker that keeps the pointer off the
-// race's own controls, a status line along the top ("REPLAY 1x", "PAUSED", where the replay
-// ended) and under it a bar with pause, the four speeds and the camera. The window's
+// race's own controls, a status line ("REPLAY 1x", "PAUSED", where the replay ended) and under
+// it a bar with pause, the four speeds and the camera, in a column down the left edge that
+// keeps clear of the HUD, the mirror, the pause window and the game-over screen. The window's
 // replay player (app/common/ReplayWindow) answers them.
 
 #include <array>

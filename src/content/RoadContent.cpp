@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/RoadLayout.h"
+#include "content/RoadSurface.h"
 #include "content/Scenery.h"
 #include "content/TrafficParts.h"
 #include "platform/audio/Audio.h"
@@ -30,61 +31,16 @@
 namespace content {
 namespace {
 
-using engine::Color;
 using engine::Vector3;
 using namespace content::road;
 
-struct MapLook {
-    Color asphalt, line, barrier, verge;
-};
-
-MapLook LookOf(int mapId) {
-    switch (mapId) {
-        case 1:  // desert
-            return {{0.33f, 0.31f, 0.30f},
-                    {0.95f, 0.85f, 0.3f},
-                    {0.8f, 0.45f, 0.2f},
-                    {0.85f, 0.72f, 0.45f}};
-        case 2:  // night city
-            return {{0.12f, 0.12f, 0.15f},
-                    {0.9f, 0.9f, 0.95f},
-                    {0.3f, 0.3f, 0.4f},
-                    {0.2f, 0.22f, 0.28f}};
-        default:  // countryside
-            return {{0.25f, 0.25f, 0.27f},
-                    {0.95f, 0.95f, 0.95f},
-                    {0.75f, 0.75f, 0.78f},
-                    {0.30f, 0.55f, 0.25f}};
-    }
-}
-
-void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId, int index) {
-    const std::string suffix = std::to_string(mapId);
-    auto asphalt = parts::SharedMaterial("RoadAsphalt" + suffix, look.asphalt);
-    auto line = parts::SharedMaterial("RoadLine" + suffix, look.line);
-    auto barrier = parts::SharedMaterial("RoadBarrier" + suffix, look.barrier);
-    auto verge = parts::SharedMaterial("RoadVerge" + suffix, look.verge);
+void BuildSegment(engine::GameObject& segment, int mapId, int index) {
     engine::Transform& t = segment.transform();
     const float mid = kSegmentLength * 0.5f;
 
-    parts::AddBox(t, "Surface", {kHalfWidth * 2, 0.1f, kSegmentLength}, {0, -0.05f, mid}, asphalt);
-    auto verges = std::make_shared<engine::Mesh>();
-    for (float side : {-1.0f, 1.0f})
-        parts::AppendBox(*verges, {5, 0.1f, kSegmentLength},
-                         {side * (kHalfWidth + 2.5f), -0.08f, mid});
-    parts::AddMesh(t, "Verges", verges, verge);
-    // Dashed lines between the lanes: 4 units of paint every 10, one mesh.
-    auto lines = std::make_shared<engine::Mesh>();
-    for (int gap = 0; gap < 3; ++gap) {
-        const float x = (kLanes[gap] + kLanes[gap + 1]) * 0.5f;
-        for (float z = 3; z < kSegmentLength; z += 10)
-            parts::AppendBox(*lines, {0.15f, 0.02f, 4}, {x, 0.01f, z});
-    }
-    // Solid edge lines mark the shoulders in front of the barriers.
-    for (float side : {-1.0f, 1.0f})
-        parts::AppendBox(*lines, {0.2f, 0.02f, kSegmentLength},
-                         {side * (kHalfWidth - 0.45f), 0.01f, mid});
-    parts::AddMesh(t, "Lines", lines, line);
+    // What shows of the road (asphalt, lines, verges, the barriers' faces) is one shared mesh.
+    parts::AddMesh(t, "RoadSurface", RoadSegmentMesh(mapId),
+                   parts::SharedMaterial("RoadSurface", {1, 1, 1}));
     // Barriers on both sides, tagged "Wall", solid.
     for (float side : {-1.0f, 1.0f}) {
         engine::GameObject* wall =
@@ -93,10 +49,6 @@ void BuildSegment(engine::GameObject& segment, const MapLook& look, int mapId, i
         wall->tag(std::string(Tag::Wall));
         parts::AddBoxCollider(*wall, {kWallThickness, kWallHeight, kSegmentLength},
                               {0, kWallHeight * 0.5f, 0}, false);
-        wall->AddComponent<engine::MeshRenderer>(
-            parts::BoxMesh({kWallThickness, kWallHeight, kSegmentLength},
-                           {0, kWallHeight * 0.5f, 0}),
-            barrier);
     }
     // The marker that moves this segment to the front once the player is half a segment past
     // its end, so road always remains behind the car. It spans far beyond the barriers (a car
@@ -125,7 +77,6 @@ RoadBuild BuildRoad(engine::Transform* sceneRoot, int mapId) {
     RoadBuild out;
     out.laneWidth = kLaneWidth;
     out.playerStart = Vector3(kLanes[static_cast<int>(Way::Three)], 0, 0);
-    const MapLook look = LookOf(mapId);
 
     engine::GameObject* root = engine::GameObject::Create("Road", sceneRoot);
     out.root = root;
@@ -138,7 +89,7 @@ RoadBuild BuildRoad(engine::Transform* sceneRoot, int mapId) {
     for (int i = 0; i < kSegments; ++i) {
         engine::GameObject* segment = parts::AddChild(
             ring->transform(), "Segment" + std::to_string(i), {0, 0, kStartZ + i * kSegmentLength});
-        BuildSegment(*segment, look, mapId, i);
+        BuildSegment(*segment, mapId, i);
         setting->roads.push_back(segment);
     }
 

@@ -6,6 +6,7 @@
 #include "content/MeshBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/desktop/SceneRenderer.h"
 #include "platform/render/RenderSettings.h"
 
 namespace desktoptest {
@@ -203,6 +204,42 @@ TEST_F(RenderTest, OneSidedMeshesShowOnlyTheFaceTheyTurnToTheCamera) {
         camera->mirrorImage = c.mirror;
         EXPECT_EQ(IsReddish(At(DrawFrame(), 0.5f, 0.5f)), c.seen);
         engine::Destroy(wall);
+        engine::Destroy(&camera->gameObject());
+        DrawFrame();
+    }
+}
+
+// A roadside stretch reaches far to either side, so a sphere round it reaches behind the
+// camera: it is culled when all of it lies behind the camera or off to one side, and drawn
+// while any of it is in view.
+TEST_F(RenderTest, WideGroundOutOfViewIsNotDrawn) {
+    struct Case {
+        const char* name;
+        float z0, z1;  // the stretch's extent along the view
+        float x0, x1;  // and across it
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", 20, 120, -260, 260, true},
+        {"just behind", -110, -10, -260, 260, false},
+        {"behind, reaching to the camera's side", -100, -1, -260, 260, false},
+        {"around the camera", -50, 50, -260, 260, true},
+        {"far off to the right", 0, 100, 600, 900, false},
+    };
+    OpenFrontend();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content::MeshBuilder b("Ground");
+        b.Quad({c.x0, -1, c.z0}, {c.x1, -1, c.z0}, {c.x1, -1, c.z1}, {c.x0, -1, c.z1},
+               {0.3f, 0.6f, 0.2f}, {0, -10, 0});
+        GameObject* ground = GameObject::Create("Ground");
+        ground->AddComponent<MeshRenderer>(b.Finish(), std::make_shared<Material>("Ground"));
+        Camera* camera = MakeCamera("Camera", {0, 1.5f, 0}, {0, 0, 0});
+        DrawFrame();
+        const auto& stats = frontend_->renderer().stats();
+        EXPECT_EQ(stats.drawCalls, c.drawn ? 1 : 0);
+        EXPECT_EQ(stats.culled, c.drawn ? 0 : 1);
+        engine::Destroy(ground);
         engine::Destroy(&camera->gameObject());
         DrawFrame();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/CarModelParts.h"
+#include "content/ReplayBar.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UIDrawList.h"
@@ -154,6 +155,76 @@ TEST_P(HudLayoutTest, TheRaceWindowsAreNotCrowded) {
         ASSERT_FALSE(items.empty()) << page.state;
         for (const std::string& pair : Overlaps(items))
             ADD_FAILURE() << page.state << ": " << pair << " overlap";
+    }
+}
+
+// A replay's status line and bar (the window's replay player puts them over the race) keep
+// clear of what the race shows in every state a replay passes through: the HUD in each control
+// layout with the clock up, the mirror, the pause window and the game-over screen's banner and
+// windows.
+TEST_P(HudLayoutTest, TheReplayControlsKeepClearOfTheRaceInEveryState) {
+    LoadRace(0, Map::Type::Timer);
+    GameInfoViewPresenter& info = *GameInfoViewPresenter::Instance;
+    info.ShowOrHideHighSpeed(true);
+    info.imgTime->gameObject().SetActive(true);
+    info.UpdateScore(5);
+    const content::ReplayBar bar = content::BuildReplayBar();
+    ASSERT_NE(bar.canvas, nullptr);
+    OverViewPresenter& over = *OverViewPresenter::Instance;
+    PauseViewPresenter& pause = *PauseViewPresenter::Instance;
+    auto rectOf = [](engine::Component* c) {
+        return c->GetComponent<engine::RectTransform>()->screenRect();
+    };
+    struct State {
+        std::string name;
+        std::function<void()> show;
+        std::function<void(std::vector<Item>&)> shown;
+    };
+    auto hud = [&](std::vector<Item>& items) {
+        HudItems(*info.UIGameObject, items);
+        HudItems(*Hud().UIGameObject, items);
+    };
+    std::vector<State> states;
+    for (int scheme : {0, 1, 2})
+        states.push_back({"race, layout " + std::to_string(scheme),
+                          [&, scheme] { Input().SwitchController(scheme); }, hud});
+    states.push_back({"pause", [&] { pause.ShowPanel(); },
+                      [&](std::vector<Item>& items) {
+                          items.push_back({"imgPause", rectOf(pause.imgPause)});
+                      }});
+    auto overItems = [&](std::vector<Item>& items) {
+        items.push_back({"imgBroken", rectOf(over.imgBroken)});
+        for (engine::Image* window : {over.imgCrashed, over.imgOver})
+            if (window->gameObject().activeInHierarchy())
+                items.push_back({window->gameObject().name(), rectOf(window)});
+    };
+    states.push_back({"continue offer",
+                      [&] {
+                          pause.ResumeGame();
+                          over.Show();
+                      },
+                      overItems});
+    states.push_back({"results", [&] { over.btnCancelActive(); }, overItems});
+    for (const State& state : states) {
+        state.show();
+        Step();
+        std::vector<Item> replay, race;
+        WindowItems(bar.canvas->gameObject(), replay);
+        state.shown(race);
+        race.push_back({"mirror", Mirror()});
+        ASSERT_GT(replay.size(), 6u) << state.name;
+        ASSERT_FALSE(race.empty()) << state.name;
+        for (const Item& mine : replay) {
+            for (const Item& theirs : race)
+                EXPECT_FALSE(Overlap(mine.rect, theirs.rect))
+                    << state.name << ": the replay's " << mine.name << " covers " << theirs.name;
+            EXPECT_TRUE(mine.rect.x >= -0.5f && mine.rect.y >= -0.5f &&
+                        mine.rect.x + mine.rect.w <= GetParam().x + 0.5f &&
+                        mine.rect.y + mine.rect.h <= GetParam().y + 0.5f)
+                << state.name << ": the replay's " << mine.name << " leaves the screen";
+        }
+        for (const std::string& pair : Overlaps(replay))
+            ADD_FAILURE() << state.name << ": the replay's " << pair << " overlap";
     }
 }
 

@@ -91,6 +91,62 @@ TEST_P(SceneryTest, SceneryTrianglesAreWoundOutOfTheFacesTheyShow) {
     }
 }
 
+// A segment's road (asphalt, lines, verges, the barriers' faces) is one mesh and one draw call,
+// the same mesh on every segment, and it shows every face a driver sees: the asphalt across its
+// width and along the whole segment, the barriers up to their height on both sides.
+TEST_P(SceneryTest, EachSegmentDrawsItsRoadAsOneSharedOneSidedMesh) {
+    using namespace content::road;
+    content::RoadBuild road = content::BuildRoad(nullptr, GetParam());
+    const auto& segments = road.roadSetting->roads;
+    engine::MeshPtr shared;
+    for (engine::GameObject* segment : segments) {
+        std::vector<engine::MeshPtr> roadMeshes;
+        for (auto* r : segment->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (r->gameObject().name().rfind("Scenery", 0) != 0)
+                roadMeshes.push_back(r->mesh);
+        ASSERT_EQ(roadMeshes.size(), 1u) << "one road draw per segment";
+        engine::MeshPtr mesh = roadMeshes.front();
+        if (!shared)
+            shared = mesh;
+        EXPECT_EQ(mesh, shared) << "segments share the road mesh";
+        EXPECT_TRUE(mesh->backFacesHidden);
+        EXPECT_EQ(mesh->colors.size(), mesh->positions.size());
+        // The asphalt's top at road height covers the road across and along the segment.
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (size_t i = 0; i < mesh->positions.size(); ++i) {
+            const Vector3 p = mesh->positions[i];
+            if (std::abs(p.y) < 1e-4f && mesh->normals[i].y > 0.99f) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+            }
+        }
+        EXPECT_LE(x0, -kHalfWidth);
+        EXPECT_GE(x1, kHalfWidth);
+        EXPECT_LE(z0, 0.0f);
+        EXPECT_GE(z1, kSegmentLength);
+        // Each barrier shows its side toward the road, from the ground to its top.
+        for (float side : {-1.0f, 1.0f}) {
+            float top = -1;
+            for (size_t i = 0; i < mesh->positions.size(); ++i)
+                if (mesh->normals[i].x * side < -0.99f && mesh->positions[i].x * side > kHalfWidth)
+                    top = std::max(top, mesh->positions[i].y);
+            EXPECT_FLOAT_EQ(top, kWallHeight) << "barrier on side " << side;
+        }
+        Vector3 lo, hi;
+        mesh->Bounds(lo, hi);
+        EXPECT_GE(lo.z, -0.01f);
+        EXPECT_LE(hi.z, kSegmentLength + 0.01f);
+        // Wound out of the faces they show, so culling the back faces loses nothing.
+        for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+            const std::uint32_t a = mesh->indices[t], b = mesh->indices[t + 1],
+                                c = mesh->indices[t + 2];
+            const Vector3 n = Vector3::Cross(mesh->positions[b] - mesh->positions[a],
+                                             mesh->positions[c] - mesh->positions[a]);
+            ASSERT_GT(Vector3::Dot(n, mesh->normals[a]), 0) << "triangle " << t / 3;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, SceneryTest, ::testing::Values(0, 1, 2));
 
 TEST(MeshBuilderTest, OnlyRoadsideMeshesOfOneSidedFacesLetTheRendererSkipBackFaces) {

@@ -96,7 +96,7 @@ void ReplayWindow::ShowStatus() {
         return;
     std::string text;
     if (ended_ && endedEarly_)
-        text = "THE FILE IS CUT SHORT: THE REPLAY ENDS HERE";
+        text = "THE FILE IS CUT SHORT:\nTHE REPLAY ENDS HERE";
     else if (ended_)
         text = "END OF THE REPLAY";
     else if (paused_)

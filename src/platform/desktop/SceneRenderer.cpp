@@ -58,9 +58,29 @@ float MaxScale(const Mat4& m) {
     return std::max({len(0), len(1), len(2)});
 }
 
+// Half extents along the world axes of a box with half extents `e` under `m`.
+Vector3 WorldExtent(const Mat4& m, Vector3 e) {
+    auto row = [&](int r) {
+        return std::fabs(m.at(r, 0)) * e.x + std::fabs(m.at(r, 1)) * e.y +
+               std::fabs(m.at(r, 2)) * e.z;
+    };
+    return {row(0), row(1), row(2)};
+}
+
 struct Plane {
     float a, b, c, d;
 };
+
+// Whether a box (centre, half extents) or the sphere around it lies wholly outside a plane.
+// The box is the tighter test for long, flat things (a road segment's roadside reaches far to
+// either side, so its sphere reaches behind the camera); the sphere for boxes turned across
+// the world axes.
+bool Outside(const Plane& p, Vector3 center, Vector3 extent, float radius) {
+    const float distance = p.a * center.x + p.b * center.y + p.c * center.z + p.d;
+    const float reach =
+        std::fabs(p.a) * extent.x + std::fabs(p.b) * extent.y + std::fabs(p.c) * extent.z;
+    return distance < -std::min(reach, radius);
+}
 
 // Frustum planes of a view-projection matrix (Gribb-Hartmann), normalised.
 void FrustumPlanes(const Mat4& vp, Plane out[6]) {
@@ -236,7 +256,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& mesh) {
     gm.indexCount = static_cast<int>(safe.size());
     gm.backFacesHidden = m.backFacesHidden;
     gm.center = (lo + hi) * 0.5f;
-    gm.radius = ((hi - lo) * 0.5f).magnitude();
+    gm.extent = (hi - lo) * 0.5f;
+    gm.radius = gm.extent.magnitude();
     return gm.indexCount > 0 ? &gm : nullptr;
 }
 
@@ -261,6 +282,7 @@ void SceneRenderer::Collect() {
                 item.model = WorldMatrix(go->transform());
                 NormalMatrix(item.model, item.normal);
                 item.center = item.model.TransformPoint(gm->center);
+                item.extent = WorldExtent(item.model, gm->extent);
                 item.radius = gm->radius * MaxScale(item.model);
                 MaterialPtr mat = mr->sharedMaterial();
                 item.diffuse = mat ? mat->color() : Color::white();
@@ -428,8 +450,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
     for (Item& item : items_) {
         bool visible = true;
         for (const Plane& p : planes)
-            if (p.a * item.center.x + p.b * item.center.y + p.c * item.center.z + p.d <
-                -item.radius) {
+            if (Outside(p, item.center, item.extent, item.radius)) {
                 visible = false;
                 break;
             }

@@ -41,16 +41,18 @@ class SceneRenderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         bool backFacesHidden = false;
-        Vector3 center;  // bounding sphere in mesh space
-        float radius = 0;
+        Vector3 center;  // bounding box (centre and half extents) in mesh space
+        Vector3 extent;
+        float radius = 0;  // of the sphere around that box
         long long lastUsedFrame = 0;
     };
     struct Item {
         const GpuMesh* mesh;
         Mat4 model;
         float normal[9];
-        Vector3 center;  // world bounding sphere
-        float radius;
+        Vector3 center;  // world bounding box: centre, half extents along the world axes
+        Vector3 extent;
+        float radius;  // world bounding sphere around the same centre
         Color diffuse;
         Color emission;
         float sortKey;
