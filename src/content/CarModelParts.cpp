@@ -201,8 +201,9 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     mirrorCam->viewportW = kMirrorViewport[2];
     mirrorCam->viewportH = kMirrorViewport[3];
     mirrorCam->mirrorImage = true;
-    // The camera sits in the cabin; its near plane clips the car's own back half away.
-    mirrorCam->nearClip = 3.0f;
+    // The camera sits in the cabin; its near plane, just past the rear bumper, clips the car's
+    // own back half away and leaves the boost flame behind it in view.
+    mirrorCam->nearClip = front + 0.35f;
     mirrorCam->depth = 1;
     mirror.SetActive(false);
     car->backCamera = &mirror;

@@ -174,6 +174,16 @@ TEST_F(RaceTest, TheBoostFlameIsATaperedPlumeRoundAHotCoreThatFlickers) {
         EXPECT_LT(tip.z, bodyRear - 1.0f) << "the flame sticks out behind the car";
     }
     EXPECT_GT(lengths.size(), 10u) << "its length flickers";
+    // The rear-view mirror (the cockpit's view of it) sees past the car's own body to most of
+    // the flame: its near plane lies between the rear bumper and the flame's middle.
+    const engine::Transform& mirror = Car()->backCamera->transform();
+    const float nearPlane = Car()->backCamera->GetComponent<engine::Camera>()->nearClip;
+    const float toBumper = mirror.localPosition().z - bodyRear;
+    const float toFlameMiddle =
+        mirror.localPosition().z -
+        Car()->transform().InverseTransformPoint(plume->TransformPoint({0, 0, -0.5f})).z;
+    EXPECT_GT(nearPlane, toBumper);
+    EXPECT_LT(nearPlane, toFlameMiddle);
 }
 
 // On the night map the head lamps throw a soft blended patch of light on the road ahead of the
