@@ -362,7 +362,7 @@ CarBodyMeshes BuildMotorbike(float length) {
             tail.Finish(),  brake.Finish(),  flash.Finish()};
 }
 
-void AddWheel(MeshBuilder& m, Vector3 c, float radius, float width, float side) {
+void AddWheel(MeshBuilder& m, Vector3 c, float radius, float width, float side, float turn) {
     if (radius <= 0 || width <= 0)
         return;
     constexpr int kSides = 12;
@@ -389,8 +389,8 @@ void AddWheel(MeshBuilder& m, Vector3 c, float radius, float width, float side) 
     const float face = outer + side * 0.004f;
     const float hub = radius * 0.18f, lip = radius * 0.62f;
     for (int i = 0; i < kSpokes; ++i) {
-        const float a0 = 2 * pi * static_cast<float>(i) / kSpokes;
-        const float a1 = 2 * pi * static_cast<float>(i + 1) / kSpokes;
+        const float a0 = 2 * pi * static_cast<float>(i) / kSpokes + turn;
+        const float a1 = 2 * pi * static_cast<float>(i + 1) / kSpokes + turn;
         const float spoke = (a1 - a0) * 0.28f;
         const float am = (a0 + a1) * 0.5f;
         const Vector3 back{inner, 0, 0};
@@ -494,7 +494,16 @@ const engine::MaterialPtr& FlashLampMaterial() {
     return m;
 }
 
+namespace {
+bool lampsAtNight = false;
+}
+
+bool CarLampsLightTheNight() {
+    return lampsAtNight;
+}
+
 void SetCarLampGlow(bool night) {
+    lampsAtNight = night;
     HeadLampMaterial()->emission(night ? kHeadGlowNight : kHeadGlowDay);
     TailLampMaterial()->emission(night ? kTailGlowNight : kTailGlowDay);
 }

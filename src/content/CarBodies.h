@@ -75,7 +75,9 @@ struct WheelPlacement {
 WheelPlacement WheelsOf(const CarBodyRecipe& recipe);
 
 // A tyre with its rim and spokes, in place in `mesh`; `side` +1 puts the rim on the +x face.
-void AddWheel(MeshBuilder& mesh, engine::Vector3 center, float radius, float width, float side);
+// `turn` (radians) turns the rim about the axle the way a wheel rolling forward turns.
+void AddWheel(MeshBuilder& mesh, engine::Vector3 center, float radius, float width, float side,
+              float turn = 0);
 // One such wheel of radius 1 and width 1 about the origin, rim on +x: scale it by (width,
 // radius, radius) and mirror x for the left side. Shared by every car.
 const engine::MeshPtr& WheelMesh();
@@ -97,5 +99,7 @@ const engine::MaterialPtr& BrakeLampMaterial();
 const engine::MaterialPtr& FlashLampMaterial();
 // How strongly the head and tail lamps glow: brighter on a night map than by day.
 void SetCarLampGlow(bool night);
+// Whether they glow for the night now (the head lamps then light the road ahead).
+bool CarLampsLightTheNight();
 
 }  // namespace content

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "content/BoostFlame.h"
+#include "content/HeadBeam.h"
 #include "content/RoadContent.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
@@ -30,10 +32,6 @@ engine::MaterialPtr SharedMaterial(const char* name, Color diffuse, Color emissi
     return m;
 }
 
-const engine::MaterialPtr& FlameGlow() {
-    static const auto m = SharedMaterial("RaceCarFlame", {0.2f, 0.5f, 1, 1}, {0.3f, 0.6f, 1, 1});
-    return m;
-}
 const engine::MaterialPtr& Dark() {
     static const auto m = SharedMaterial("RaceCarTrim", {0.15f, 0.15f, 0.15f, 1}, Color::black());
     return m;
@@ -138,11 +136,10 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     GameObject& rear = MeshPart(bt, "RearLight", meshes.brakeLamps, BrakeLampMaterial());
     rear.SetActive(false);
     car->rearLight = &rear;
-    GameObject& flame = Box(bt, "Flame", {0.25f, 0.25f, 0.8f},
-                            {moto ? 0.0f : width * 0.3f, 0.45f, -front - 0.45f}, FlameGlow());
-    flame.AddComponent<FlameFlicker>();
-    flame.SetActive(false);
-    car->flame = &flame;
+    // The boost flame, long enough to show in the mirror from the cockpit.
+    car->flame =
+        &AddBoostFlame(bt, {moto ? 0.0f : width * 0.3f, moto ? 0.5f : 0.42f, -front + 0.05f},
+                       moto ? 0.11f : 0.14f, moto ? 1.3f : 1.6f);
     Node(bt, "FollowPos", {0, 1.2f, 0});
     // The driver's eyes (the cockpit camera), behind the windscreen under the roof.
     const Vector3 eye = moto ? Vector3{0, 1.6f, -0.2f} : DriverEye(look);
@@ -192,6 +189,7 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
         spin->wheels.push_back(&wheel.transform());
     }
     car->shadow = &AddShadowBlob(root.transform(), width, length)->transform();
+    AddHeadBeam(root, front - 0.2f, moto ? 1.4f : width * 1.1f, moto ? 11.0f : 13.0f);
 
     // Rear-view mirror: a strip at the top centre of the screen looking backwards, between the
     // score on the left and the buttons on the right, above the clock.
@@ -203,8 +201,9 @@ void BuildRaceCarParts(const CarShape& shape, GameObject& root) {
     mirrorCam->viewportW = kMirrorViewport[2];
     mirrorCam->viewportH = kMirrorViewport[3];
     mirrorCam->mirrorImage = true;
-    // The camera sits in the cabin; its near plane clips the car's own back half away.
-    mirrorCam->nearClip = 3.0f;
+    // The camera sits in the cabin; its near plane, just past the rear bumper, clips the car's
+    // own back half away and leaves the boost flame behind it in view.
+    mirrorCam->nearClip = front + 0.35f;
     mirrorCam->depth = 1;
     mirror.SetActive(false);
     car->backCamera = &mirror;

@@ -126,6 +126,7 @@ void BuildPolice(engine::GameObject& root) {
     police->RedLight = AddBeacon(bt, "RedLight", 0.3f, red);
     police->Wheel1 = AddAxle(t, "Wheel1", kLength * 0.5f - 0.9f);
     police->Wheel2 = AddAxle(t, "Wheel2", -kLength * 0.5f + 0.9f);
+    police->wheelRadius = WheelsOf(PoliceLook()).y;
     AddShadowBlob(t, kWidth, kLength);
     police->angle = 8.0f;
     police->angleSpeed = 4.0f;

@@ -3,14 +3,16 @@
 // indicators and a soft shadow. The cars have the shaped bodies of content/CarBodies.
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/CarBodies.h"
 #include "content/MeshBuilder.h"
-
 #include "content/RoadContent.h"
 #include "content/TrafficParts.h"
+#include "content/TrafficWheels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
@@ -73,8 +75,32 @@ void AddSensor(engine::Transform& root, const char* name, Vector3 size, Vector3 
 // What a traffic model looks like, one mesh per material. Built once per model and shared by
 // every car of the pool.
 struct TrafficMeshes {
-    engine::MeshPtr paint, trim, headLamps, tailLamps, brakeLamps;
+    engine::MeshPtr paint;
+    TrimTurns trims;  // the trim with its wheels, the rims at each bake's turn
+    engine::MeshPtr headLamps, tailLamps, brakeLamps;
+    float wheelRadius;
 };
+// Where a model's wheels sit; `side` -1 for the left ones.
+struct WheelAt {
+    Vector3 center;
+    float side;
+};
+
+// The trim without its wheels, finished with them once per turn of the rims.
+TrimTurns WithWheels(const engine::Mesh& trim, std::span<const WheelAt> wheels, float radius,
+                     float width) {
+    TrimTurns out;
+    for (int k = 0; k < kTrimTurns; ++k) {
+        const float turn = kSpokePitchDegrees * engine::Mathf::Deg2Rad * static_cast<float>(k) /
+                           static_cast<float>(kTrimTurns);
+        MeshBuilder baked("TrafficTrim");
+        baked.Append(trim);
+        for (const WheelAt& w : wheels)
+            AddWheel(baked, w.center, radius, width, w.side, turn);
+        out[static_cast<size_t>(k)] = baked.Finish();
+    }
+    return out;
+}
 TrafficMeshes LargeVehicleMeshes(const TrafficModel& m);
 
 // The shaped body of a traffic car: saloon, hatchback, coupe, taxi or pickup.
@@ -112,13 +138,14 @@ CarBodyRecipe TrafficLook(const TrafficModel& m) {
 TrafficMeshes CarMeshes(const TrafficModel& m) {
     const CarBodyRecipe look = TrafficLook(m);
     const CarBodyMeshes body = BuildCarBody(look);
-    MeshBuilder trim("TrafficTrim");
-    trim.Append(*body.detail);
     const WheelPlacement wp = WheelsOf(look);
+    std::vector<WheelAt> wheels;
     for (float side : {-1.0f, 1.0f})
         for (float z : {wp.zFront, wp.zRear})
-            AddWheel(trim, {side * wp.x, wp.y, z}, wp.y, look.wheelWidth, side);
-    return {body.paint, trim.Finish(), body.headLamps, body.tailLamps, body.brakeLamps};
+            wheels.push_back({{side * wp.x, wp.y, z}, side});
+    return {body.paint,      WithWheels(*body.detail, wheels, wp.y, look.wheelWidth),
+            body.headLamps,  body.tailLamps,
+            body.brakeLamps, wp.y};
 }
 
 const TrafficMeshes& MeshesOf(const TrafficModel& m) {
@@ -155,7 +182,11 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     const TrafficMeshes& look = MeshesOf(m);
     engine::GameObject* model = parts::AddMesh(t, "Model", look.paint, paint);
     engine::Transform& mt = model->transform();
-    parts::AddMesh(mt, "Trim", look.trim, CarDetailMaterial());
+    engine::GameObject* trim = parts::AddMesh(mt, "Trim", look.trims[0], CarDetailMaterial());
+    auto* wheels = root.AddComponent<TrafficWheels>();
+    wheels->trim = trim->GetComponent<engine::MeshRenderer>();
+    wheels->turns = &look.trims;
+    wheels->radius = look.wheelRadius;
     parts::AddMesh(mt, "HeadLamps", look.headLamps, HeadLampMaterial());
     parts::AddMesh(mt, "TailLamps", look.tailLamps, TailLampMaterial());
     engine::GameObject* red = parts::AddMesh(t, "BrakeLight", look.brakeLamps, BrakeLampMaterial());
@@ -267,14 +298,17 @@ TrafficMeshes LargeVehicleMeshes(const TrafficModel& m) {
     const float wheelX = hw - 0.15f;
     const float wheelZ = m.length * 0.5f - 0.9f;
     const float radius = kWheelSize * 0.5f * 1.15f;
+    std::vector<WheelAt> wheels;
     for (float x : {-wheelX, wheelX})
         for (float z : {-wheelZ, wheelZ})
-            AddWheel(trim, {x, radius, z}, radius, 0.3f, x < 0 ? -1.0f : 1.0f);
+            wheels.push_back({{x, radius, z}, x < 0 ? -1.0f : 1.0f});
 
     MeshBuilder brakes("TrafficBrakeLamps");
     for (float x : {-m.width * 0.35f, m.width * 0.35f})
         brakes.Box({0.35f, 0.18f, 0.06f}, {x, 0.75f, rearZ - 0.03f}, {1, 0.15f, 0.1f});
-    return {shell.Finish(), trim.Finish(), heads.Finish(), tails.Finish(), brakes.Finish()};
+    return {shell.Finish(),  WithWheels(*trim.Finish(), wheels, radius, 0.3f),
+            heads.Finish(),  tails.Finish(),
+            brakes.Finish(), radius};
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ std::vector<Code> ReadNames(const engine::JsonValue& member, std::string_view wh
             entries.push_back(member.at(i));
     } else {
         engine::Log::Error("controls: " + std::string(where) +
-                           " is not a name or a list of names; ignored");
+                           " is not a name, a list of names or null; ignored");
         return {};
     }
     std::vector<Code> codes;
@@ -121,13 +121,25 @@ ControlBindings::Table ControlBindings::FromSettings(const engine::Settings& set
             engine::Log::Error("controls: " + name + " is not an object; defaults kept");
             continue;
         }
-        if (entry.has("keys")) {
+        const auto action = static_cast<ControlAction>(i);
+        if (entry.has("keys") && entry["keys"].isNull()) {
+            if (NeedsAKey(action))
+                engine::Log::Error("controls: " + name + " cannot go without a key; defaults kept");
+            else
+                table[i].keys.clear();
+        } else if (entry.has("keys")) {
             auto keys = ReadNames(entry["keys"], name + ".keys", KeyCode::None,
                                   [](const std::string& n) { return Input::KeyFromName(n); });
             if (!keys.empty())
                 table[i].keys = std::move(keys);
         }
-        if (entry.has("buttons")) {
+        if (entry.has("buttons") && entry["buttons"].isNull()) {
+            if (NeedsAButton(action))
+                engine::Log::Error("controls: " + name +
+                                   " cannot go without a button; defaults kept");
+            else
+                table[i].buttons.clear();
+        } else if (entry.has("buttons")) {
             auto buttons = ReadNames(entry["buttons"], name + ".buttons", GamepadButton::Count,
                                      [](const std::string& n) { return Input::ButtonFromName(n); });
             if (!buttons.empty())
@@ -280,6 +292,42 @@ BindingChange ControlBindings::Assign(Table& table, ControlAction action, Bindin
     return change;
 }
 
+bool ControlBindings::NeedsAKey(ControlAction action) {
+    switch (action) {
+        case ControlAction::Throttle:
+        case ControlAction::Brake:
+        case ControlAction::SteerLeft:
+        case ControlAction::SteerRight:
+        case ControlAction::Pause:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ControlBindings::NeedsAButton(ControlAction action) {
+    return action == ControlAction::SteerLeft || action == ControlAction::SteerRight;
+}
+
+BindingChange ControlBindings::Clear(Table& table, ControlAction action, BindingSlot slot) {
+    ControlBinding& mine = table[Index(action)];
+    if (slot == BindingSlot::Button) {
+        if (mine.buttons.empty())
+            return {};
+        if (mine.buttons.size() == 1 && NeedsAButton(action))
+            return {Result::Needed, action};
+        mine.buttons.erase(mine.buttons.begin());
+        return {Result::Cleared};
+    }
+    const size_t at = slot == BindingSlot::Key1 ? 0 : 1;
+    if (at >= mine.keys.size())
+        return {};
+    if (mine.keys.size() == 1 && NeedsAKey(action))
+        return {Result::Needed, action};
+    mine.keys.erase(mine.keys.begin() + static_cast<std::ptrdiff_t>(at));
+    return {Result::Cleared};
+}
+
 std::optional<std::string> ControlBindings::ToJson(const Table& table) {
     std::string body;
     for (size_t i = 0; i < kActions; ++i) {
@@ -291,8 +339,11 @@ std::optional<std::string> ControlBindings::ToJson(const Table& table) {
             keys += (keys.empty() ? "" : ", ") + engine::JsonQuote(Input::KeyName(k));
         for (GamepadButton b : table[i].buttons)
             buttons += (buttons.empty() ? "" : ", ") + engine::JsonQuote(Input::ButtonName(b));
-        body += (body.empty() ? "" : ", ") + engine::JsonQuote(Name(action)) + ": {\"keys\": [" +
-                keys + "], \"buttons\": [" + buttons + "]}";
+        // null says "none" (an empty list would mean the defaults).
+        keys = keys.empty() ? "null" : "[" + keys + "]";
+        buttons = buttons.empty() ? "null" : "[" + buttons + "]";
+        body += (body.empty() ? "" : ", ") + engine::JsonQuote(Name(action)) +
+                ": {\"keys\": " + keys + ", \"buttons\": " + buttons + "}";
     }
     if (body.empty())
         return std::nullopt;

@@ -7,9 +7,10 @@
 //                "horn": {"keys": "B"}}
 //
 // `keys` and `buttons` are a name or a list of names (the engine's names or the window
-// layer's, SDL's); a member that is left out keeps its defaults. A name nobody knows, an
-// action nobody knows or a member of the wrong type is logged and skipped; a list with no
-// usable name keeps the defaults, so a bad file never leaves a control without a key. The
+// layer's, SDL's), or null for none; a member that is left out keeps its defaults. A name nobody
+// knows, an action nobody knows or a member of the wrong type is logged and skipped; a list with no
+// usable name keeps the defaults, so a bad file never leaves a control without a key (nor
+// does null for the keys of the throttle, brake, steering or pause). The
 // triggers always work the pedals besides whatever is bound here.
 
 #include <array>
@@ -56,6 +57,8 @@ struct BindingChange {
         Taken,      // `other` had it and keeps its other keys or buttons
         Refused,    // it is `other`'s only key or button: nothing changed
         Reserved,   // the game keeps it for itself (full screen): nothing changed
+        Cleared,    // the slot is empty now
+        Needed,     // it is the last key of a control a race cannot do without: kept
     };
     Result result = Result::Unchanged;
     ControlAction other = ControlAction::Count;
@@ -98,6 +101,14 @@ class ControlBindings {
                                 engine::KeyCode key);
     static BindingChange Assign(Table& table, ControlAction action, BindingSlot slot,
                                 engine::GamepadButton button);
+    // Empties `slot` of `action` (a second key moves up when the first goes). The last key of
+    // the throttle, the brake, either steering or the pause is Needed and stays: without it a
+    // player at the keyboard could not drive or stop a race; so is the steering's last button
+    // (the button scheme steers a controller with it; the triggers always work the pedals).
+    static BindingChange Clear(Table& table, ControlAction action, BindingSlot slot);
+    // Whether `action` must keep at least one key, or at least one button.
+    static bool NeedsAKey(ControlAction action);
+    static bool NeedsAButton(ControlAction action);
     // The `controls` member that gives `table`: the actions that differ from the defaults, each
     // with its keys and buttons. None when every action has its defaults.
     static std::optional<std::string> ToJson(const Table& table);

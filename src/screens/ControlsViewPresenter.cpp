@@ -15,7 +15,8 @@ namespace Input = engine::Input;
 
 namespace {
 
-constexpr const char* kHint = "Click a binding, then press the key or button for it.";
+constexpr const char* kHint =
+    "Click a binding, then press the key or button for it. Delete or X clears the chosen one.";
 
 bool AnyDown(std::initializer_list<KeyCode> keys) {
     for (KeyCode k : keys)
@@ -97,9 +98,9 @@ void ControlsViewPresenter::StartCapture(size_t row, BindingSlot slot) {
     Refresh();
     const std::string action = ActionName(rows[row].action);
     if (slot == BindingSlot::Button)
-        Say("Press a controller button for " + action + " (Back or Esc cancels)");
+        Say("Press a controller button for " + action + " (Back or Esc cancels, Backspace clears)");
     else
-        Say("Press a key for " + action + " (Esc cancels)");
+        Say("Press a key for " + action + " (Esc cancels, Backspace clears)");
 }
 
 void ControlsViewPresenter::CancelCapture(const std::string& message) {
@@ -112,6 +113,30 @@ void ControlsViewPresenter::OnBtnResetClick() {
     screens::PlayClick();
     capture_.reset();
     Apply(ControlBindings::Defaults(), "Every control is back to its default");
+}
+
+void ControlsViewPresenter::ClearBinding(size_t row, BindingSlot slot) {
+    if (row >= rows.size())
+        return;
+    capture_.reset();
+    const ControlAction action = rows[row].action;
+    const std::string me = ActionName(action);
+    const std::string what = slot == BindingSlot::Button ? "button" : "key";
+    const std::string was = SlotName(rows[row], slot);
+    ControlBindings::Table table = ControlBindings::Current();
+    const BindingChange change = ControlBindings::Clear(table, action, slot);
+    switch (change.result) {
+        case Result::Cleared:
+            Apply(table, was + " no longer does " + me);
+            return;
+        case Result::Needed:
+            Refresh();
+            Say(me + " keeps its last " + what + ": give it another " + what + " first", true);
+            return;
+        default:
+            CancelCapture(me + " has no " + what + " there");
+            return;
+    }
 }
 
 void ControlsViewPresenter::Captured(KeyCode key) {
@@ -158,6 +183,9 @@ void ControlsViewPresenter::Answer(const BindingChange& change, const ControlBin
         case Result::Assigned:
             Apply(table, name + " now does " + me);
             return;
+        case Result::Cleared:
+        case Result::Needed:
+            return;  // only clearing answers these
     }
 }
 
@@ -235,6 +263,10 @@ void ControlsViewPresenter::Update() {
         CancelCapture("Nothing changed");
         return;
     }
+    if (Input::GetKeyDown(KeyCode::Backspace)) {
+        ClearBinding(capture_->row, capture_->slot);
+        return;
+    }
     if (capture_->slot == BindingSlot::Button) {
         for (size_t i = 0; i < static_cast<size_t>(GamepadButton::Count); ++i) {
             const auto b = static_cast<GamepadButton>(i);
@@ -271,6 +303,9 @@ void ControlsViewPresenter::Navigate() {
         MoveFocus(0, 1);
     else if (AnyDown({KeyCode::Return, KeyCode::Space}) || AnyDown({GamepadButton::South}))
         Activate();
+    else if ((AnyDown({KeyCode::Delete, KeyCode::Backspace}) || AnyDown({GamepadButton::West})) &&
+             focusRow_ < rows.size())
+        ClearBinding(focusRow_, static_cast<BindingSlot>(focusColumn_));
 }
 
 void ControlsViewPresenter::MoveFocus(int rowStep, int columnStep) {

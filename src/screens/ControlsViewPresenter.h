@@ -48,6 +48,8 @@ class ControlsViewPresenter : public PanelBase<ControlsViewPresenter> {
     void HidePanel();
     void OnCellClick(size_t row, BindingSlot slot);
     void OnBtnResetClick();
+    // Empties the binding at `row`, `slot` (the last key of a driving control stays).
+    void ClearBinding(size_t row, BindingSlot slot);
     bool capturing() const { return capture_.has_value(); }
     // While the page is up, and in the frame it closed, its keys are its own: the race keys
     // leave Escape and the rest alone.

@@ -206,10 +206,12 @@ void PoliceCar::Move() {
     KeepOut();
     GiveWaySideways();
     self.Translate(engine::Vector3::forward() * (speed * dt));
+    const float wheelTurn =
+        wheelRadius > 0 ? speed * dt / wheelRadius * engine::Mathf::Rad2Deg : 0.0f;
     if (Wheel1)
-        Wheel1->Rotate(engine::Vector3::right(), speed);
+        Wheel1->Rotate(engine::Vector3::right(), wheelTurn);
     if (Wheel2)
-        Wheel2->Rotate(engine::Vector3::right(), speed);
+        Wheel2->Rotate(engine::Vector3::right(), wheelTurn);
     if (BlueLight)
         BlueLight->Rotate(engine::Vector3::up(), kBeaconTurn);
     if (RedLight)

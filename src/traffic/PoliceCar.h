@@ -29,6 +29,7 @@ class PoliceCar : public engine::Component {
     engine::Transform* body = nullptr;
     engine::Transform* Wheel1 = nullptr;
     engine::Transform* Wheel2 = nullptr;
+    float wheelRadius = 0.35f;  // the axles turn by the distance driven over this
     engine::Transform* BlueLight = nullptr;
     engine::Transform* RedLight = nullptr;
     std::vector<engine::Transform*> roadWays;  // one marker per lane, exactly four

@@ -96,6 +96,30 @@ TEST_F(PhysicsTest, ContactOfAKinematicBodyLastsWhileItPauses) {
     EXPECT_GE(log->Count("CollisionStay:Wall"), 3);
 }
 
+TEST_F(PhysicsTest, ContactOfAPausingBodyCarriesItsSpeedThenRest) {
+    // Kinematic, so only its own code moves it: a step of 2.5 units, then it stands still in
+    // the wall, then one more small step.
+    GameObject* player = MakeBox("Player", {0, 0, -3});
+    player->AddComponent<Rigidbody>()->isKinematic(true);
+    auto* log = player->AddComponent<Recorder>();
+    MakeBox("Wall", {0, 0, 0});
+    Step();
+    player->transform().position({0, 0, -0.5f});
+    Step();
+    Steps(3);
+    player->transform().position({0, 0, -0.4f});
+    Step();
+    const float dt = Time::fixedDeltaTime();
+    ASSERT_EQ(log->collisions.size(), 5u);
+    EXPECT_EQ(log->events.front(), "CollisionEnter:Wall");
+    EXPECT_NEAR(log->collisions[0].relativeVelocity.z, 2.5f / dt, 1e-2f);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log->collisions[static_cast<std::size_t>(i)].relativeVelocity, Vector3::zero());
+    }
+    EXPECT_NEAR(log->collisions[4].relativeVelocity.z, 0.1f / dt, 1e-2f);
+}
+
 TEST_F(PhysicsTest, WorldBoxMatchesTheTransformOfANestedTurnedScaledObject) {
     GameObject* parent = GameObject::Create("Parent");
     parent->transform().position({3, 1, 10});

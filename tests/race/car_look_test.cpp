@@ -122,5 +122,98 @@ TEST_F(RaceTest, LampsGlowBrighterOnTheNightMap) {
     EXPECT_GT(glow(content::BrakeLampMaterial()), tail[2]);
 }
 
+// The boost flame is a tapered plume fading out at its tip round an opaque hot core, sticking
+// out behind the car, and its length flickers while it burns.
+TEST_F(RaceTest, TheBoostFlameIsATaperedPlumeRoundAHotCoreThatFlickers) {
+    LoadRace(0, Map::Type::No, 0);
+    NoTraffic();
+    FinishCountDown();
+    engine::GameObject& flame = *Car()->flame;
+    engine::Transform* plume = flame.transform().Find("Plume");
+    engine::Transform* core = flame.transform().Find("Core");
+    ASSERT_NE(plume, nullptr);
+    ASSERT_NE(core, nullptr);
+    auto* plumeLook = plume->gameObject().GetComponent<engine::MeshRenderer>();
+    auto* coreLook = core->gameObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_LT(plumeLook->sharedMaterial()->color().a, 1.0f) << "the plume is blended";
+    EXPECT_EQ(coreLook->sharedMaterial()->color().a, 1.0f) << "the core is solid";
+    const auto brightness = [](const engine::MaterialPtr& m) {
+        return m->emission().r + m->emission().g + m->emission().b;
+    };
+    EXPECT_GT(brightness(coreLook->sharedMaterial()), brightness(plumeLook->sharedMaterial()));
+    // Wide at the nozzle, a point at the tip, where it fades out.
+    const engine::Mesh& shape = *plumeLook->mesh;
+    float nozzleWidth = 0, tipWidth = 0, tipAlpha = 1;
+    engine::Vector3 lo, hi;
+    shape.Bounds(lo, hi);
+    for (size_t i = 0; i < shape.positions.size(); ++i) {
+        const engine::Vector3 p = shape.positions[i];
+        const float across = std::hypot(p.x, p.y);
+        if (p.z > hi.z - 0.05f * (hi.z - lo.z))
+            nozzleWidth = std::max(nozzleWidth, across);
+        if (p.z < lo.z + 0.05f * (hi.z - lo.z)) {
+            tipWidth = std::max(tipWidth, across);
+            tipAlpha = std::min(tipAlpha, shape.colors[i].a);
+        }
+    }
+    EXPECT_LT(tipWidth, nozzleWidth * 0.2f);
+    EXPECT_EQ(tipAlpha, 0.0f);
+    EXPECT_LT(core->localScale().x, plume->localScale().x);
+    EXPECT_LT(core->localScale().z, plume->localScale().z);
+
+    Press(Hud().btnThrottleA, true);
+    Press(Hud().btnFull, true);
+    ASSERT_TRUE(flame.activeSelf());
+    const float bodyRear = -Car()->GetComponent<engine::BoxCollider>()->size.z * 0.5f;
+    std::set<float> lengths;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        lengths.insert(flame.transform().localScale().z);
+        const engine::Vector3 tip =
+            Car()->transform().InverseTransformPoint(plume->TransformPoint({0, 0, -1}));
+        EXPECT_LT(tip.z, bodyRear - 1.0f) << "the flame sticks out behind the car";
+    }
+    EXPECT_GT(lengths.size(), 10u) << "its length flickers";
+    // The rear-view mirror (the cockpit's view of it) sees past the car's own body to most of
+    // the flame: its near plane lies between the rear bumper and the flame's middle.
+    const engine::Transform& mirror = Car()->backCamera->transform();
+    const float nearPlane = Car()->backCamera->GetComponent<engine::Camera>()->nearClip;
+    const float toBumper = mirror.localPosition().z - bodyRear;
+    const float toFlameMiddle =
+        mirror.localPosition().z -
+        Car()->transform().InverseTransformPoint(plume->TransformPoint({0, 0, -0.5f})).z;
+    EXPECT_GT(nearPlane, toBumper);
+    EXPECT_LT(nearPlane, toFlameMiddle);
+}
+
+// On the night map the head lamps throw a soft blended patch of light on the road ahead of the
+// player's car; by day there is none.
+TEST_F(RaceTest, AtNightTheHeadLampsLightTheRoadAhead) {
+    for (int map : {0, 2}) {
+        SCOPED_TRACE(map);
+        LoadRace(map);
+        Step(2);
+        engine::Transform* beam = Car()->transform().Find("HeadBeam");
+        ASSERT_NE(beam, nullptr);
+        EXPECT_EQ(beam->gameObject().activeInHierarchy(), map == 2);
+        auto* look = beam->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_LT(look->sharedMaterial()->color().a, 1.0f) << "blended";
+        EXPECT_GT(look->sharedMaterial()->emission().r, 0.3f) << "it glows";
+        // On the road, ahead of the nose, clear at its far edge.
+        const float nose = Car()->GetComponent<engine::BoxCollider>()->size.z * 0.5f;
+        engine::Vector3 lo, hi;
+        look->mesh->Bounds(lo, hi);
+        const engine::Vector3 nearEdge =
+            Car()->transform().InverseTransformPoint(beam->TransformPoint(lo));
+        const engine::Vector3 farEdge =
+            Car()->transform().InverseTransformPoint(beam->TransformPoint(hi));
+        EXPECT_GT(nearEdge.z, nose - 0.5f);
+        EXPECT_GT(farEdge.z, nose + 10.0f);
+        EXPECT_LT(std::fabs(nearEdge.y), 0.1f);
+        EXPECT_EQ(look->mesh->colors.back().a, 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace racetest

@@ -192,6 +192,73 @@ TEST(ControlBindingsTest, AssigningAKeyOrButtonNeverLeavesAnActionWithout) {
     }
 }
 
+TEST(ControlBindingsTest, ClearingASlotNeverTakesTheLastKeyOfADrivingControl) {
+    using R = BindingChange::Result;
+    using S = BindingSlot;
+    struct Case {
+        const char* what;
+        A action;
+        S slot;
+        R want;
+        ControlBinding after;
+    } cases[] = {
+        {"the throttle's second key", A::Throttle, S::Key2, R::Cleared, {{KeyCode::Up}, {}}},
+        {"the throttle's first key: the second moves up",
+         A::Throttle,
+         S::Key1,
+         R::Cleared,
+         {{KeyCode::W}, {}}},
+        {"the boost's only key", A::Boost, S::Key1, R::Cleared, {{}, {GamepadButton::South}}},
+        {"the boost's button", A::Boost, S::Button, R::Cleared, {{KeyCode::Space}, {}}},
+        {"the steering's button", A::SteerLeft, S::Button, R::Needed,
+         ControlBindings::Default(A::SteerLeft)},
+        {"an empty second key", A::Horn, S::Key2, R::Unchanged, ControlBindings::Default(A::Horn)},
+        {"the pause's only key", A::Pause, S::Key1, R::Needed, ControlBindings::Default(A::Pause)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = ControlBindings::Defaults();
+        EXPECT_EQ(ControlBindings::Clear(table, c.action, c.slot).result, c.want);
+        EXPECT_EQ(Of(table, c.action), c.after);
+        for (size_t i = 0; i < ControlBindings::kActions; ++i) {
+            if (static_cast<A>(i) != c.action) {
+                EXPECT_EQ(table[i], ControlBindings::Default(static_cast<A>(i)));
+            }
+        }
+    }
+    // Down to their last key, the pedals and the steering keep it (and the steering its button).
+    for (A driving : {A::Throttle, A::Brake, A::SteerLeft, A::SteerRight}) {
+        SCOPED_TRACE(ControlBindings::Name(driving));
+        auto table = ControlBindings::Defaults();
+        EXPECT_EQ(ControlBindings::Clear(table, driving, S::Key2).result, R::Cleared);
+        EXPECT_EQ(ControlBindings::Clear(table, driving, S::Key1).result, R::Needed);
+        EXPECT_EQ(Of(table, driving).keys.size(), 1u);
+    }
+}
+
+TEST(ControlBindingsTest, AClearedBindingIsWrittenAsNullAndReadsBackEmpty) {
+    auto table = ControlBindings::Defaults();
+    ControlBindings::Clear(table, A::Horn, BindingSlot::Key1);
+    ControlBindings::Clear(table, A::Boost, BindingSlot::Button);
+    ControlBindings::Clear(table, A::Brake, BindingSlot::Key2);
+    const auto json = ControlBindings::ToJson(table);
+    ASSERT_TRUE(json);
+    const auto read = Read(("{\"controls\": " + *json + "}").c_str());
+    EXPECT_EQ(read, table) << *json;
+    EXPECT_TRUE(Of(read, A::Horn).keys.empty()) << *json;
+    EXPECT_TRUE(Of(read, A::Boost).buttons.empty()) << *json;
+}
+
+TEST(ControlBindingsTest, NullForWhatADrivingControlNeedsKeepsItsDefaults) {
+    const auto t = Read(R"({"controls": {"throttle": {"keys": null}, "pause": {"keys": null},
+                                        "steerRight": {"buttons": null},
+                                        "horn": {"keys": null, "buttons": null}}})");
+    EXPECT_EQ(Of(t, A::Throttle), ControlBindings::Default(A::Throttle));
+    EXPECT_EQ(Of(t, A::Pause), ControlBindings::Default(A::Pause));
+    EXPECT_EQ(Of(t, A::SteerRight), ControlBindings::Default(A::SteerRight));
+    EXPECT_EQ(Of(t, A::Horn), ControlBinding{});
+}
+
 TEST(ControlBindingsTest, TheWrittenSectionReadsBackAsTheSameBindings) {
     auto table = ControlBindings::Defaults();
     EXPECT_EQ(ControlBindings::ToJson(table), std::nullopt) << "the defaults need no section";

@@ -182,6 +182,42 @@ TEST_F(ControlsPageTest, AKeyOfAnotherActionIsSwappedOrRefusedAndNoActionIsLeftW
     EXPECT_EQ(ControlBindings::Of(A::Throttle).keys, std::vector{KeyCode::Up});
 }
 
+// Either key of an action can be cleared, by Backspace while the page waits for a key or by
+// Delete or the pad's X on the chosen binding; the last key of the throttle stays.
+TEST_F(ControlsPageTest, EitherKeyCanBeClearedAndTheThrottleKeepsItsLastOne) {
+    WriteFile(R"({"productName": "Mine"})");
+    StartWithTheFile();
+    OpenPage();
+    Click("btnKey2_throttle");
+    Key(KeyCode::Backspace);
+    EXPECT_EQ(TextOf("txtKey2_throttle"), "-");
+    EXPECT_EQ(TextOf("txtKey1_throttle"), "Up");
+    EXPECT_EQ(TextOf("txtControlsHint"), "W no longer does Throttle");
+    Click("btnKey1_throttle");
+    Key(KeyCode::Backspace);
+    EXPECT_EQ(TextOf("txtKey1_throttle"), "Up") << "the throttle keeps its last key";
+    EXPECT_EQ(TextOf("txtControlsHint"), "Throttle keeps its last key: give it another key first");
+
+    // Four rows down, the boost: its only key goes with Delete on the chosen binding.
+    for (int i = 0; i < 4; ++i)
+        Key(KeyCode::Down);
+    Key(KeyCode::Delete);
+    EXPECT_EQ(TextOf("txtKey1_boost"), "-");
+    Input::SetGamepadConnected(true);
+    Pad(GamepadButton::DpadRight);
+    Pad(GamepadButton::DpadRight);  // its controller button
+    Pad(GamepadButton::West);
+    EXPECT_EQ(TextOf("txtPad_boost"), "-");
+    Input::SetGamepadConnected(false);
+
+    EXPECT_EQ(Saved()["productName"].asString(), "Mine");
+    StartWithTheFile();
+    EXPECT_EQ(ControlBindings::Of(A::Throttle).keys, std::vector{KeyCode::Up});
+    EXPECT_TRUE(ControlBindings::Of(A::Boost).keys.empty());
+    EXPECT_TRUE(ControlBindings::Of(A::Boost).buttons.empty());
+    EXPECT_EQ(ControlBindings::Of(A::Horn), ControlBindings::Default(A::Horn));
+}
+
 TEST_F(ControlsPageTest, TheArrowKeysAndTheDpadWalkThePage) {
     OpenPage();
     for (int i = 0; i < 4; ++i)

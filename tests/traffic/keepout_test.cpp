@@ -169,6 +169,44 @@ TEST_F(PoliceKeepOut, ThePoliceCarKeepsOutOfThePlayerAndTraffic) {
 namespace traffic_test {
 namespace {
 
+// A car brakes for whichever body ahead in its lane leaves it the least speed: a standing car
+// farther on may allow less than a quick one close ahead, a slow one close ahead less than a
+// standing one far on. Both ways along the road (oncoming traffic on a two-way map).
+TEST_F(TrafficScene, ACarBrakesForTheBodyThatAllowsTheLeastSpeedNotTheNearest) {
+    struct Case {
+        Map::Type mode;
+        float nearGap, nearSpeed, farGap, farSpeed;
+        bool farDecides;
+    } cases[] = {
+        {Map::Type::No, 6.0f, 20.0f, 30.0f, 0.0f, true},
+        {Map::Type::No, 6.0f, 3.0f, 30.0f, 0.0f, false},
+        {Map::Type::No, 6.0f, 20.0f, 90.0f, 0.0f, false},
+        {Map::Type::No, 40.0f, 20.0f, 45.0f, 0.0f, true},
+        {Map::Type::Two, 6.0f, 20.0f, 30.0f, 0.0f, true},
+        {Map::Type::Two, 6.0f, 3.0f, 30.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        Build(c.mode);
+        driver->move = false;
+        CarAI* self = Spawn(Way::One, 200.0f, 30.0f);
+        const float dir = self->transform().forward().z >= 0 ? 1.0f : -1.0f;
+        const float along = kCarLength + c.nearGap;
+        CarAI* nearCar = Spawn(Way::One, 200.0f + dir * along, c.nearSpeed);
+        CarAI* farCar = Spawn(Way::One, 200.0f + dir * (along + kCarLength + c.farGap), c.farSpeed);
+        Step(1);
+        traffic::Body body;
+        ASSERT_TRUE(traffic::BoundsOf(*self->Body(), body));
+        const traffic::Body* ahead = nullptr;
+        const float safe = traffic::RoadBodies::Now().SafeSpeed(body, dir, 100.0f, &ahead);
+        ASSERT_TRUE(ahead) << "near gap " << c.nearGap << " far gap " << c.farGap;
+        EXPECT_LT(safe, 100.0f);
+        EXPECT_EQ(ahead->owner, &(c.farDecides ? farCar : nearCar)->gameObject())
+            << "near gap " << c.nearGap << " far gap " << c.farGap;
+        TearDown();
+        SetUp();
+    }
+}
+
 // The road's table after a step holds every car's box where the car is and its road speed, in
 // the row it was given that step, also after cars ahead of it in the table left the road
 // (their rows went to the cars after them). Table of which car leaves.

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/Frontend.h"
+#include "platform/desktop/ImGuiLayer.h"
 #include "platform/desktop/SceneRenderer.h"
 
 namespace engine::desktop {
@@ -231,10 +232,12 @@ int Run(const Options& options) {
     }
 
     if (options.benchFrames > 0) {
+        const ImGuiLayer::Stats ui = frontend.interfaceLayer().stats();
         std::printf("%s\n",
                     stats
                         .Json(frontend.window().drawableWidth(), frontend.window().drawableHeight(),
-                              firstFrameMs, PeakRssMb(), frontend.renderer().stats().drawCalls)
+                              firstFrameMs, PeakRssMb(),
+                              {frontend.renderer().stats().drawCalls, ui.drawCalls, ui.vertices})
                         .c_str());
         std::fflush(stdout);
     }

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "platform/core/Component.h"
@@ -25,6 +26,10 @@ bool MarkedForDestruction(const GameObject& go) {
         if (t->gameObject().state().destroyRequested)
             return true;
     return false;
+}
+
+bool Finite(Vector3 v) {
+    return std::fabs(v.x) <= FLT_MAX && std::fabs(v.y) <= FLT_MAX && std::fabs(v.z) <= FLT_MAX;
 }
 
 bool Differs(Vector3 a, Vector3 b) {
@@ -271,7 +276,7 @@ bool Same(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-void PhysicsWorld::RefreshEntry(Entry& e) const {
+bool PhysicsWorld::RefreshEntry(Entry& e) const {
     Vector3 center, size;
     bool hasShape = e.collider->LocalBox(center, size);
     bool doomed = false;
@@ -307,7 +312,7 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
             e.box.center = e.pose.position + e.centerOffset;
             e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
         }
-        return;
+        return change == Change::None;
     }
     const Pose pose = PoseOf<Pose>(*e.object, e.turned, e.nested);
     e.pose = pose;
@@ -327,6 +332,7 @@ void PhysicsWorld::RefreshEntry(Entry& e) const {
     e.aligned = IsAxisAligned(e.box);
     if (e.aligned && !(wasAligned && Same(halfExtents, e.box.halfExtents)))
         e.terms = AlignedTermsOf(e.box);
+    return false;
 }
 
 // ---------------------------------------------------------------- the step
@@ -343,7 +349,13 @@ void PhysicsWorld::FixedStep(float dt) {
     if (bodyIndexDirty_)
         RebuildBodyIndex();
     for (Entry& e : entries_) {
-        RefreshEntry(e);
+        if (RefreshEntry(e) && Finite(e.box.center)) {
+            // The box is the one the last step left, which is where it was then: it did not
+            // move, and its velocity is the zero the differences below would give.
+            e.moved = false;
+            e.velocity = Vector3::zero();
+            continue;
+        }
         e.moved = Differs(e.box.center, e.lastCenter) || Differs(e.box.axis[2], e.lastForward) ||
                   Differs(e.box.axis[1], e.lastUp);
         e.velocity = dt > 0 ? (e.box.center - e.lastCenter) / dt : Vector3::zero();
@@ -401,9 +413,13 @@ void PhysicsWorld::FindPairs() {
             const Entry& eb = entries_[static_cast<std::size_t>(order_[j])];
             if (eb.bounds.min.z > ea.bounds.max.z)
                 break;
-            if (!eb.usable || ea.object == eb.object || (ea.body && ea.body == eb.body))
+            // Across the road first: most boxes that reach each other along it are in other
+            // lanes (written as Bounds::Overlaps, so undefined bounds still never overlap).
+            // Then the overlap on y and z, and who may pair at all.
+            if (!(ea.bounds.min.x <= eb.bounds.max.x && eb.bounds.min.x <= ea.bounds.max.x))
                 continue;
-            if (!ea.bounds.Overlaps(eb.bounds))
+            if (!ea.bounds.Overlaps(eb.bounds) || !eb.usable || ea.object == eb.object ||
+                (ea.body && ea.body == eb.body))
                 continue;
             std::uint64_t key = KeyOf(ea.id, eb.id);
             Kind kind = Kind::Trigger;

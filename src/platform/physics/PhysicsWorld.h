@@ -133,7 +133,8 @@ class PhysicsWorld final : public System {
     enum class Phase { Enter, Stay, Exit };
 
     void EnsureRegistered();
-    void RefreshEntry(Entry& e) const;
+    // True when the entry's box is kept as the last refresh left it.
+    bool RefreshEntry(Entry& e) const;
     Rigidbody* BodyOn(const GameObject* go) const;
     void RebuildBodyIndex();
     void FindPairs();
