@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "DesktopFixture.h"
 #include "platform/core/Transform.h"
+#include "platform/desktop/ImGuiLayer.h"
 #include "platform/desktop/TextureCache.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/ui/ImGuiPass.h"
@@ -124,6 +127,151 @@ TEST_F(InterfaceTest, APictureMostlyClearShowsItsVisiblePartInPlace) {
     EXPECT_EQ(CountNear(p, {255, 0, 0}, 0, 0, 1, 1, 60),
               CountNear(p, {255, 0, 0}, 7 / 64.0f, 39 / 64.0f, 17 / 64.0f, 49 / 64.0f, 60))
         << "nothing red outside it";
+}
+
+// A red ring on a clear square, `size` pixels, its band at 0.40..0.47 of the side from the
+// centre, with soft edges.
+TexturePtr RingPicture(int size) {
+    auto pic = std::make_shared<Texture>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float r = std::hypot(x + 0.5f - size * 0.5f, y + 0.5f - size * 0.5f) / size;
+            const float a = std::clamp(1.0f - std::fabs(r - 0.435f) / 0.035f, 0.0f, 1.0f);
+            std::uint8_t* px = &pic->pixels[static_cast<size_t>(y * size + x) * 4];
+            px[0] = 255, px[1] = static_cast<std::uint8_t>(x),
+            px[3] = static_cast<std::uint8_t>(a * 255);
+        }
+    return pic;
+}
+
+// The canvas paints a picture only where it shows; the immediate-mode pass paints its whole
+// square. Both must look the same.
+TEST_F(InterfaceTest, APictureLooksTheSameDrawnOnlyWhereItShows) {
+    struct Feed : Component {
+        void OnGUI() override {
+            if (picture)
+                GUI::DrawTexture(Rect(170, 30, 300, 300), picture);
+        }
+        TexturePtr picture;
+    };
+    const TexturePtr ring = RingPicture(128);
+    ui::CreateImage("Backdrop", canvas_->transform(), ui::Placement::Stretch(), nullptr,
+                    Color::blue());
+    Image* image = ui::CreateImage("Ring", canvas_->transform(),
+                                   ui::Placement::At({0.5f, 0.5f}, {0, 0}, {600, 600}), ring);
+    desktop::Pixels parts = DrawFrame();
+    image->enabled(false);
+    GameObject::Create("Feed")->AddComponent<Feed>()->picture = ring;
+    desktop::Pixels whole = DrawFrame();
+    ASSERT_EQ(parts.rgba.size(), whole.rgba.size());
+    int differ = 0, worst = 0;
+    for (size_t i = 0; i < parts.rgba.size(); ++i) {
+        const int d = std::abs(int(parts.rgba[i]) - int(whole.rgba[i]));
+        differ += d > 0 ? 1 : 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(worst, 2) << "rounding of the texture coordinates at most";
+    EXPECT_LT(differ, 200) << "of " << parts.rgba.size() << " channels";
+    EXPECT_GT(CountNear(whole, {255, 64, 0}, 0, 0, 1, 1, 80), 500) << "the ring shows";
+}
+
+TEST_F(InterfaceTest, ARadialFillOfAPictureShowsOnlyTheSweptPartOfIt) {
+    Image* image =
+        ui::CreateImage("Gauge", canvas_->transform(),
+                        ui::Placement::At({0.5f, 0.5f}, {0, 0}, {600, 600}), RingPicture(128));
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Radial360;
+    image->fillOrigin = 0;  // from the bottom, clockwise: the lower-left quarter first
+    image->fillAmount = 0.25f;
+    // The ring's band at 45 degrees off each axis, 0.435 of the side from the centre.
+    const float d = 0.435f * 300 * std::sqrt(0.5f);
+    auto on = [&](const desktop::Pixels& p, float sx, float sy) {
+        return IsReddish(At(p, (320 + sx * d) / 640, (180 + sy * d) / 360));
+    };
+    desktop::Pixels p = DrawFrame();
+    EXPECT_TRUE(on(p, -1, 1)) << "lower left";
+    EXPECT_FALSE(on(p, -1, -1)) << "upper left";
+    EXPECT_FALSE(on(p, 1, -1)) << "upper right";
+    EXPECT_FALSE(on(p, 1, 1)) << "lower right";
+    image->fillAmount = 0.75f;
+    p = DrawFrame();
+    EXPECT_TRUE(on(p, -1, 1));
+    EXPECT_TRUE(on(p, -1, -1));
+    EXPECT_TRUE(on(p, 1, -1));
+    EXPECT_FALSE(on(p, 1, 1)) << "the last quarter stays empty";
+}
+
+TexturePtr PlainPicture(int w, int h, Rgb c) {
+    auto pic = std::make_shared<Texture>(w, h);
+    for (size_t i = 0; i < pic->pixels.size(); i += 4) {
+        pic->pixels[i] = static_cast<std::uint8_t>(c.r),
+        pic->pixels[i + 1] = static_cast<std::uint8_t>(c.g);
+        pic->pixels[i + 2] = static_cast<std::uint8_t>(c.b), pic->pixels[i + 3] = 255;
+    }
+    return pic;
+}
+
+// Small pictures share one texture: a picture stretched over the screen shows only its own
+// colour up to its edges, whatever lies next to it in that texture.
+TEST_F(InterfaceTest, SmallPicturesSharingATextureDoNotBleedIntoEachOther) {
+    const TexturePtr red = PlainPicture(8, 8, {255, 0, 0});
+    const TexturePtr blue = PlainPicture(8, 8, {0, 0, 255});
+    Image* under = ui::CreateImage("Blue", canvas_->transform(),
+                                   ui::Placement::At({0, 0}, {0, 0}, {2, 2}), blue);
+    ui::CreateImage("Red", canvas_->transform(), ui::Placement::Stretch(), red);
+    desktop::Pixels p = DrawFrame();
+    under->enabled(false);  // it was placed; now only the red one draws
+    p = DrawFrame();
+    EXPECT_EQ(CountNear(p, {255, 0, 0}, 0, 0, 1, 1, 2), p.width * p.height)
+        << "red from edge to edge";
+}
+
+// Plates, icons and pictures that follow each other in the draw list go to the GPU together;
+// a picture too large to share the texture needs its own draw call.
+TEST_F(InterfaceTest, ConsecutivePlatesAndSmallPicturesAreOneDrawCall) {
+    for (int i = 0; i < 4; ++i) {
+        Image* plate = ui::CreateImage("Plate", canvas_->transform(),
+                                       ui::Placement::At({0, 0}, {40.0f + 300 * i, 40}, {200, 200}),
+                                       nullptr, Color{0.2f, 0.2f, 0.25f, 0.7f});
+        plate->cornerRadius = 20;
+        ui::CreateImage("Icon", plate->transform(),
+                        ui::Placement::At({0.5f, 0.5f}, {0, 0}, {120, 120}),
+                        RingPicture(64 + 16 * i));
+    }
+    DrawFrame();
+    EXPECT_EQ(frontend_->interfaceLayer().stats().drawCalls, 1);
+    ui::CreateImage("Backdrop", canvas_->transform(), ui::Placement::At({0, 1}, {0, 0}, {600, 300}),
+                    PlainPicture(300, 300, {0, 90, 0}));
+    ui::CreateImage("Plate", canvas_->transform(), ui::Placement::At({0, 1}, {700, 0}, {200, 200}),
+                    nullptr, Color::white());
+    DrawFrame();
+    EXPECT_EQ(frontend_->interfaceLayer().stats().drawCalls, 3)
+        << "the shared texture, the large picture's own, the shared one again";
+}
+
+// Texts go to the GPU after the pictures around them, in one draw call of glyphs; a picture
+// laid over a text still hides it.
+TEST_F(InterfaceTest, CaptionsOnPlatesShareDrawCallsAndStayUnderPicturesOverThem) {
+    for (int i = 0; i < 4; ++i) {
+        Image* plate = ui::CreateImage(
+            "Plate", canvas_->transform(),
+            ui::Placement::At({0, 1}, {40.0f + 300 * i, -40}, {260, 120}), nullptr, Color::white());
+        Text* caption =
+            ui::CreateText("Caption", plate->transform(), ui::Placement::Stretch(), "88", 60);
+        caption->color = Color::black();
+        caption->alignment = Text::Align::MiddleCenter;
+    }
+    desktop::Pixels p = DrawFrame();
+    EXPECT_EQ(frontend_->interfaceLayer().stats().drawCalls, 2) << "the plates, then the glyphs";
+    // Inside the first plate (0.031..0.234 of the width, 0.056..0.222 of the height) and the
+    // second (0.266..0.469 of the width).
+    const Rgb ink{0, 0, 0};
+    ASSERT_GT(CountNear(p, ink, 0.04f, 0.07f, 0.22f, 0.21f, 60), 100) << "the first caption";
+    ui::CreateImage("Cover", canvas_->transform(), ui::Placement::At({0, 1}, {40, -40}, {260, 120}),
+                    nullptr, Color::red());
+    p = DrawFrame();
+    EXPECT_EQ(CountNear(p, ink, 0.04f, 0.07f, 0.22f, 0.21f, 60), 0) << "covered by the red plate";
+    EXPECT_GT(CountNear(p, ink, 0.28f, 0.07f, 0.46f, 0.21f, 60), 100) << "the second still shows";
 }
 
 TEST(TextureVisibleTest, TheVisibleBoxIsGrownByATexelAndClampedToThePicture) {

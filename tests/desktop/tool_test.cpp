@@ -138,6 +138,9 @@ TEST_F(ToolTest, BenchFramesPrintsOneJsonLineOfFrameTimes) {
     EXPECT_GE(j["p95_ms"].get<double>(), j["median_ms"].get<double>());
     EXPECT_NEAR(j["fps"].get<double>(), 1000.0 / j["median_ms"].get<double>(),
                 0.7 * 1000.0 / j["median_ms"].get<double>());
+    // The race's interface is drawn over the scene: its own draw calls and vertices.
+    EXPECT_GT(j["ui_draw_calls"].get<int>(), 0) << line;
+    EXPECT_GE(j["ui_vertices"].get<int>(), 4 * j["ui_draw_calls"].get<int>()) << line;
 }
 
 TEST_F(ToolTest, RecordedRaceSoundsTheEngineRisingWithSpeed) {

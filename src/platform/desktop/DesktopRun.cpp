@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/desktop/FrameStats.h"
 #include "platform/desktop/Frontend.h"
+#include "platform/desktop/ImGuiLayer.h"
 #include "platform/desktop/SceneRenderer.h"
 
 namespace engine::desktop {
@@ -169,10 +171,12 @@ int Run(const Options& options) {
                         ? std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1)
                         : kToolStep;
         last = frameStart;
-        if (realTime)
-            dt = static_cast<float>(dt);
+        if (options.stepMicros > 0) {
+            const double quantum = options.stepMicros;
+            dt = std::max(1.0, std::round(dt * 1e6 / quantum)) * quantum / 1e6;
+        }
         if (options.beforeFrame)
-            options.beforeFrame(static_cast<float>(dt));
+            options.beforeFrame(dt);
         if (options.tick) {
             options.tick(dt);
             frontend.Refresh();
@@ -231,10 +235,12 @@ int Run(const Options& options) {
     }
 
     if (options.benchFrames > 0) {
+        const ImGuiLayer::Stats ui = frontend.interfaceLayer().stats();
         std::printf("%s\n",
                     stats
                         .Json(frontend.window().drawableWidth(), frontend.window().drawableHeight(),
-                              firstFrameMs, PeakRssMb(), frontend.renderer().stats().drawCalls)
+                              firstFrameMs, PeakRssMb(),
+                              {frontend.renderer().stats().drawCalls, ui.drawCalls, ui.vertices})
                         .c_str());
         std::fflush(stdout);
     }

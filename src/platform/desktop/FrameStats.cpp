@@ -23,14 +23,15 @@ double FrameStats::Fps() const {
 }
 
 std::string FrameStats::Json(int width, int height, double firstFrameMs, double peakRssMb,
-                             int drawCalls) const {
-    char buf[320];
+                             Draws draws) const {
+    char buf[384];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\": %d, \"width\": %d, \"height\": %d, \"median_ms\": %.3f, "
                   "\"p95_ms\": %.3f, \"max_ms\": %.3f, \"fps\": %.1f, "
-                  "\"first_frame_ms\": %.0f, \"peak_rss_mb\": %.1f, \"draw_calls\": %d}",
+                  "\"first_frame_ms\": %.0f, \"peak_rss_mb\": %.1f, \"draw_calls\": %d, "
+                  "\"ui_draw_calls\": %d, \"ui_vertices\": %d}",
                   count(), width, height, Percentile(0.5), Percentile(0.95), Percentile(1.0), Fps(),
-                  firstFrameMs, peakRssMb, drawCalls);
+                  firstFrameMs, peakRssMb, draws.scene, draws.ui, draws.uiVertices);
     return buf;
 }
 

@@ -14,9 +14,17 @@ class FrameStats {
     double Fps() const;                 // frames per second over the summed frame times
     // {"frames": N, "width": W, "height": H, "median_ms": .., "p95_ms": .., "max_ms": ..,
     //  "fps": ..,
-    //  "first_frame_ms": .., "peak_rss_mb": .., "draw_calls": ..}
+    //  "first_frame_ms": .., "peak_rss_mb": .., "draw_calls": .., "ui_draw_calls": ..,
+    //  "ui_vertices": ..}
+    // draw_calls counts the scene's, ui_draw_calls and ui_vertices the interface's (the last
+    // frame's).
+    struct Draws {
+        int scene = 0;
+        int ui = 0;
+        int uiVertices = 0;
+    };
     std::string Json(int width, int height, double firstFrameMs, double peakRssMb,
-                     int drawCalls) const;
+                     Draws draws) const;
 
   private:
     std::vector<double> samples_;

@@ -50,6 +50,7 @@ class Frontend {
     Window& window() { return window_; }
     SceneRenderer& renderer() { return *renderer_; }
     OpenAlAudio& audio() { return *audio_; }
+    ImGuiLayer& interfaceLayer() { return *imgui_; }
 
   private:
     Window window_;

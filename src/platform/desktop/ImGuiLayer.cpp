@@ -167,7 +167,15 @@ ImDrawList* ImGuiLayer::drawList() const {
 
 void ImGuiLayer::EndFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    stats_ = {};
+    for (int i = 0; data && i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        for (const ImDrawCmd& cmd : list->CmdBuffer)
+            stats_.drawCalls += cmd.UserCallback == nullptr && cmd.ElemCount > 0 ? 1 : 0;
+        stats_.vertices += list->VtxBuffer.Size;
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 ImFont* ImGuiLayer::FontFor(float pixelSize, bool bold) const {

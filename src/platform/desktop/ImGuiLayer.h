@@ -25,6 +25,13 @@ class ImGuiLayer {
     ImDrawList* drawList() const;
     void EndFrame();  // renders what was drawn this frame
 
+    // What the latest EndFrame sent to GL: draw calls and vertices.
+    struct Stats {
+        int drawCalls = 0;
+        int vertices = 0;
+    };
+    Stats stats() const { return stats_; }
+
     // The baked font closest to a pixel size (bold or regular).
     ImFont* FontFor(float pixelSize, bool bold) const;
 
@@ -36,6 +43,7 @@ class ImGuiLayer {
     ImFont* bold_[kSizes] = {};
     unsigned fontTexture_ = 0;
     bool ready_ = false;
+    Stats stats_;
 };
 
 }  // namespace engine::desktop

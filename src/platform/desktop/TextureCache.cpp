@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace engine::desktop {
 
@@ -40,44 +41,89 @@ TextureCache::VisibleRect TextureCache::Visible(const Texture& texture) {
     return r;
 }
 
-unsigned TextureCache::Get(const TexturePtr& texture) {
+TextureCache::Placed TextureCache::Get(const TexturePtr& texture) {
     const Entry* e = Upload(texture);
-    return e ? e->id : 0;
-}
-
-unsigned TextureCache::Get(const TexturePtr& texture, VisibleRect& visible) {
-    const Entry* e = Upload(texture);
-    visible = e ? e->visible : VisibleRect{};
-    return e ? e->id : 0;
+    Placed p;
+    if (!e)
+        return p;
+    p.parts = e->parts;
+    if (!e->spot.placed) {
+        p.id = e->id;
+        return p;
+    }
+    constexpr float kSide = PictureAtlas::kSize;
+    p.id = atlas_.id();
+    p.offset = {static_cast<float>(e->spot.x) / kSide, static_cast<float>(e->spot.y) / kSide};
+    p.scale = {static_cast<float>(e->width) / kSide, static_cast<float>(e->height) / kSide};
+    return p;
 }
 
 TextureCache::Entry* TextureCache::Upload(const TexturePtr& texture) {
     if (!texture || texture->empty() ||
         texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4)
         return nullptr;
-    Entry& e = entries_[texture.get()];
-    if (e.id && e.owner.lock() == texture && e.version == texture->version)
-        return &e;
+    Entry* e = &entries_[texture.get()];
+    if ((e->id || e->spot.placed) && e->owner.lock() == texture && e->version == texture->version)
+        return e;
+    const bool sameSize = e->width == texture->width && e->height == texture->height;
+    if (!(e->spot.placed && sameSize && PictureAtlas::Takes(*texture))) {
+        e->spot = {};
+        if (PictureAtlas::Takes(*texture))
+            PlaceInAtlas(texture.get(), *texture);
+        e = &entries_[texture.get()];  // placing may have dropped other entries
+    }
+    e->width = texture->width, e->height = texture->height;
+    if (e->spot.placed) {
+        if (e->id) {
+            glDeleteTextures(1, &e->id);
+            e->id = 0;
+        }
+        atlas_.Upload(e->spot, *texture);
+    } else {
+        UploadOwn(*e, *texture);
+    }
+    e->owner = texture;
+    e->version = texture->version;
+    e->parts = VisibleParts(*texture);
+    return e;
+}
+
+void TextureCache::PlaceInAtlas(const Texture* key, const Texture& texture) {
+    ShelfPacker::Spot spot = atlas_.Place(texture.width, texture.height);
+    if (!spot.placed) {
+        // Full: when pictures placed there are gone, every picture is placed anew (the living
+        // ones upload again on their next use); otherwise this one keeps a texture of its own.
+        bool dead = false;
+        for (const auto& [k, other] : entries_)
+            dead |= other.spot.placed && other.owner.expired();
+        if (!dead)
+            return;
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = it->second.spot.placed && it->first != key ? entries_.erase(it) : std::next(it);
+        atlas_.Reset();
+        spot = atlas_.Place(texture.width, texture.height);
+    }
+    entries_[key].spot = spot;
+}
+
+void TextureCache::UploadOwn(Entry& e, const Texture& texture) {
+    e.spot = {};
     if (!e.id)
         glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels.data());
-    const GLint filter = texture->width == 1 && texture->height == 1 ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    e.owner = texture;
-    e.version = texture->version;
-    e.visible = Visible(*texture);
-    return &e;
 }
 
 void TextureCache::Sweep() {
+    // Places in the atlas stay taken until it fills up (see PlaceInAtlas).
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.owner.expired()) {
+        if (it->second.owner.expired() && !it->second.spot.placed) {
             glDeleteTextures(1, &it->second.id);
             it = entries_.erase(it);
         } else {
@@ -88,8 +134,10 @@ void TextureCache::Sweep() {
 
 void TextureCache::Clear() {
     for (auto& [key, e] : entries_)
-        glDeleteTextures(1, &e.id);
+        if (e.id)
+            glDeleteTextures(1, &e.id);
     entries_.clear();
+    atlas_.Destroy();
 }
 
 }  // namespace engine::desktop

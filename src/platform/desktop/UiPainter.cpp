@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,44 +89,97 @@ void UiPainter::Paint(ImDrawList& list, float screenHeight, float pixelToPoint) 
     CollectUIDrawList(items_);
     for (const UIDrawItem& item : items_) {
         if (item.clipped) {  // under a RectMask2D: a scissor box in points, top-left origin
+            CloseGroup();
             const auto& c = item.clipRect;
             list.PushClipRect({c.x * toPoint_, (screenH_ - c.y - c.h) * toPoint_},
                               {(c.x + c.w) * toPoint_, (screenH_ - c.y) * toPoint_}, true);
-        }
-        if (item.image())
-            PaintImage(item);
-        else if (const Text* text = item.text())
-            PaintText(*text, item);
-        if (item.clipped)
+            if (item.image())
+                PaintImage(item);
+            else if (const Text* text = item.text())
+                PaintText(*text, item);
             list.PopClipRect();
+        } else if (const Text* text = item.text()) {
+            OpenGroup(1);
+            const int first = list.VtxBuffer.Size;
+            PaintText(*text, item);
+            Bounds b{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+            for (int i = first; i < list.VtxBuffer.Size; ++i) {
+                const ImVec2 p = list.VtxBuffer[i].pos;
+                b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x),
+                     std::max(b.y1, p.y)};
+            }
+            if (b.x0 <= b.x1)
+                groupTexts_.push_back(b);
+        } else if (item.image()) {
+            // The group's pictures are drawn before its texts: a picture that meets one of
+            // them starts a new group, so it still covers that text.
+            Bounds b{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+            for (const Vector2& c : item.corners) {
+                const float x = c.x * toPoint_, y = (screenH_ - c.y) * toPoint_;
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+            }
+            for (const Bounds& t : groupTexts_)
+                if (b.x0 <= t.x1 + 1 && t.x0 <= b.x1 + 1 && b.y0 <= t.y1 + 1 && t.y0 <= b.y1 + 1) {
+                    CloseGroup();
+                    break;
+                }
+            OpenGroup(0);
+            PaintImage(item);
+        }
     }
+    CloseGroup();
     PaintGui();
     if (++frame_ % 600 == 0)
         textures_.Sweep();
 }
 
+void UiPainter::OpenGroup(int channel) {
+    if (!groupOpen_) {
+        splitter_.Split(list_, 2);
+        groupOpen_ = true;
+    }
+    splitter_.SetCurrentChannel(list_, channel);
+}
+
+void UiPainter::CloseGroup() {
+    if (!groupOpen_)
+        return;
+    splitter_.Merge(list_);
+    groupOpen_ = false;
+    groupTexts_.clear();
+}
+
 void UiPainter::FillFan(const Vector2* unit, int count, const Vector2 corners[4], Color color,
-                        unsigned texture, Vector2 uvMin, Vector2 uvMax) {
+                        const TextureCache::Placed* picture, Vector2 uvMin, Vector2 uvMax) {
     if (count < 3 || color.a <= 0.0f)
         return;
     ImGuiIO& io = ImGui::GetIO();
-    // Plain colour comes from a 1x1 white picture sampled without filtering: far cheaper per
-    // pixel for a software rasteriser than the filtered font atlas (panels fill the screen).
-    unsigned solid = texture ? texture : textures_.Get(WhitePixel());
-    ImTextureID tex =
-        solid ? reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(solid)) : io.Fonts->TexID;
-    ImVec2 white = solid ? ImVec2{0.5f, 0.5f} : io.Fonts->TexUvWhitePixel;
+    // Plain colour is the middle of a white picture placed in the atlas with the other
+    // pictures, so a plate and the icon on it go in one draw call.
+    const TextureCache::Placed white =
+        picture ? TextureCache::Placed{} : textures_.Get(WhitePixel());
+    const TextureCache::Placed& tex = picture ? *picture : white;
+    ImTextureID id = tex.id ? reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex.id))
+                            : io.Fonts->TexID;
+    ImVec2 plain = io.Fonts->TexUvWhitePixel;
+    if (tex.id) {
+        const Vector2 middle = tex.Map({0.5f, 0.5f});
+        plain = {middle.x, middle.y};
+    }
     ImU32 col = ToImColor(color);
     Vector2 c0 = corners[0], up = corners[1] - corners[0], right = corners[3] - corners[0];
-    list_->PushTextureID(tex);
+    list_->PushTextureID(id);
     list_->PrimReserve((count - 2) * 3, count);
     auto base = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);
     for (int i = 0; i < count; ++i) {
         Vector2 p = c0 + right * unit[i].x + up * unit[i].y;
         // Texture v runs down from the picture's top row; unit v runs up.
-        ImVec2 t = texture ? ImVec2{uvMin.x + (uvMax.x - uvMin.x) * unit[i].x,
-                                    uvMin.y + (uvMax.y - uvMin.y) * (1.0f - unit[i].y)}
-                           : white;
+        ImVec2 t = plain;
+        if (picture) {
+            const Vector2 uv = picture->Map({uvMin.x + (uvMax.x - uvMin.x) * unit[i].x,
+                                             uvMin.y + (uvMax.y - uvMin.y) * (1.0f - unit[i].y)});
+            t = {uv.x, uv.y};
+        }
         list_->PrimWriteVtx({p.x * toPoint_, (screenH_ - p.y) * toPoint_}, t, col);
     }
     for (int i = 1; i + 1 < count; ++i) {
@@ -136,24 +190,83 @@ void UiPainter::FillFan(const Vector2* unit, int count, const Vector2 corners[4]
     list_->PopTextureID();
 }
 
+int UiPainter::ClipToTriangle(const Vector2* polygon, int count, Vector2 a, Vector2 b, Vector2 c,
+                              Vector2 out[kClipMax]) {
+    auto cross = [](Vector2 o, Vector2 p, Vector2 q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    const float winding = cross(a, b, c);
+    if (winding == 0.0f || count < 3 || count > 8)
+        return 0;
+    const float sign = winding > 0 ? 1.0f : -1.0f;
+    Vector2 buffers[2][kClipMax];
+    const Vector2* in = polygon;
+    int n = count;
+    const Vector2 edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    for (int e = 0; e < 3; ++e) {
+        Vector2* dst = e == 2 ? out : buffers[e];
+        const Vector2 p0 = edges[e][0], p1 = edges[e][1];
+        int m = 0;
+        for (int i = 0; i < n && m + 2 <= kClipMax; ++i) {
+            const Vector2 s = in[i], t = in[(i + 1) % n];
+            const float ds = sign * cross(p0, p1, s), dt = sign * cross(p0, p1, t);
+            if (ds >= 0)
+                dst[m++] = s;
+            if ((ds >= 0) != (dt >= 0))
+                dst[m++] = s + (t - s) * (ds / (ds - dt));
+        }
+        if (m < 3)
+            return 0;
+        in = dst;
+        n = m;
+    }
+    return n;
+}
+
+void UiPainter::PaintParts(const TextureCache::Placed& picture, const ImageQuad& q,
+                           const Image& image, Color color) {
+    const Vector2 span = q.uvMax - q.uvMin;
+    if (span.x <= 0 || span.y <= 0)
+        return;
+    Vector2 sweep[8];
+    const int swept =
+        q.radial ? RadialFan(image.fill(), image.fillOrigin, image.fillClockwise, sweep) : 0;
+    for (const UvRect& r : picture.parts) {
+        // The picture's texture coordinates (v down) in the quad's unit square (y up).
+        const float x0 = std::max((r.u0 - q.uvMin.x) / span.x, 0.0f);
+        const float x1 = std::min((r.u1 - q.uvMin.x) / span.x, 1.0f);
+        const float y0 = std::max(1.0f - (r.v1 - q.uvMin.y) / span.y, 0.0f);
+        const float y1 = std::min(1.0f - (r.v0 - q.uvMin.y) / span.y, 1.0f);
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        const Vector2 rect[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+        if (!q.radial) {
+            FillFan(rect, 4, q.corners, color, &picture, q.uvMin, q.uvMax);
+            continue;
+        }
+        for (int i = 1; i + 1 < swept; ++i) {
+            Vector2 piece[kClipMax];
+            const int n = ClipToTriangle(rect, 4, sweep[0], sweep[i], sweep[i + 1], piece);
+            FillFan(piece, n, q.corners, color, &picture, q.uvMin, q.uvMax);
+        }
+    }
+}
+
 void UiPainter::PaintImage(const UIDrawItem& item) {
     const Image& image = *item.image();
     ImageQuad q = ComputeImageQuad(item);
     if (q.empty || item.color.a <= 0.0f)
         return;
-    TextureCache::VisibleRect visible;
-    unsigned tex = textures_.Get(image.sprite, visible);
-    const bool whole = q.uvMin.x == 0 && q.uvMin.y == 0 && q.uvMax.x == 1 && q.uvMax.y == 1;
+    const TextureCache::Placed tex = textures_.Get(image.sprite);
+    if (tex.id && image.cornerRadius <= 0) {
+        // Only where the picture shows: a ring costs its band, a needle its own pixels, not
+        // the square around them (the software rasteriser blends every pixel a quad covers).
+        PaintParts(tex, q, image, item.color);
+        return;
+    }
     Vector2 fan[kRoundFan];
     int n = 0;
-    if (tex && whole && !q.radial && image.cornerRadius <= 0) {
-        // Only the part of the picture that shows: a needle on a large clear square costs
-        // the needle's pixels, not the square's (the software rasteriser blends every one).
-        if (visible.empty)
-            return;
-        const float x0 = visible.u0, x1 = visible.u1, y0 = 1 - visible.v1, y1 = 1 - visible.v0;
-        fan[n++] = {x0, y0}, fan[n++] = {x0, y1}, fan[n++] = {x1, y1}, fan[n++] = {x1, y0};
-    } else if (image.cornerRadius > 0 && !q.radial && image.fill() >= 1.0f) {
+    if (image.cornerRadius > 0 && !q.radial && image.fill() >= 1.0f) {
         const float w = (q.corners[3] - q.corners[0]).magnitude();
         const float h = (q.corners[1] - q.corners[0]).magnitude();
         n = RoundedFan(w, h, image.cornerRadius * item.canvasScale, fan);
@@ -162,7 +275,7 @@ void UiPainter::PaintImage(const UIDrawItem& item) {
     } else {
         fan[n++] = {0, 0}, fan[n++] = {0, 1}, fan[n++] = {1, 1}, fan[n++] = {1, 0};
     }
-    FillFan(fan, n, q.corners, item.color, tex, q.uvMin, q.uvMax);
+    FillFan(fan, n, q.corners, item.color, tex.id ? &tex : nullptr, q.uvMin, q.uvMax);
 }
 
 void UiPainter::TextInBox(const char* s, const char* end, float left, float top, float width,
@@ -229,9 +342,10 @@ void UiPainter::PaintGui() {
         const Vector2 quad[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         Color tint = cmd.hot ? Multiply(cmd.color, {0.78f, 0.78f, 0.78f, 1}) : cmd.color;
         if (cmd.texture) {
-            FillFan(quad, 4, corners, tint, textures_.Get(cmd.texture), {0, 0}, {1, 1});
+            const TextureCache::Placed tex = textures_.Get(cmd.texture);
+            FillFan(quad, 4, corners, tint, tex.id ? &tex : nullptr, {0, 0}, {1, 1});
         } else if (cmd.kind == GUI::DrawCommand::Kind::Button) {
-            FillFan(quad, 4, corners, Multiply(tint, {0.25f, 0.25f, 0.28f, 0.85f}), 0, {0, 0},
+            FillFan(quad, 4, corners, Multiply(tint, {0.25f, 0.25f, 0.28f, 0.85f}), nullptr, {0, 0},
                     {1, 1});
         }
         if (!cmd.text.empty()) {

@@ -4,13 +4,14 @@
 // draw list: images with picture and fill (horizontal, vertical, radial), texts with their font
 // size, weight and alignment. Then the immediate-mode GUI pass on top.
 
+#include <span>
 #include <vector>
 
 #include "platform/desktop/TextureCache.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/UIDrawList.h"
 
-struct ImDrawList;
+#include <imgui.h>
 
 namespace engine::desktop {
 
@@ -34,15 +35,30 @@ class UiPainter {
     static constexpr int kRoundSteps = 4;
     static constexpr int kRoundFan = 4 * (kRoundSteps + 1);
     static int RoundedFan(float width, float height, float radius, Vector2 out[kRoundFan]);
+    // The part of a convex polygon (at most 8 points) inside the triangle a, b, c (either
+    // winding): at most kClipMax points, none when they do not meet.
+    static constexpr int kClipMax = 12;
+    static int ClipToTriangle(const Vector2* polygon, int count, Vector2 a, Vector2 b, Vector2 c,
+                              Vector2 out[kClipMax]);
 
   private:
     void PaintImage(const UIDrawItem& item);
+    // A picture over the rectangles where it shows, cut to its fill.
+    void PaintParts(const TextureCache::Placed& picture, const ImageQuad& q, const Image& image,
+                    Color color);
     void PaintText(const Text& text, const UIDrawItem& item);
     void PaintGui();
+    // Texts and pictures between two clipped items gather in a group: its pictures in one
+    // channel of the draw list, its texts in a second one above, so the pictures share draw
+    // calls instead of taking turns with the glyphs' texture. Drawing a text over a picture
+    // after it is the same only where they do not meet, which Paint keeps to.
+    void OpenGroup(int channel);  // 0 pictures, 1 texts
+    void CloseGroup();
     // A convex fan in the unit square of a quad (corners: lower-left, upper-left, upper-right,
-    // lower-right), textured by `uv` per point or with the white pixel.
+    // lower-right), textured by the picture's uvMin..uvMax over the square, or plain colour
+    // (no picture).
     void FillFan(const Vector2* unit, int count, const Vector2 corners[4], Color color,
-                 unsigned texture, Vector2 uvMin, Vector2 uvMax);
+                 const TextureCache::Placed* picture, Vector2 uvMin, Vector2 uvMax);
     void TextInBox(const char* s, const char* end, float left, float top, float width, float height,
                    float px, bool bold, int align, Color color);
 
@@ -54,6 +70,12 @@ class UiPainter {
     ImDrawList* list_ = nullptr;
     float screenH_ = 0, toPoint_ = 1;
     std::vector<UIDrawItem> items_;
+    struct Bounds {
+        float x0, y0, x1, y1;  // draw-list points
+    };
+    ImDrawListSplitter splitter_;
+    bool groupOpen_ = false;
+    std::vector<Bounds> groupTexts_;  // where the open group's texts are
     long long frame_ = 0;
 };
 
