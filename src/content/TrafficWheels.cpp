@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/SelfAdsPictures.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
@@ -17,6 +18,12 @@ int TrimTurnFor(float degrees) {
 }
 
 void TrafficWheels::LateUpdate() {
+    // A run that draws nothing (redline-sim, a headless game) has no wheels to show; they are
+    // placed afresh where the car is once pictures are drawn again.
+    if (!DrawPictures()) {
+        placed_ = false;
+        return;
+    }
     const engine::Vector3 now = transform().position();
     if (placed_ && radius > 0) {
         const float distance = engine::Vector3::Dot(now - last_, transform().forward());

@@ -58,13 +58,13 @@ void InputSystem::Update() {
     if (!lineCarControl)
         return;
     const float dt = engine::Time::deltaTime();
-    if (accelInput) {
+    if (accelInput && !steerGiven) {
         // The device's acceleration in g (emulated from a stick or the arrow keys on desktops).
         curAc = engine::Vector3::Lerp(curAc, engine::Input::acceleration(), dt / accelSmooth);
         GetAxisH = Clamp(curAc.x * accelSensibility, -1.0f, 1.0f);
         steerInput = GetAxisH;
     }
-    if (sWheelControl && steeringWheel)
+    if (sWheelControl && steeringWheel && !steerGiven)
         steerInput = steeringWheel->GetClampedValue();
     if (arrowInput) {
         if (left)

@@ -36,6 +36,9 @@ class InputSystem : public engine::Component {
     float GetAxisH = 0;
     bool left = false;
     bool right = false;
+    // The steering of the tilt and wheel schemes is given for this frame (a replay plays it):
+    // it is not worked out of the device's tilt or the on-screen wheel.
+    bool steerGiven = false;
 
     ~InputSystem() override;
     void Awake() override;

@@ -72,7 +72,7 @@ TEST(RaceFlags, BadValuesAreRefusedAlikeAndSayWhatIsAllowed) {
         {{"--seed", "+1"}, kBoth, "--seed must be a whole number 0..4294967295"},
         {{"--seed", "99999999999999999999999"}, kBoth, "--seed must be a whole number"},
         {{"--mode", "one"}, kBoth, "--mode must be One, Two, Timer or No"},
-        {{"--drive", "fast"}, kBoth, "--drive must be none, throttle, brake, boost, weave or cautious"},
+        {{"--drive", "fast"}, kBoth, "--drive must be none, throttle, brake, boost, weave, cautious, tilt or wheel"},
         {{"--seconds", "1e7"},
          kSim,
          "--seconds must be a number of game seconds above 0 and "

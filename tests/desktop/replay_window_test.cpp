@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -114,6 +115,42 @@ TEST_F(ReplayWindowTest, AScriptedRaceReplaysToTheSameFiguresInTheWindowAndHeadl
     EXPECT_EQ(Figures(again.out), raced);
     EXPECT_EQ(Snapshot(data()), before) << "the replay touched the player's profile";
 
+    ToolResult sim = RunTool("redline-sim", {"--replay", saved->path.string()});
+    EXPECT_EQ(sim.exitCode, 0);
+    EXPECT_EQ(Figures(sim.out), raced);
+}
+
+// The tilt scheme steers by the device's tilt (here the arrow keys tilt it): the window keeps
+// that steering in the frames and the replay steers by it to the same figures.
+TEST_F(ReplayWindowTest, ARaceSteeredByTiltReplaysToTheSameFiguresInTheWindowAndHeadless) {
+    ToolResult tilt =
+        RunTool("redline-prefs", {"--data-dir", data().string(), "set", "STR_CONTROL", "int", "0"});
+    ASSERT_EQ(tilt.exitCode, 0) << tilt.out;
+    std::string steps = kRaceToCrash;
+    steps.replace(steps.find("btnThrottleA"), 12, "btnThrottleG");
+    const fs::path script = Write("tilt.txt", steps);
+    ToolResult race = RunTool(
+        "redline", {"--data-dir", data().string(), "--no-vsync", "--script", script.string()});
+    ASSERT_EQ(race.exitCode, 0) << race.out;
+    std::optional<race::replay::ShelfEntry> saved = race::replay::LastRace(data() / "replays");
+    ASSERT_TRUE(saved && saved->score) << "no finished replay saved";
+    const std::string raced = LoggedFigures(data(), saved->path);
+    ASSERT_NE(raced.find("\"over\": true"), std::string::npos) << "no crash: " << raced;
+
+    race::replay::Replay replay;
+    std::string error;
+    ASSERT_TRUE(race::replay::Load(saved->path.string(), replay, error)) << error;
+    std::set<int> steering;
+    for (const race::replay::Run& run : replay.runs)
+        if (run.frame.steer != race::replay::kSteerNone)
+            steering.insert(run.frame.steer);
+    EXPECT_GT(steering.size(), 5u) << "the frames do not hold the tilt's steering";
+
+    ToolResult again =
+        RunTool("redline", {"--data-dir", data().string(), "--replay", saved->path.string(),
+                            "--speed", "4", "--no-vsync", "--frames", FramesFor(replay)});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(Figures(again.out), raced);
     ToolResult sim = RunTool("redline-sim", {"--replay", saved->path.string()});
     EXPECT_EQ(sim.exitCode, 0);
     EXPECT_EQ(Figures(sim.out), raced);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "race/replay/RaceRecorder.h"
 #include "race/replay/ReplayShelf.h"
 #include "support/TempDir.h"
 
@@ -135,6 +136,40 @@ TEST(ReplayShelf, TheWriterKeepsARunningRaceReadableAndPrunesWhenOneEnds) {
     EXPECT_EQ(race::replay::LastRace(shelf)->path.filename(), final);
     EXPECT_EQ(race::replay::BestRace(shelf, 0)->score, 5000);
     EXPECT_FALSE(race::replay::BestRace(shelf, 1));
+}
+
+TEST(ReplayShelf, TheWriterRemovesWhatAKilledWriterLeftHalfWritten) {
+    test::TempDir dir;
+    const std::string stale = race::replay::ReplayFileName(Stamp(3), 2, std::nullopt) + ".part";
+    const std::string kept = race::replay::ReplayFileName(Stamp(4), 2, 880);
+    std::ofstream(dir / stale) << "half a replay";
+    std::ofstream(dir / kept) << "a whole one";
+    std::ofstream(dir / "notes.part") << "not the shelf's";
+
+    race::replay::Replay race;
+    race.setup.gameVersion = race::replay::GameVersion();
+    race.Append(race::replay::Frame{});
+    const std::string running = race::replay::ReplayFileName(Stamp(5), 2, std::nullopt);
+    // The recorder clears them as it starts, before it writes anything of its own.
+    race::replay::RaceRecorder& recorder = race::replay::RaceRecorder::Install(dir.path());
+    recorder.Drain();
+    race::replay::RaceRecorder::Uninstall();
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(dir / kept));
+    EXPECT_TRUE(fs::exists(dir / "notes.part"));
+
+    std::ofstream(dir / stale) << "half a replay";
+    race::replay::ShelfWriter writer(dir.path());
+    writer.RemoveLeftovers();
+    writer.Snapshot(race, running);
+    writer.Drain();
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(dir / kept));
+    EXPECT_TRUE(fs::exists(dir / "notes.part"));
+    EXPECT_TRUE(fs::exists(dir / running));
+    race::replay::Replay back;
+    std::string error;
+    EXPECT_TRUE(race::replay::Load((dir / running).string(), back, error)) << error;
 }
 
 }  // namespace

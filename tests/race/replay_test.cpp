@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -33,6 +35,21 @@ std::string ReadAll(const std::filesystem::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Where two texts part: the first line that differs in each, or nothing when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream x(a), y(b);
+    std::string u, v;
+    for (int line = 1;; ++line) {
+        const bool moreX = static_cast<bool>(std::getline(x, u));
+        const bool moreY = static_cast<bool>(std::getline(y, v));
+        if (!moreX && !moreY)
+            return {};
+        if (moreX != moreY || u != v)
+            return "line " + std::to_string(line) + ": \"" + (moreX ? u : "(end)") +
+                   "\" against \"" + (moreY ? v : "(end)") + "\"";
+    }
 }
 
 void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
@@ -74,7 +91,7 @@ Replay Sample() {
                                           : race::replay::kThrottle);
         f.camera = static_cast<std::int8_t>(i < 150 ? -1 : 2);
         f.scheme = 1;
-        f.dt = i < 200 ? 0.02f : 0.0166f;
+        f.dt = i < 200 ? 0.02 : 0.0166;
         r.Append(f);
     }
     r.complete = true;
@@ -108,7 +125,7 @@ TEST(ReplayFormat, RefusesOtherVersionsAndDamagedSetUps) {
     std::string otherGame = good;
     otherGame[7] = otherGame[7] == '9' ? '8' : '9';  // the version string's first character
     std::string otherFormat = good;
-    otherFormat[4] = 2;
+    otherFormat[4] = race::replay::kFormatVersion + 1;
     std::string badMap = good;
     badMap[7 + version.size()] = 3;
     std::string text = race::replay::ToText(Sample());
@@ -118,7 +135,7 @@ TEST(ReplayFormat, RefusesOtherVersionsAndDamagedSetUps) {
         const char* says;
     } cases[] = {
         {otherGame, "cannot be played by version"},
-        {otherFormat, "replay format 2"},
+        {otherFormat, "replay format 3"},
         {otherText, "made by Redline Highway 9.9.9"},
         {badMap, "damaged (map)"},
         {"RLRP", "not a replay"},
@@ -205,6 +222,124 @@ TEST(RedlineSimReplay, ARecordedRaceRacedAgainPrintsTheSameFigures) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("cannot be played by version"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "");
+}
+
+// The tilt and wheel schemes steer by analog values: a race swaying by either is raced again
+// step for step (the same place on the road every step, the same figures), and its frames hold
+// the steering it swayed by.
+TEST(RedlineSimReplay, ARaceSteeredByTiltOrWheelIsRacedAgainStepForStep) {
+    const std::string opts = " --map 1 --mode Timer --car 3 --seconds 25 --seed 9 --drive ";
+    test::TempDir dir;
+    const std::string straight = (dir / "straight.csv").string();
+    ASSERT_EQ(
+        RunSim(dir, "--data-dir " + (dir / "d0").string() + opts + "throttle --trace " + straight)
+            .status,
+        0);
+    for (const std::string drive : {"tilt", "wheel"}) {
+        SCOPED_TRACE(drive);
+        const std::string file = (dir / (drive + ".rlrp")).string();
+        const std::string raced = (dir / (drive + ".csv")).string();
+        const std::string again = (dir / (drive + "-again.csv")).string();
+        const Output first = RunSim(dir, "--data-dir " + (dir / drive).string() + opts + drive +
+                                             " --record " + file + " --trace " + raced);
+        ASSERT_EQ(first.status, 0) << first.err;
+        Replay r;
+        std::string error;
+        ASSERT_TRUE(race::replay::Load(file, r, error)) << error;
+        std::set<int> steering;
+        for (const race::replay::Run& run : r.runs)
+            if (run.frame.steer != race::replay::kSteerNone)
+                steering.insert(run.frame.steer);
+        EXPECT_GT(steering.size(), 100u) << "the frames do not hold the sway";
+        EXPECT_NE(FirstDifference(ReadAll(raced), ReadAll(straight)), "")
+            << "the sway did not steer";
+
+        const Output replayed = RunSim(dir, "--replay " + file + " --trace " + again);
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(WithoutWall(first.out), WithoutWall(replayed.out));
+        EXPECT_EQ(FirstDifference(ReadAll(again), ReadAll(raced)), "");
+    }
+}
+
+// A replay as the game wrote it before frames held analog steering (format 1: the frames not
+// deflated, each time step a float), laid out here byte by byte.
+std::string FormatOneBinary(const Replay& r) {
+    std::string b = "RLRP";
+    auto u8 = [&b](int v) { b += static_cast<char>(v); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            u8(static_cast<int>((v >> (8 * i)) & 0xff));
+    };
+    auto varint = [&](std::uint64_t v) {
+        for (; v >= 0x80; v >>= 7)
+            u8(static_cast<int>((v & 0x7f) | 0x80));
+        u8(static_cast<int>(v));
+    };
+    u8(1);
+    u8(0);
+    const race::replay::Setup& s = r.setup;
+    u8(static_cast<int>(s.gameVersion.size()));
+    b += s.gameVersion;
+    for (int v : {s.map, s.mode, s.car, s.levels[0], s.levels[1], s.levels[2], s.levels[3],
+                  s.scheme, s.camera, s.bestScore ? 1 : 0, 0, 0})
+        u8(v);
+    u32(s.seed);
+    std::uint64_t seconds = 0;
+    std::memcpy(&seconds, &s.seconds, sizeof seconds);
+    u32(static_cast<std::uint32_t>(seconds));
+    u32(static_cast<std::uint32_t>(seconds >> 32));
+    u32(static_cast<std::uint32_t>(s.wallet));
+    u32(static_cast<std::uint32_t>(s.bestScore.value_or(0)));
+    for (float c : s.paint) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &c, sizeof bits);
+        u32(bits);
+    }
+    for (const race::replay::Run& run : r.runs) {
+        const race::replay::Frame& f = run.frame;
+        u8((f.camera < 0 ? 7 : f.camera) | ((f.scheme < 0 ? 3 : f.scheme) << 3) | (1 << 6));
+        const float dt = static_cast<float>(f.dt);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &dt, sizeof bits);
+        u32(bits);
+        u8(f.controls);
+        varint(run.count);
+    }
+    u8(0x80);
+    varint(r.Frames());
+    return b;
+}
+
+TEST(RedlineSimReplay, AFormatOneFileStillReadsAndReplays) {
+    test::TempDir dir;
+    const std::string opts = " --map 0 --mode Two --car 1 --seconds 12 --seed 31 --drive weave";
+    const std::string recorded = (dir / "weave.txt").string();
+    const Output first =
+        RunSim(dir, "--data-dir " + dir.path().string() + opts + " --record " + recorded);
+    ASSERT_EQ(first.status, 0) << first.err;
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(race::replay::Load(recorded, r, error)) << error;
+    ASSERT_GT(r.runs.size(), 10u);
+
+    // The text form of format 1: its version, and no steering column.
+    std::string text = ReadAll(recorded);
+    ASSERT_TRUE(text.starts_with("redline-replay 2\n")) << text.substr(0, 40);
+    text = "redline-replay 1\n" +
+           std::regex_replace(text.substr(text.find('\n') + 1), std::regex(R"( -\n)"), "\n");
+    const std::string oldText = (dir / "old.txt").string(), oldBinary = (dir / "old.rlrp").string();
+    WriteAll(oldText, text);
+    WriteAll(oldBinary, FormatOneBinary(r));
+    for (const std::string& file : {oldText, oldBinary}) {
+        SCOPED_TRACE(file);
+        Replay old;
+        ASSERT_TRUE(race::replay::Load(file, old, error)) << error;
+        EXPECT_TRUE(old.complete);
+        EXPECT_EQ(old.Frames(), r.Frames());
+        const Output again = RunSim(dir, "--replay " + file);
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(WithoutWall(first.out), WithoutWall(again.out));
+    }
 }
 
 TEST(RedlineSimReplay, AHandWrittenInputFileDrivesTheRace) {

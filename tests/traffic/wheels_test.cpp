@@ -4,6 +4,7 @@
 #include <set>
 
 #include "TrafficFixture.h"
+#include "content/SelfAdsPictures.h"
 #include "content/TrafficWheels.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Renderer.h"
@@ -59,6 +60,35 @@ TEST_F(TrafficScene, APoolCarsWheelsTurnWithTheDistanceItDrives) {
         EXPECT_EQ(trim->mesh.get(), parked) << "parked, the rims stand still";
     }
     EXPECT_GE(models.size(), 3u);
+}
+
+// A run that draws nothing leaves the rims as they stand while the car drives; once pictures
+// are drawn again the wheels turn from where the car is then, by the distance it covers after.
+TEST_F(TrafficScene, WheelsStandStillInARunThatDrawsNothing) {
+    Build(Map::Type::One);
+    driver->move = false;
+    CarAI* car = Spawn(Way::Three, PlayerPosition().z + 60.0f, 8.0f);
+    ASSERT_NE(car, nullptr);
+    auto* wheels = car->GetComponent<content::TrafficWheels>();
+    ASSERT_NE(wheels, nullptr);
+    ASSERT_NE(wheels->trim, nullptr);
+    Step(1);
+    const float before = wheels->angleDegrees();
+    const engine::Mesh* shown = wheels->trim->mesh.get();
+    content::DrawPictures(false);
+    Step(30);
+    EXPECT_EQ(wheels->angleDegrees(), before);
+    EXPECT_EQ(wheels->trim->mesh.get(), shown);
+    content::DrawPictures(true);
+    Step(1);  // placed where the car is now
+    EXPECT_EQ(wheels->angleDegrees(), before) << "the road driven unseen is not made up for";
+    const engine::Vector3 from = car->transform().position();
+    Step(1);
+    const float moved =
+        engine::Vector3::Dot(car->transform().position() - from, car->transform().forward());
+    ASSERT_GT(moved, 0.0f);
+    EXPECT_NEAR(Wrapped(wheels->angleDegrees() - before),
+                Wrapped(moved / wheels->radius * engine::Mathf::Rad2Deg), 0.05f);
 }
 
 // A turn of the wheels shows the bake of the rims nearest it, whole spoke pitches left out and

@@ -90,7 +90,7 @@ const std::vector<FlagRule>& FlagRules() {
              return ParseWhole(v, 0, UINT32_MAX, n) &&
                     (o.seed = static_cast<std::uint32_t>(n), true);
          }},
-        {kFlagDrive, "--drive", "none, throttle, brake, boost, weave or cautious",
+        {kFlagDrive, "--drive", "none, throttle, brake, boost, weave, cautious, tilt or wheel",
          [](const std::string& v, RaceOptions& o) { return race::sim::ParseDrive(v, o.drive); }},
         {kFlagContinue, "--continue", nullptr,
          [](const std::string&, RaceOptions& o) { return o.grantContinue = true; }},

@@ -19,7 +19,7 @@ enum RaceFlag : unsigned {
     kFlagLevels = 1u << 3,    // --levels S,B,F,A
     kFlagSeconds = 1u << 4,   // --seconds T
     kFlagSeed = 1u << 5,      // --seed N
-    kFlagDrive = 1u << 6,     // --drive none|throttle|brake|boost|weave|cautious
+    kFlagDrive = 1u << 6,     // --drive none|throttle|brake|boost|weave|cautious|tilt|wheel
     kFlagContinue = 1u << 7,  // --continue
     kFlagTrace = 1u << 8,     // --trace FILE
 };

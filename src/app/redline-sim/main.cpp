@@ -30,7 +30,7 @@ void PrintUsage() {
     std::cout
         << "usage: redline-sim [--data-dir DIR] [--map 0|1|2] [--mode One|Two|Timer|No]\n"
            "                   [--car 0..10] [--levels S,B,F,A] [--seconds T] [--seed N]\n"
-           "                   [--drive none|throttle|brake|boost|weave|cautious]\n"
+           "                   [--drive none|throttle|brake|boost|weave|cautious|tilt|wheel]\n"
            "                   [--continue] [--trace FILE] [--record FILE]\n"
            "       redline-sim --replay FILE [--trace FILE]\n"
            "  --levels S,B,F,A  upgrade levels (0..3) written to the car before the race\n"
@@ -38,7 +38,8 @@ void PrintUsage() {
            "                    1000000)\n"
            "  --drive           what the driver does: nothing, full throttle, brake, throttle\n"
            "                    with boost whenever the tank is full, the weaving autopilot,\n"
-           "                    or the cautious one that keeps its lane and brakes\n"
+           "                    the cautious one that keeps its lane and brakes, or full\n"
+           "                    throttle swaying by the tilt or the on-screen wheel\n"
            "  --continue        after a crash, grant the continue once\n"
            "  --trace FILE      CSV with one row per physics step\n"
            "  --record FILE     write a replay of the run (the text form for a name ending\n"

@@ -301,12 +301,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             desktop.scene.clear();  // loaded by the race set-up
-            desktop.beforeFrame = [race = scripted.get()](float) { race->DriveFrame(); };
+            desktop.beforeFrame = [race = scripted.get()](double) { race->DriveFrame(); };
         }
         std::string shotRequest;
         if (script) {
             auto before = desktop.beforeFrame;
-            desktop.beforeFrame = [before, runner = script.get()](float dt) {
+            desktop.beforeFrame = [before, runner = script.get()](double dt) {
                 if (before)
                     before(dt);
                 runner->BeforeFrame();
@@ -325,8 +325,9 @@ int main(int argc, char** argv) {
         if (!scratch && !scripted)
             recorder = &race::replay::RaceRecorder::Install(engine::DataDir::Path() / "replays");
         if (recorder) {
+            desktop.stepMicros = race::replay::kWindowStepMicros;  // steps a replay holds
             auto before = desktop.beforeFrame;
-            desktop.beforeFrame = [before, recorder](float dt) {
+            desktop.beforeFrame = [before, recorder](double dt) {
                 if (before)
                     before(dt);
                 recorder->BeforeFrame(dt);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -170,10 +171,12 @@ int Run(const Options& options) {
                         ? std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1)
                         : kToolStep;
         last = frameStart;
-        if (realTime)
-            dt = static_cast<float>(dt);
+        if (options.stepMicros > 0) {
+            const double quantum = options.stepMicros;
+            dt = std::max(1.0, std::round(dt * 1e6 / quantum)) * quantum / 1e6;
+        }
         if (options.beforeFrame)
-            options.beforeFrame(static_cast<float>(dt));
+            options.beforeFrame(dt);
         if (options.tick) {
             options.tick(dt);
             frontend.Refresh();

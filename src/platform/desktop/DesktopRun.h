@@ -26,8 +26,11 @@ struct Options {
     int benchFrames = 0;          // --bench-frames N: print frame-time figures as JSON
 
     // Called before each engine frame with its step (the sim's autopilot drives through it).
-    // A window frame's step is a float, so what a recorder notes is what the engine ran.
-    std::function<void(float dt)> beforeFrame;
+    std::function<void(double dt)> beforeFrame;
+    // When set, every frame's step is rounded to a whole multiple of this many microseconds
+    // (a real frame time, the tools' 1/60 s too), so what a recorder notes is exactly what
+    // the engine ran.
+    int stepMicros = 0;
     // When set, runs in place of the engine's frame and ticks the engine itself, any number
     // of times (a replay at its own time steps and speed); the window then draws.
     std::function<void(double dt)> tick;

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "race/GameMgr.h"
 #include "race/InputSystem.h"
+#include "race/replay/ReplaySteering.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
 #include "savedstate/PlayerManager.h"
@@ -56,7 +57,10 @@ void RaceRecorder::NoteHorn() {
         r->horn_ = true;
 }
 
-RaceRecorder::RaceRecorder(std::filesystem::path dir) : writer_(std::move(dir)) {}
+RaceRecorder::RaceRecorder(std::filesystem::path dir) : writer_(std::move(dir)) {
+    // What a kill left half-written before this copy of the game took the profile.
+    writer_.RemoveLeftovers();
+}
 
 RaceRecorder::~RaceRecorder() = default;
 
@@ -127,7 +131,7 @@ void RaceRecorder::Observe() {
 
 Frame RaceRecorder::Capture(double dt) {
     Frame f;
-    f.dt = static_cast<float>(dt);
+    f.dt = dt;
     GameMgr* mgr = GameMgr::Instance;
     InputSystem* input = InputSystem::Instance;
     std::uint8_t c = 0;
@@ -144,6 +148,10 @@ Frame RaceRecorder::Capture(double dt) {
                                             : input->accelInput    ? 0
                                             : input->sWheelControl ? 2
                                                                    : -1);
+        // The tilt's or the wheel's steering, rounded to what the frame holds before the
+        // frame's steps use it.
+        f.steer =
+            TakeSteering(*input, replay_.runs.empty() ? -1 : replay_.runs.back().frame.scheme);
     }
     if (mgr) {
         if (mgr->useFull)
@@ -169,7 +177,7 @@ void RaceRecorder::BeforeFrame(double dt) {
         // The scene's objects start in this frame: what the controller holds is still the
         // last race's, so nothing but the time step is noted.
         Frame first;
-        first.dt = static_cast<float>(dt);
+        first.dt = dt;
         horn_ = false;
         if (dt > 0)
             replay_.Append(first);

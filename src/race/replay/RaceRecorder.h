@@ -7,8 +7,10 @@
 //
 // What a frame holds, read as the frame begins: the pedals, arrows and boost as the driver
 // input holds them, a horn sounded since the last frame, the camera and control scheme in use,
-// and whether the game stands frozen by the pause screen. While the game-over screen has the
-// game frozen nothing is recorded; a continue marks the frame that froze it.
+// the tilt's or the wheel's analog steering (rounded in the driver input to what the frame
+// holds), and whether the game stands frozen by the pause screen. The time step given is a
+// whole number of microseconds (the window rounds its frame times so). While the game-over screen
+// has the game frozen nothing is recorded; a continue marks the frame that froze it.
 
 #include <filesystem>
 #include <memory>

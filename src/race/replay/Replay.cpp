@@ -1,5 +1,6 @@
 #include "race/replay/Replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <zlib.h>
 
 #ifndef REDLINE_GAME_VERSION
 #define REDLINE_GAME_VERSION "unknown"
@@ -21,11 +24,14 @@ constexpr size_t kMaxFileBytes = 16u << 20;
 constexpr size_t kMaxVersionChars = 32;
 constexpr double kMaxSeconds = 1e6;
 constexpr float kMaxStep = 0.25f;
+// The frames of a file inflate to at most this much (a small file may not claim gigabytes).
+constexpr size_t kMaxFrameBytes = 32u << 20;
 
 // Record flags (binary form): camera in bits 0-2 (7: as it is), scheme in bits 3-4 (3: as it
-// is), bit 6 a new time step follows, bit 7 the end record.
+// is), bit 5 the analog steering follows (version 2), bit 6 a new time step follows, bit 7 the
+// end record.
 constexpr std::uint8_t kCameraAsIs = 7, kSchemeAsIs = 3;
-constexpr std::uint8_t kNewStep = 1u << 6, kEnd = 1u << 7;
+constexpr std::uint8_t kHasSteer = 1u << 5, kNewStep = 1u << 6, kEnd = 1u << 7;
 
 void PutU32(std::string& s, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -37,6 +43,12 @@ void PutVarint(std::string& s, std::uint64_t v) {
         v >>= 7;
     }
     s += static_cast<char>(v);
+}
+std::uint64_t ZigZag(std::int64_t v) {
+    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+std::int64_t UnZigZag(std::uint64_t v) {
+    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
 }
 void PutF32(std::string& s, float f) {
     std::uint32_t v = 0;
@@ -96,6 +108,15 @@ class Reader {
         }
         return false;
     }
+    bool SignedVarint(std::int64_t& v) {
+        std::uint64_t u = 0;
+        if (!Varint(u))
+            return false;
+        v = UnZigZag(u);
+        return true;
+    }
+    // What is left, from here to the end.
+    std::string Rest() const { return s_.substr(pos_); }
     bool Bytes(size_t n, std::string& out) {
         if (s_.size() - pos_ < n)
             return false;
@@ -112,6 +133,48 @@ class Reader {
 
 bool GoodStep(float dt) {
     return std::isfinite(dt) && dt > 0 && dt <= kMaxStep;
+}
+bool GoodMicros(std::int64_t us) {
+    return us >= 1 && us <= kMaxStepMicros;
+}
+bool GoodSteer(std::int64_t steer) {
+    return steer >= -kSteerFull && steer <= kSteerFull;
+}
+
+// Inflates a zlib stream into `out`, as far as it goes: a damaged or cut stream gives what came
+// before the damage. True when the stream ended properly.
+bool Inflate(const std::string& in, std::string& out) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    char buf[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK && out.size() < kMaxFrameBytes) {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buf, sizeof buf - z.avail_out);
+        if (rc == Z_BUF_ERROR || (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0))
+            break;  // the stream is cut short
+    }
+    const bool ended = rc == Z_STREAM_END && z.avail_in == 0;
+    inflateEnd(&z);
+    if (out.size() > kMaxFrameBytes)
+        out.resize(kMaxFrameBytes);
+    return ended;
+}
+
+std::string Deflate(const std::string& in) {
+    uLongf size = compressBound(static_cast<uLong>(in.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
 }
 
 bool CheckSetup(const Setup& s, std::string& error) {
@@ -143,13 +206,88 @@ bool CheckSetup(const Setup& s, std::string& error) {
 }
 
 bool CheckVersions(int format, const std::string& game, std::string& error) {
-    if (format != kFormatVersion || game != GameVersion()) {
+    if (format < kOldestFormatVersion || format > kFormatVersion || game != GameVersion()) {
         error = "the replay was made by Redline Highway " + game + " (replay format " +
                 std::to_string(format) + ") and cannot be played by version " + GameVersion() +
                 " (replay format " + std::to_string(kFormatVersion) + ")";
         return false;
     }
     return true;
+}
+
+// Version 1 frames: a damaged record ends the replay there (as a truncated one).
+bool ReadFramesV1(Reader& r, Replay& out) {
+    float dt = 0;
+    bool haveStep = false;
+    for (;;) {
+        std::uint8_t flags = 0;
+        if (!r.U8(flags))
+            return true;
+        if (flags & kEnd) {
+            std::uint64_t total = 0;
+            out.complete = r.Varint(total) && total == out.Frames() && r.AtEnd();
+            return true;
+        }
+        Frame f;
+        const int camera = flags & 7, scheme = (flags >> 3) & 3;
+        if (camera > 3 && camera != kCameraAsIs)
+            return true;
+        f.camera = static_cast<std::int8_t>(camera == kCameraAsIs ? -1 : camera);
+        f.scheme = static_cast<std::int8_t>(scheme == kSchemeAsIs ? -1 : scheme);
+        if (flags & kNewStep) {
+            if (!r.F32(dt) || !GoodStep(dt))
+                return true;
+            haveStep = true;
+        }
+        std::uint64_t count = 0;
+        if (!haveStep || !r.U8(f.controls) || !r.Varint(count) || count == 0 || count > UINT32_MAX)
+            return true;
+        f.dt = dt;
+        out.runs.push_back({f, static_cast<std::uint32_t>(count)});
+    }
+}
+
+// The current frames, inflated: a damaged record ends the replay there.
+void ReadFrames(Reader& r, Replay& out) {
+    std::int64_t us = 0, steer = 0;
+    for (;;) {
+        std::uint8_t flags = 0;
+        if (!r.U8(flags))
+            return;
+        if (flags & kEnd) {
+            std::uint64_t total = 0;
+            out.complete = r.Varint(total) && total == out.Frames() && r.AtEnd();
+            return;
+        }
+        Frame f;
+        const int camera = flags & 7, scheme = (flags >> 3) & 3;
+        if (camera > 3 && camera != kCameraAsIs)
+            return;
+        f.camera = static_cast<std::int8_t>(camera == kCameraAsIs ? -1 : camera);
+        f.scheme = static_cast<std::int8_t>(scheme == kSchemeAsIs ? -1 : scheme);
+        if (flags & kNewStep) {
+            std::int64_t change = 0;
+            if (!r.SignedVarint(change) || change < -kMaxStepMicros || change > kMaxStepMicros ||
+                !GoodMicros(us + change))
+                return;
+            us += change;
+        }
+        if (!GoodMicros(us) || !r.U8(f.controls))
+            return;
+        if (flags & kHasSteer) {
+            std::int64_t change = 0;
+            if (!r.SignedVarint(change) || change < -2 * kSteerFull || change > 2 * kSteerFull ||
+                !GoodSteer(steer + change))
+                return;
+            steer += change;
+            f.steer = static_cast<std::int16_t>(steer);
+        }
+        std::uint64_t count = 0;
+        if (!r.Varint(count) || count == 0 || count > UINT32_MAX)
+            return;
+        f.dt = StepOfMicros(us);
+        out.runs.push_back({f, static_cast<std::uint32_t>(count)});
+    }
 }
 
 bool ParseBinary(const std::string& bytes, Replay& out, std::string& error) {
@@ -165,7 +303,8 @@ bool ParseBinary(const std::string& bytes, Replay& out, std::string& error) {
         error = "the replay ends inside its header";
         return false;
     }
-    if (!CheckVersions(lo | (hi << 8), s.gameVersion, error))
+    const int format = lo | (hi << 8);
+    if (!CheckVersions(format, s.gameVersion, error))
         return false;
     std::uint8_t b[12] = {};
     for (auto& v : b)
@@ -200,35 +339,14 @@ bool ParseBinary(const std::string& bytes, Replay& out, std::string& error) {
     if (!CheckSetup(s, error))
         return false;
 
-    // Frames: a damaged record ends the replay there (as a truncated one).
-    float dt = 0;
-    bool haveStep = false;
-    for (;;) {
-        std::uint8_t flags = 0;
-        if (!r.U8(flags))
-            return true;
-        if (flags & kEnd) {
-            std::uint64_t total = 0;
-            out.complete = r.Varint(total) && total == out.Frames() && r.AtEnd();
-            return true;
-        }
-        Frame f;
-        const int camera = flags & 7, scheme = (flags >> 3) & 3;
-        if (camera > 3 && camera != kCameraAsIs)
-            return true;
-        f.camera = static_cast<std::int8_t>(camera == kCameraAsIs ? -1 : camera);
-        f.scheme = static_cast<std::int8_t>(scheme == kSchemeAsIs ? -1 : scheme);
-        if (flags & kNewStep) {
-            if (!r.F32(dt) || !GoodStep(dt))
-                return true;
-            haveStep = true;
-        }
-        std::uint64_t count = 0;
-        if (!haveStep || !r.U8(f.controls) || !r.Varint(count) || count == 0 || count > UINT32_MAX)
-            return true;
-        f.dt = dt;
-        out.runs.push_back({f, static_cast<std::uint32_t>(count)});
-    }
+    if (format == 1)
+        return ReadFramesV1(r, out);
+    std::string frames;
+    const bool ended = Inflate(r.Rest(), frames);
+    Reader fr(frames);
+    ReadFrames(fr, out);
+    out.complete = out.complete && ended;
+    return true;
 }
 
 // Text form helpers.
@@ -294,10 +412,25 @@ bool ParseText(const std::string& bytes, Replay& out, std::string& error) {
             long long count = 0;
             double dt = 0;
             Frame f;
-            if (w.size() != 5 || !Whole(w[0], 1, UINT32_MAX, count) || !Real(w[1], dt) ||
-                !GoodStep(static_cast<float>(dt)))
+            // Version 2 lines may leave the steering column out (no analog steering).
+            const bool columns = w.size() == 5 || (format >= 2 && w.size() == 6);
+            if (!columns || !Whole(w[0], 1, UINT32_MAX, count) || !Real(w[1], dt))
                 return true;  // a damaged tail ends the replay there
-            f.dt = static_cast<float>(dt);
+            if (format == 1) {
+                if (!GoodStep(static_cast<float>(dt)))
+                    return true;
+                f.dt = static_cast<float>(dt);
+            } else {
+                if (!(std::fabs(dt) < 1.0) || !GoodMicros(StepMicros(dt)))
+                    return true;
+                f.dt = StepOfMicros(StepMicros(dt));
+                long long steer = 0;
+                const bool given = w.size() == 6 && w[5] != "-";
+                if (given && !Whole(w[5], -kSteerFull, kSteerFull, steer))
+                    return true;
+                if (given)
+                    f.steer = static_cast<std::int16_t>(steer);
+            }
             if (w[2] != "-")
                 for (char c : w[2]) {
                     const char* at = std::strchr(kControlLetters, c);
@@ -394,6 +527,23 @@ const char* GameVersion() {
     return REDLINE_GAME_VERSION;
 }
 
+std::int16_t SteerToFrame(float steer) {
+    const float v = std::isfinite(steer) ? std::clamp(steer, -1.0f, 1.0f) : 0.0f;
+    return static_cast<std::int16_t>(std::lround(v * static_cast<float>(kSteerFull)));
+}
+
+float SteerOfFrame(std::int16_t steer) {
+    return static_cast<float>(steer) / static_cast<float>(kSteerFull);
+}
+
+std::int64_t StepMicros(double dt) {
+    return std::isfinite(dt) && std::fabs(dt) < 1e9 ? std::llround(dt * 1e6) : 0;
+}
+
+double StepOfMicros(std::int64_t micros) {
+    return static_cast<double>(micros) / 1e6;
+}
+
 void Replay::Append(const Frame& frame) {
     if (!runs.empty() && runs.back().frame == frame && runs.back().count < UINT32_MAX)
         ++runs.back().count;
@@ -463,27 +613,37 @@ std::string ToBinary(const Replay& replay) {
     PutU32(b, static_cast<std::uint32_t>(s.bestScore.value_or(0)));
     for (float c : s.paint)
         PutF32(b, c);
-    float dt = -1;
+    std::string frames;
+    std::int64_t us = 0, steer = 0;
     for (const Run& r : replay.runs) {
         const Frame& f = r.frame;
         std::uint8_t flags =
             static_cast<std::uint8_t>((f.camera < 0 ? kCameraAsIs : f.camera) |
                                       ((f.scheme < 0 ? kSchemeAsIs : f.scheme) << 3));
-        const bool newStep = f.dt != dt;
+        const std::int64_t step = std::clamp<std::int64_t>(StepMicros(f.dt), 1, kMaxStepMicros);
+        const bool newStep = step != us;
+        const bool hasSteer = f.steer != kSteerNone;
         if (newStep)
             flags |= kNewStep;
-        b += static_cast<char>(flags);
+        if (hasSteer)
+            flags |= kHasSteer;
+        frames += static_cast<char>(flags);
         if (newStep)
-            PutF32(b, f.dt);
-        dt = f.dt;
-        b += static_cast<char>(f.controls);
-        PutVarint(b, r.count);
+            PutVarint(frames, ZigZag(step - us));
+        us = step;
+        frames += static_cast<char>(f.controls);
+        if (hasSteer) {
+            const std::int64_t value = std::clamp<std::int64_t>(f.steer, -kSteerFull, kSteerFull);
+            PutVarint(frames, ZigZag(value - steer));
+            steer = value;
+        }
+        PutVarint(frames, r.count);
     }
     if (replay.complete) {  // a race still running has no end yet
-        b += static_cast<char>(kEnd);
-        PutVarint(b, replay.Frames());
+        frames += static_cast<char>(kEnd);
+        PutVarint(frames, replay.Frames());
     }
-    return b;
+    return b + Deflate(frames);
 }
 
 std::string ToText(const Replay& replay) {
@@ -506,9 +666,12 @@ std::string ToText(const Replay& replay) {
             if (r.frame.controls & (1u << i))
                 controls += kControlLetters[i];
         auto asIs = [](int v) { return v < 0 ? std::string("-") : std::to_string(v); };
-        std::snprintf(buf, sizeof buf, "%u %.9g %s %s %s\n", r.count,
-                      static_cast<double>(r.frame.dt), controls.empty() ? "-" : controls.c_str(),
-                      asIs(r.frame.camera).c_str(), asIs(r.frame.scheme).c_str());
+        const std::int64_t us = std::clamp<std::int64_t>(StepMicros(r.frame.dt), 1, kMaxStepMicros);
+        const std::string steer =
+            r.frame.steer == kSteerNone ? std::string("-") : std::to_string(r.frame.steer);
+        std::snprintf(buf, sizeof buf, "%u %.6f %s %s %s %s\n", r.count, StepOfMicros(us),
+                      controls.empty() ? "-" : controls.c_str(), asIs(r.frame.camera).c_str(),
+                      asIs(r.frame.scheme).c_str(), steer.c_str());
         t << buf;
     }
     if (replay.complete)

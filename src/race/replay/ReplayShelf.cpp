@@ -187,6 +187,25 @@ void ShelfWriter::Work() {
     }
 }
 
+void ShelfWriter::RemoveLeftovers() {
+    Post([this] {
+        std::error_code ec;
+        std::vector<std::filesystem::path> stale;
+        for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::filesystem::path& path = it->path();
+            if (path.extension() == ".part" && it->is_regular_file(ec) &&
+                ReadFileName(path.parent_path() / path.stem()))
+                stale.push_back(path);
+        }
+        for (const std::filesystem::path& path : stale) {
+            if (std::filesystem::remove(path, ec))
+                engine::Log::Info("replay: removed " + path.filename().string() +
+                                  ", left by a race that was cut short");
+        }
+    });
+}
+
 void ShelfWriter::Snapshot(Replay replay, std::filesystem::path running) {
     Post([this, replay = std::move(replay), running = std::move(running)] {
         std::error_code ec;

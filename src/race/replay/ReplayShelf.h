@@ -65,6 +65,10 @@ class ShelfWriter {
     ShelfWriter(const ShelfWriter&) = delete;
     ShelfWriter& operator=(const ShelfWriter&) = delete;
 
+    // Removes the temporary files (NAME.rlrp.part) a killed writer left on the shelf. Posted as
+    // a job, so it runs before anything posted after it is written; the profile is locked, so
+    // no other writer is at work on the shelf.
+    void RemoveLeftovers();
     void Snapshot(Replay replay, std::filesystem::path running);
     void Finish(Replay replay, std::filesystem::path running, std::filesystem::path final);
     // Waits until every posted job is done (tests, and the game's last save).

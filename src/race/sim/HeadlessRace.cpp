@@ -8,10 +8,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Input.h"
 #include "race/GameMgr.h"
 #include "race/GamePlay.h"
 #include "race/InputSystem.h"
 #include "race/LineCarControl.h"
+#include "race/SteeringWheel.h"
+#include "race/replay/ReplaySteering.h"
 #include "race/sim/Overlaps.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
@@ -25,6 +28,11 @@
 
 namespace race::sim {
 namespace {
+
+// How far the tilt driver tilts the device (g) and the wheel driver turns the wheel (of its
+// lock) at the top of its sway.
+constexpr float kSwayTilt = 0.06f;
+constexpr float kSwayWheel = 0.45f;
 
 double WallNow() {
     using namespace std::chrono;
@@ -69,6 +77,10 @@ bool ParseDrive(const std::string& text, Drive& out) {
         out = Drive::Weave;
     else if (text == "cautious")
         out = Drive::Cautious;
+    else if (text == "tilt")
+        out = Drive::Tilt;
+    else if (text == "wheel")
+        out = Drive::Wheel;
     else
         return false;
     return true;
@@ -136,7 +148,10 @@ void PrepareReplayProfile(const replay::Setup& s) {
 
 HeadlessRace::HeadlessRace(RaceOptions options)
     : options_(std::move(options)), loop_(engine::Time::fixedDeltaTime()) {}
-HeadlessRace::~HeadlessRace() = default;
+HeadlessRace::~HeadlessRace() {
+    if (tilted_)
+        engine::Input::ClearAcceleration();
+}
 
 bool HeadlessRace::Start(std::string& error) {
     if (!CarManager::Instance || !MapManager::Instance || !GameMgr::Instance ||
@@ -285,6 +300,9 @@ void HeadlessRace::Drive() {
         }
         if (frame_->controls & replay::kHorn)
             mgr->CarHorn();
+        // The analog steering, whenever the game steps (behind the game-over screen too).
+        if (InputSystem* input = InputSystem::Instance)
+            replay::GiveSteering(*input, frame_->steer);
     }
     if (!mgr->start || mgr->over)
         return;
@@ -330,6 +348,35 @@ void HeadlessRace::Drive() {
             }
             want = weave_->Decide(*car, engine::Time::fixedDeltaTime());
             break;
+        case Drive::Tilt:
+        case Drive::Wheel: {
+            const bool tilt = options_.drive == Drive::Tilt;
+            if (!analogScheme_) {
+                if (PauseViewPresenter* pause = PauseViewPresenter::Instance.get()) {
+                    if (tilt)
+                        pause->SetTiltController();
+                    else
+                        pause->SetWheelController();
+                }
+                analogScheme_ = true;
+                scheme_ = tilt ? 0 : 2;
+            }
+            want.throttle = true;
+            // A slow sway from side to side, a little uneven so the steering takes many values.
+            const double t = RaceTime();
+            const float sway =
+                static_cast<float>(std::sin(t * 1.3) * 0.7 + std::sin(t * 3.1) * 0.3);
+            InputSystem* input = InputSystem::Instance;
+            if (tilt) {
+                engine::Input::SetAcceleration({kSwayTilt * sway, 0, -1});
+                tilted_ = true;
+            } else if (input && input->steeringWheel) {
+                SteeringWheel& wheel = *input->steeringWheel;
+                wheel.wheelBeingHeld = true;
+                wheel.wheelAngle = wheel.maximumSteeringAngle * kSwayWheel * sway;
+            }
+            break;
+        }
     }
     ControlState& h = held_;
     Hold(hud->btnThrottleA, want.throttle, h.throttle);
@@ -386,9 +433,17 @@ bool HeadlessRace::Step() {
         }
     }
     Drive();
+    // A recorded run ticks its step as the replay's frames hold it (whole microseconds).
+    const double dt = frame_ ? frame_->dt
+                      : options_.record
+                          ? replay::StepOfMicros(replay::StepMicros(loop_.frameTime()))
+                          : loop_.frameTime();
     replay::Frame record;
     if (options_.record) {
-        record.dt = static_cast<float>(frame_ ? frame_->dt : loop_.frameTime());
+        record.dt = dt;
+        if (InputSystem* input = InputSystem::Instance)
+            record.steer = replay::TakeSteering(
+                *input, recording_.runs.empty() ? -1 : recording_.runs.back().frame.scheme);
         const ControlState& h = held_;
         record.controls = static_cast<std::uint8_t>(
             (h.throttle ? replay::kThrottle : 0) | (h.brake ? replay::kBrake : 0) |
@@ -400,7 +455,7 @@ bool HeadlessRace::Step() {
         record.scheme = static_cast<std::int8_t>(scheme_);
     }
     const double before = engine::Time::fixedTime();
-    if (!loop_.Frame(frame_ ? frame_->dt : loop_.frameTime())) {
+    if (!loop_.Frame(dt)) {
         finished_ = true;  // stopped by a signal or the game quitting
         recording_.complete = true;
         return false;

@@ -19,7 +19,9 @@
 
 namespace race::sim {
 
-enum class Drive { None, Throttle, Brake, Boost, Weave, Cautious };
+// Tilt and Wheel hold the throttle and sway across the road by the tilt scheme (the device's
+// tilt) or the wheel scheme (the on-screen wheel held and turned), to race by analog steering.
+enum class Drive { None, Throttle, Brake, Boost, Weave, Cautious, Tilt, Wheel };
 
 struct RaceOptions {
     int map = 0;
@@ -109,8 +111,10 @@ class HeadlessRace {
     bool finished_ = false;
     bool continueUsed_ = false;
     bool weaveScheme_ = false;
-    int overlaps_ = 0;   // overlapping body pairs after the last step
-    HeadlessLoop loop_;  // one frame of one physics step each
+    bool analogScheme_ = false;  // the tilt or wheel driver has picked its scheme
+    bool tilted_ = false;        // the tilt driver has set the device's tilt (cleared at the end)
+    int overlaps_ = 0;           // overlapping body pairs after the last step
+    HeadlessLoop loop_;          // one frame of one physics step each
     replay::Replay recording_;
     std::optional<replay::Cursor> cursor_;
     const replay::Frame* frame_ = nullptr;  // the replay's frame being played
