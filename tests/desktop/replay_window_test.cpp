@@ -156,6 +156,44 @@ TEST_F(ReplayWindowTest, ARaceSteeredByTiltReplaysToTheSameFiguresInTheWindowAnd
     EXPECT_EQ(Figures(sim.out), raced);
 }
 
+// The continue bought with the rewarded video: the advertisement plays while the race waits,
+// then the race goes on from the crash; the replay (which shows no advertisement) races the
+// same race on after the continue.
+TEST_F(ReplayWindowTest, ARaceContinuedThroughTheRewardedVideoReplaysToTheSameFigures) {
+    const fs::path script =
+        Write("continue.txt", std::string(kRaceToCrash) +
+                                  "click btnFree\nwaitreal 6\nclick btnAdClose\nwait 0.1\n"
+                                  "waitreal 8\n");
+    ToolResult race = RunTool(
+        "redline", {"--data-dir", data().string(), "--no-vsync", "--script", script.string()});
+    ASSERT_EQ(race.exitCode, 0) << race.out;
+    std::optional<race::replay::ShelfEntry> saved = race::replay::LastRace(data() / "replays");
+    ASSERT_TRUE(saved && saved->score) << "no finished replay saved";
+    const std::string raced = LoggedFigures(data(), saved->path);
+    ASSERT_FALSE(raced.empty());
+
+    race::replay::Replay replay;
+    std::string error;
+    ASSERT_TRUE(race::replay::Load(saved->path.string(), replay, error)) << error;
+    size_t continued = 0, after = 0;
+    for (const race::replay::Run& run : replay.runs) {
+        if (continued)
+            after += run.count;
+        if (run.frame.controls & race::replay::kContinue)
+            ++continued;
+    }
+    ASSERT_EQ(continued, 1u) << "the race was not continued: " << raced;
+    EXPECT_GT(after, 120u) << "the race did not go on after the continue";
+    ToolResult again =
+        RunTool("redline", {"--data-dir", data().string(), "--replay", saved->path.string(),
+                            "--speed", "4", "--no-vsync", "--frames", FramesFor(replay)});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(Figures(again.out), raced);
+    ToolResult sim = RunTool("redline-sim", {"--replay", saved->path.string()});
+    EXPECT_EQ(sim.exitCode, 0);
+    EXPECT_EQ(Figures(sim.out), raced);
+}
+
 TEST_F(ReplayWindowTest, RefusedAndCutShortFilesSaySoInTheWindow) {
     race::replay::Replay r;
     r.setup.gameVersion = race::replay::GameVersion();

@@ -8,6 +8,7 @@
 #include "race/GameMgr.h"
 #include "race/InputSystem.h"
 #include "race/replay/ReplaySteering.h"
+#include "race/sim/Overlaps.h"
 #include "savedstate/CarManager.h"
 #include "savedstate/MapManager.h"
 #include "savedstate/PlayerManager.h"
@@ -127,6 +128,9 @@ void RaceRecorder::Observe() {
     lastFixedTime_ = engine::Time::fixedTime();
     ++result_.steps;
     sim::NoteRaceFigures(clock_, result_);
+    // As the sim counts them after each frame that stepped, so a replay prints the same.
+    if (sim::CountOverlaps() > 0)
+        ++result_.overlapSteps;
 }
 
 Frame RaceRecorder::Capture(double dt) {
