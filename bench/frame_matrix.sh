@@ -12,6 +12,10 @@ pair=${3:-0,1}
 all=0-$(($(nproc --all) - 1))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A profile past its first start: a first start asks for consent over the race (when the
+# consent region cannot be asked, as here, the player is taken to be in it), and that dialog's
+# cost is not the race's.
+"$(dirname "$bin")/redline-prefs" --data-dir "$work/data" set SureEU int 1 >/dev/null
 
 # One run: prints "median p95" of the run's frames.
 frame() {

@@ -32,6 +32,8 @@ printf '| bare window (`empty_window --frames %s`) | %s |\n' "$frames" \
     "$(median_mb peak_kib "$bin/empty_window" --frames "$frames")"
 for map in 0 1 2; do
     rm -rf "$work/data$map"
+    # Past its first start, so no consent dialog is drawn over the race.
+    "$bin/redline-prefs" --data-dir "$work/data$map" set SureEU int 1 >/dev/null
     printf '| race on map %s (`redline --scene Play%s --drive weave --frames %s`) | %s |\n' \
         "$map" "$map" "$frames" \
         "$(median_mb peak_kib "$bin/redline" --data-dir "$work/data$map" --scene "Play$map" \

@@ -11,6 +11,7 @@
 #include "content/CarBodies.h"
 #include "content/MeshBuilder.h"
 #include "content/RoadContent.h"
+#include "content/SelfAdsPictures.h"
 #include "content/TrafficParts.h"
 #include "content/TrafficWheels.h"
 #include "platform/core/GameObject.h"
@@ -86,11 +87,17 @@ struct WheelAt {
     float side;
 };
 
-// The trim without its wheels, finished with them once per turn of the rims.
+// The trim without its wheels, finished with them once per turn of the rims. A run that draws
+// nothing never turns them, so it bakes the first turn only and every slot holds it.
 TrimTurns WithWheels(const engine::Mesh& trim, std::span<const WheelAt> wheels, float radius,
                      float width) {
     TrimTurns out;
+    const int baked = DrawPictures() ? kTrimTurns : 1;
     for (int k = 0; k < kTrimTurns; ++k) {
+        if (k >= baked) {
+            out[static_cast<size_t>(k)] = out[0];
+            continue;
+        }
         const float turn = kSpokePitchDegrees * engine::Mathf::Deg2Rad * static_cast<float>(k) /
                            static_cast<float>(kTrimTurns);
         MeshBuilder baked("TrafficTrim");
@@ -149,11 +156,20 @@ TrafficMeshes CarMeshes(const TrafficModel& m) {
 }
 
 const TrafficMeshes& MeshesOf(const TrafficModel& m) {
-    static std::map<const TrafficModel*, TrafficMeshes> cache;
+    struct Cached {
+        TrafficMeshes meshes;
+        bool allTurns;  // baked while pictures were drawn
+    };
+    static std::map<const TrafficModel*, Cached> cache;
+    auto build = [&m] {
+        return Cached{m.boxy ? LargeVehicleMeshes(m) : CarMeshes(m), DrawPictures()};
+    };
     auto it = cache.find(&m);
     if (it == cache.end())
-        it = cache.emplace(&m, m.boxy ? LargeVehicleMeshes(m) : CarMeshes(m)).first;
-    return it->second;
+        it = cache.emplace(&m, build()).first;
+    else if (!it->second.allTurns && DrawPictures())
+        it->second = build();  // in place: cars built earlier keep pointing at these turns
+    return it->second.meshes;
 }
 
 void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
