@@ -97,6 +97,26 @@ TEST(VisiblePartsTest, EverySampleThatShowsLiesInsideAPart) {
     }
 }
 
+TEST(VisiblePartsTest, OnlyPartsThatLeaveOutMostOfTheirBoxArePaintedApart) {
+    const Texture ring = Picture(128, 128, [](int x, int y) {
+        const float r = std::hypot(x + 0.5f - 64, y + 0.5f - 64);
+        return r > 56 && r < 62;
+    });
+    const Texture disc = Picture(
+        128, 128, [](int x, int y) { return std::hypot(x + 0.5f - 40, y + 0.5f - 70) < 30; });
+    EXPECT_EQ(engine::desktop::PaintedParts(ring), VisibleParts(ring)) << "a ring, band by band";
+    const std::vector<UvRect> parts = VisibleParts(disc);
+    ASSERT_GT(parts.size(), 1u);
+    const std::vector<UvRect> painted = engine::desktop::PaintedParts(disc);
+    ASSERT_EQ(painted.size(), 1u) << "a disc fills most of its box: the box alone";
+    for (const UvRect& r : parts) {
+        EXPECT_LE(painted[0].u0, r.u0);
+        EXPECT_LE(painted[0].v0, r.v0);
+        EXPECT_GE(painted[0].u1, r.u1);
+        EXPECT_GE(painted[0].v1, r.v1);
+    }
+}
+
 TEST(VisiblePartsTest, AClearPictureHasNoParts) {
     EXPECT_TRUE(VisibleParts(Texture(32, 32)).empty());
     EXPECT_TRUE(VisibleParts(Texture()).empty());

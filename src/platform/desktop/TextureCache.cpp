@@ -84,7 +84,7 @@ TextureCache::Entry* TextureCache::Upload(const TexturePtr& texture) {
     }
     e->owner = texture;
     e->version = texture->version;
-    e->parts = VisibleParts(*texture);
+    e->parts = PaintedParts(*texture);
     return e;
 }
 

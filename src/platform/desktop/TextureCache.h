@@ -27,7 +27,7 @@ class TextureCache {
 
     // Where a picture is on the GPU: the GL texture (0 for an empty or null picture), the map
     // from the picture's texture coordinates to that texture's (the atlas holds many), and the
-    // rectangles of the picture that show (VisibleParts, in the picture's coordinates).
+    // rectangles of the picture to paint (PaintedParts, in the picture's coordinates).
     struct Placed {
         unsigned id = 0;
         Vector2 offset{0, 0}, scale{1, 1};

@@ -55,4 +55,20 @@ std::vector<UvRect> VisibleParts(const Texture& texture, int band, int gap) {
     return parts;
 }
 
+std::vector<UvRect> PaintedParts(const Texture& texture) {
+    std::vector<UvRect> parts = VisibleParts(texture);
+    if (parts.size() < 2)
+        return parts;
+    UvRect box = parts.front();
+    float area = 0;
+    for (const UvRect& r : parts) {
+        box = {std::min(box.u0, r.u0), std::min(box.v0, r.v0), std::max(box.u1, r.u1),
+               std::max(box.v1, r.v1)};
+        area += (r.u1 - r.u0) * (r.v1 - r.v0);
+    }
+    if (area > 0.5f * (box.u1 - box.u0) * (box.v1 - box.v0))
+        parts.assign(1, box);
+    return parts;
+}
+
 }  // namespace engine::desktop

@@ -22,4 +22,9 @@ struct UvRect {
 // picture that is clear all over (or has no pixels).
 std::vector<UvRect> VisibleParts(const Texture& texture, int band = 8, int gap = 8);
 
+// What the painter fills: the parts where they leave out at least half of the box around them,
+// else that box alone. Each rectangle costs the software renderer two triangles to set up on
+// the game's thread; only a ring's or a thin shape's parts save more pixels than that costs.
+std::vector<UvRect> PaintedParts(const Texture& texture);
+
 }  // namespace engine::desktop
