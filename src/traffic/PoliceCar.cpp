@@ -200,14 +200,9 @@ int PoliceCar::Calu() {
     return roadId;
 }
 
-void PoliceCar::Move() {
-    const float dt = engine::Time::fixedDeltaTime();
-    engine::Transform& self = transform();
-    KeepOut();
-    GiveWaySideways();
-    self.Translate(engine::Vector3::forward() * (speed * dt));
+void PoliceCar::TurnWheelsAndBeacons(float distance) {
     const float wheelTurn =
-        wheelRadius > 0 ? speed * dt / wheelRadius * engine::Mathf::Rad2Deg : 0.0f;
+        wheelRadius > 0 ? distance / wheelRadius * engine::Mathf::Rad2Deg : 0.0f;
     if (Wheel1)
         Wheel1->Rotate(engine::Vector3::right(), wheelTurn);
     if (Wheel2)
@@ -216,6 +211,16 @@ void PoliceCar::Move() {
         BlueLight->Rotate(engine::Vector3::up(), kBeaconTurn);
     if (RedLight)
         RedLight->Rotate(engine::Vector3::up(), kBeaconTurn);
+}
+
+void PoliceCar::Move() {
+    const float dt = engine::Time::fixedDeltaTime();
+    engine::Transform& self = transform();
+    KeepOut();
+    GiveWaySideways();
+    self.Translate(engine::Vector3::forward() * (speed * dt));
+    if (traffic::SceneIsSeen())
+        TurnWheelsAndBeacons(speed * dt);
 
     const float x = self.position().x;
     const engine::Vector3 playerPos = player->transform().position();

@@ -61,6 +61,8 @@ class PoliceCar : public engine::Component {
     void Move();
 
   private:
+    // The axles by `distance` driven over the wheel radius, the beacons by one step's turn.
+    void TurnWheelsAndBeacons(float distance);
     void KeepOut();
     void GiveWaySideways();
     void TakeAnotherLane();

@@ -1,5 +1,6 @@
 #include "traffic/RaceQueries.h"
 
+#include "content/SelfAdsPictures.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/UI.h"
 #include "race/LineCarAudio.h"
@@ -25,6 +26,10 @@ void PlayAudio(const char* name) {
 void StopEngineSound(LineCarControl& car) {
     if (car.lineCarAudio && car.lineCarAudio->source)
         car.lineCarAudio->source->Stop();
+}
+
+bool SceneIsSeen() {
+    return content::DrawPictures();
 }
 
 void SetTimeBackground(engine::Color color) {

@@ -1,6 +1,7 @@
 #pragma once
-// The calls the traffic code makes into the saved-state managers, the sound manager and the
-// HUD, in one place, each skipped when its target does not exist in this scene.
+// The calls the traffic code makes into the saved-state managers, the sound manager, the
+// HUD and the pictures' switch, in one place, each skipped when its target does not exist in this
+// scene.
 
 #include "platform/math/Vector.h"
 
@@ -19,6 +20,10 @@ void PlayAudio(const char* name);
 
 // Stops the player vehicle's engine sound source.
 void StopEngineSound(LineCarControl& car);
+
+// Whether anyone sees the scene (false in a run that draws nothing: redline-sim, a headless
+// game). Only the looks may follow it: wheels and beacons that turn, never the race.
+bool SceneIsSeen();
 
 // Colours the HUD's time background (green inside a time gate, white outside).
 void SetTimeBackground(engine::Color color);

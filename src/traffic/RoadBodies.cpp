@@ -1,6 +1,7 @@
 #include "traffic/RoadBodies.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -56,16 +57,39 @@ struct PlacedBox {
     float heading = 1;
 };
 
-// Direct-mapped by collider address: a collision only costs a fresh composition.
-constexpr std::size_t kPlacedSlots = 256;
-std::array<PlacedBox, kPlacedSlots>& PlacedBoxes() {
-    static std::array<PlacedBox, kPlacedSlots> slots{};
-    return slots;
+// Kept by collider address, each collider in its own slot (the next free one after its home
+// slot), so how the colliders happen to lie in memory never makes two of them push each other
+// out. Destroyed colliders keep their slots; when the table is three quarters full it is
+// emptied and every box is composed afresh on its next ask.
+constexpr std::size_t kPlacedSlots = 512;  // a power of two
+constexpr std::size_t kPlacedMostUsed = kPlacedSlots / 4 * 3;
+struct PlacedTable {
+    std::array<PlacedBox, kPlacedSlots> slots{};
+    std::size_t used = 0;
+    std::uint64_t compositions = 0;
+};
+PlacedTable& Placed() {
+    static PlacedTable table;
+    return table;
 }
 
 PlacedBox& SlotOf(const engine::Collider* collider) {
+    PlacedTable& table = Placed();
     const auto key = reinterpret_cast<std::uintptr_t>(collider);
-    return PlacedBoxes()[(key >> 4 ^ key >> 12) % kPlacedSlots];
+    const std::size_t home = (key >> 4 ^ key >> 12) & (kPlacedSlots - 1);
+    std::size_t i = home;
+    while (table.slots[i].collider) {
+        if (table.slots[i].collider == collider)
+            return table.slots[i];
+        i = (i + 1) & (kPlacedSlots - 1);
+    }
+    if (table.used >= kPlacedMostUsed) {
+        table.slots.fill(PlacedBox{});
+        table.used = 0;
+        i = home;
+    }
+    ++table.used;
+    return table.slots[i];  // empty: the caller composes the box and claims it
 }
 
 }  // namespace
@@ -88,6 +112,7 @@ bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& ou
             moved = moved || p->changeStamp() > slot.stamp;
         }
     if (compose) {
+        ++Placed().compositions;
         const engine::Quaternion rotation = t.rotation();
         const auto box = engine::physics::OrientedBox::FromPose(engine::Vector3::zero(), rotation,
                                                                 t.lossyScale(), center, size);
@@ -108,6 +133,10 @@ bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& ou
     out = slot.bounds;
     heading = slot.heading;
     return true;
+}
+
+std::uint64_t BoxCompositions() {
+    return Placed().compositions;
 }
 
 bool BoundsOf(const engine::Collider& collider, Body& out) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/physics/BoxGeometry.h"
 
@@ -41,6 +42,8 @@ bool BoundsOf(const engine::Collider& collider, Body& out);
 // scale on its parent chain changed; a move alone shifts it. Either way it is the same bits as
 // a box composed afresh. False without a box shape.
 bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading);
+// How many boxes WorldBoundsOf has composed from scratch since start-up.
+std::uint64_t BoxCompositions();
 
 class RoadBodies {
   public:

@@ -3,6 +3,7 @@
 // box composed from scratch.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -130,6 +131,49 @@ TEST(BodyBounds, AColliderWithoutABoxHasNone) {
     EXPECT_FALSE(traffic::WorldBoundsOf(*collider, b, heading));
     traffic::Body body;
     EXPECT_FALSE(traffic::BoundsOf(*collider, body));
+    engine::Engine::Reset();
+}
+
+// `count` cars in a row, each with its box, from z = 0 on.
+std::vector<BoxCollider*> CarsInARow(int count) {
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < count; ++i) {
+        auto* car = GameObject::Create("Car");
+        car->transform().localPosition({(i % 4) * 3.5f, 0, i * 6.0f});
+        auto* box = car->AddComponent<BoxCollider>();
+        box->center = {0, 0.7f, 0.1f};
+        box->size = {1.8f, 1.4f, 4.2f};
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// More cars than the old one-slot-per-address table had slots: wherever their colliders lie
+// in memory, none pushes another's box out, so asking again composes nothing.
+TEST(BodyBounds, ManyCarsKeepTheirBoxesWhereverTheyLieInMemory) {
+    engine::Engine::Reset();
+    const std::vector<BoxCollider*> boxes = CarsInARow(300);
+    for (BoxCollider* box : boxes)
+        ExpectFreshBox(*box);
+    const std::uint64_t composed = traffic::BoxCompositions();
+    for (BoxCollider* box : boxes)
+        ExpectFreshBox(*box);
+    EXPECT_EQ(traffic::BoxCompositions(), composed);
+    boxes.front()->transform().Rotate({0, 1, 0}, 3.0f);
+    ExpectFreshBox(*boxes.front());
+    EXPECT_EQ(traffic::BoxCompositions(), composed + 1) << "only the turned car composes again";
+    engine::Engine::Reset();
+}
+
+// More cars than the table keeps: it starts afresh, and every box is still the fresh one.
+TEST(BodyBounds, MoreCarsThanTheTableKeepsStillGetFreshBoxes) {
+    engine::Engine::Reset();
+    const std::vector<BoxCollider*> boxes = CarsInARow(900);
+    for (int round = 0; round < 2; ++round)
+        for (BoxCollider* box : boxes) {
+            box->transform().Translate({0, 0, 0.25f});
+            ExpectFreshBox(*box);
+        }
     engine::Engine::Reset();
 }
 

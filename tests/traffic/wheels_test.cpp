@@ -111,19 +111,33 @@ TEST(TrafficWheelTurns, AnAngleShowsTheBakeNearestItWithinASpokePitch) {
         EXPECT_EQ(content::TrimTurnFor(c.degrees), c.bake) << c.degrees;
 }
 
+// A scene with a police car on the road behind the player, driving at 25 units a second.
+class PoliceScene : public TrafficScene {
+  protected:
+    PoliceCar* PoliceBehind() {
+        Build(Map::Type::One);
+        content::RegisterPoliceCar();
+        engine::GameObject* go =
+            engine::Resources::LoadPrefab("PoliceCar")
+                ->Instantiate(road.playerStart, engine::Quaternion::identity());
+        auto* police = go->GetComponent<PoliceCar>();
+        police->road = road.roads;
+        police->roadWays = road.roadWay;
+        police->player = player;
+        player->speed = 30.0f;
+        police->speed = 25.0f;
+        police->transform().position({road.playerStart.x, 0, PlayerPosition().z - 20.0f});
+        return police;
+    }
+    void TearDown() override {
+        content::DrawPictures(true);
+        TrafficScene::TearDown();
+    }
+};
+
 // The police car's axles turn by the distance it drives each step over the wheel radius.
-TEST_F(TrafficScene, ThePoliceCarsAxlesTurnWithTheDistanceItDrives) {
-    Build(Map::Type::One);
-    content::RegisterPoliceCar();
-    engine::GameObject* go = engine::Resources::LoadPrefab("PoliceCar")
-                                 ->Instantiate(road.playerStart, engine::Quaternion::identity());
-    auto* police = go->GetComponent<PoliceCar>();
-    police->road = road.roads;
-    police->roadWays = road.roadWay;
-    police->player = player;
-    player->speed = 30.0f;
-    police->speed = 25.0f;
-    police->transform().position({road.playerStart.x, 0, PlayerPosition().z - 20.0f});
+TEST_F(PoliceScene, ThePoliceCarsAxlesTurnWithTheDistanceItDrives) {
+    PoliceCar* police = PoliceBehind();
     ASSERT_NE(police->Wheel1, nullptr);
     const float radius = police->Wheel1->GetChild(0)->localScale().y;  // the tyre has radius 1
     Step(1);
@@ -140,6 +154,27 @@ TEST_F(TrafficScene, ThePoliceCarsAxlesTurnWithTheDistanceItDrives) {
             std::max(worst, std::fabs(Wrapped(degrees - moved / radius * engine::Mathf::Rad2Deg)));
     }
     EXPECT_LT(worst, 0.5f) << "degrees off in the worst step";
+}
+
+// A run that draws nothing leaves the police axles and beacons as they stand while the car
+// drives on; once pictures are drawn again they turn.
+TEST_F(PoliceScene, AxlesAndBeaconsStandStillInARunThatDrawsNothing) {
+    PoliceCar* police = PoliceBehind();
+    ASSERT_NE(police->Wheel1, nullptr);
+    ASSERT_NE(police->BlueLight, nullptr);
+    Step(1);
+    const engine::Quaternion axle = police->Wheel1->localRotation();
+    const engine::Quaternion beacon = police->BlueLight->localRotation();
+    const float z = police->transform().position().z;
+    content::DrawPictures(false);
+    Step(30);
+    ASSERT_GT(police->transform().position().z, z + 1.0f) << "the police car drove on";
+    EXPECT_EQ(police->Wheel1->localRotation(), axle);
+    EXPECT_EQ(police->BlueLight->localRotation(), beacon);
+    content::DrawPictures(true);
+    Step(1);
+    EXPECT_NE(police->Wheel1->localRotation(), axle);
+    EXPECT_NE(police->BlueLight->localRotation(), beacon);
 }
 
 }  // namespace
