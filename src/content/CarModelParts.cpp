@@ -68,14 +68,8 @@ void CabinGlass::LateUpdate() {
 }
 
 void WheelSpin::LateUpdate() {
-    const Vector3 now = transform().position();
-    if (placed_ && radius > 0) {
-        const float distance = Vector3::Dot(now - last_, transform().forward());
-        angle_ = std::fmod(angle_ + distance / radius * engine::Mathf::Rad2Deg, 360.0f);
-    }
-    last_ = now;
-    placed_ = true;
-    const engine::Quaternion spin = engine::Quaternion::Euler(angle_, 0, 0);
+    roll_.Advance(transform(), radius);
+    const engine::Quaternion spin = engine::Quaternion::Euler(roll_.degrees(), 0, 0);
     for (engine::Transform* w : wheels)
         if (w)
             w->localRotation(spin);

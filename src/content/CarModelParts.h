@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/CarBodies.h"
+#include "content/WheelRoll.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -45,12 +46,10 @@ class WheelSpin : public engine::Component {
     std::vector<engine::Transform*> wheels;
     float radius = 0.33f;
     void LateUpdate() override;
-    float angleDegrees() const { return angle_; }
+    float angleDegrees() const { return roll_.degrees(); }
 
   private:
-    bool placed_ = false;
-    engine::Vector3 last_;
-    float angle_ = 0;
+    WheelRoll roll_;
 };
 
 // Builds "Body" (the leaning, sliding body with its shell, cabin and lights) and every other

@@ -21,19 +21,13 @@ void TrafficWheels::LateUpdate() {
     // A run that draws nothing (redline-sim, a headless game) has no wheels to show; they are
     // placed afresh where the car is once pictures are drawn again.
     if (!DrawPictures()) {
-        placed_ = false;
+        roll_.Forget();
         return;
     }
-    const engine::Vector3 now = transform().position();
-    if (placed_ && radius > 0) {
-        const float distance = engine::Vector3::Dot(now - last_, transform().forward());
-        angle_ = std::fmod(angle_ + distance / radius * engine::Mathf::Rad2Deg, 360.0f);
-    }
-    last_ = now;
-    placed_ = true;
+    roll_.Advance(transform(), radius);
     if (!trim || !turns)
         return;
-    const engine::MeshPtr& shown = (*turns)[static_cast<size_t>(TrimTurnFor(angle_))];
+    const engine::MeshPtr& shown = (*turns)[static_cast<size_t>(TrimTurnFor(roll_.degrees()))];
     if (trim->mesh != shown)
         trim->mesh = shown;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "content/WheelRoll.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
 #include "platform/render/Mesh.h"
@@ -29,12 +30,10 @@ class TrafficWheels : public engine::Component {
     float radius = 0.35f;
     void LateUpdate() override;
     // How far the wheels have turned, in degrees within one turn.
-    float angleDegrees() const { return angle_; }
+    float angleDegrees() const { return roll_.degrees(); }
 
   private:
-    bool placed_ = false;
-    engine::Vector3 last_;
-    float angle_ = 0;
+    WheelRoll roll_;
 };
 
 // Which bake of the rims stands for wheels turned by `degrees`.
