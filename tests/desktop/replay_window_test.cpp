@@ -88,6 +88,18 @@ class ReplayWindowTest : public DesktopTest {
     static std::string FramesFor(const race::replay::Replay& replay) {
         return std::to_string(replay.Frames() / 2 + 300);
     }
+    // Plays the replay at `path` in the window at 4x and headless: both print `raced`.
+    void ExpectBothReplaysPrint(const fs::path& path, const race::replay::Replay& replay,
+                                const std::string& raced) const {
+        ToolResult again =
+            RunTool("redline", {"--data-dir", data().string(), "--replay", path.string(), "--speed",
+                                "4", "--no-vsync", "--frames", FramesFor(replay)});
+        EXPECT_EQ(again.exitCode, 0);
+        EXPECT_EQ(Figures(again.out), raced) << "in the window";
+        ToolResult sim = RunTool("redline-sim", {"--replay", path.string()});
+        EXPECT_EQ(sim.exitCode, 0);
+        EXPECT_EQ(Figures(sim.out), raced) << "headless";
+    }
     test::TempDir dir_{"redline-replay-window"};
 };
 
@@ -108,16 +120,8 @@ TEST_F(ReplayWindowTest, AScriptedRaceReplaysToTheSameFiguresInTheWindowAndHeadl
     EXPECT_TRUE(replay.complete);
 
     const auto before = Snapshot(data());
-    ToolResult again =
-        RunTool("redline", {"--data-dir", data().string(), "--replay", saved->path.string(),
-                            "--speed", "4", "--no-vsync", "--frames", FramesFor(replay)});
-    EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(Figures(again.out), raced);
+    ExpectBothReplaysPrint(saved->path, replay, raced);
     EXPECT_EQ(Snapshot(data()), before) << "the replay touched the player's profile";
-
-    ToolResult sim = RunTool("redline-sim", {"--replay", saved->path.string()});
-    EXPECT_EQ(sim.exitCode, 0);
-    EXPECT_EQ(Figures(sim.out), raced);
 }
 
 // The tilt scheme steers by the device's tilt (here the arrow keys tilt it): the window keeps
@@ -146,14 +150,7 @@ TEST_F(ReplayWindowTest, ARaceSteeredByTiltReplaysToTheSameFiguresInTheWindowAnd
             steering.insert(run.frame.steer);
     EXPECT_GT(steering.size(), 5u) << "the frames do not hold the tilt's steering";
 
-    ToolResult again =
-        RunTool("redline", {"--data-dir", data().string(), "--replay", saved->path.string(),
-                            "--speed", "4", "--no-vsync", "--frames", FramesFor(replay)});
-    EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(Figures(again.out), raced);
-    ToolResult sim = RunTool("redline-sim", {"--replay", saved->path.string()});
-    EXPECT_EQ(sim.exitCode, 0);
-    EXPECT_EQ(Figures(sim.out), raced);
+    ExpectBothReplaysPrint(saved->path, replay, raced);
 }
 
 // The continue bought with the rewarded video: the advertisement plays while the race waits,
@@ -184,14 +181,7 @@ TEST_F(ReplayWindowTest, ARaceContinuedThroughTheRewardedVideoReplaysToTheSameFi
     }
     ASSERT_EQ(continued, 1u) << "the race was not continued: " << raced;
     EXPECT_GT(after, 120u) << "the race did not go on after the continue";
-    ToolResult again =
-        RunTool("redline", {"--data-dir", data().string(), "--replay", saved->path.string(),
-                            "--speed", "4", "--no-vsync", "--frames", FramesFor(replay)});
-    EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(Figures(again.out), raced);
-    ToolResult sim = RunTool("redline-sim", {"--replay", saved->path.string()});
-    EXPECT_EQ(sim.exitCode, 0);
-    EXPECT_EQ(Figures(sim.out), raced);
+    ExpectBothReplaysPrint(saved->path, replay, raced);
 }
 
 TEST_F(ReplayWindowTest, RefusedAndCutShortFilesSaySoInTheWindow) {
