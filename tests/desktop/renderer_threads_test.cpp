@@ -46,11 +46,11 @@ class RendererThreadsTest : public ::testing::Test {
     std::optional<std::string> savedEnv_;
 };
 
-TEST_F(RendererThreadsTest, FollowsTheCpusTheProcessMayUse) {
+TEST_F(RendererThreadsTest, StartsOneThreadMoreThanTheCpusTheProcessMayUse) {
     for (int want : {1, 2}) {
         unsetenv("LP_NUM_THREADS");
         const int got = PinTo(want);
-        const std::string expected = std::to_string(got);
+        const std::string expected = std::to_string(got + 1);  // one more than the CPUs
         EXPECT_EQ(engine::desktop::FollowAllowedCpus(), expected);
         ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
         EXPECT_EQ(std::string(std::getenv("LP_NUM_THREADS")), expected);

@@ -44,7 +44,11 @@ std::string FollowAllowedCpus() {
     const int count = CPU_COUNT(&cpus);
     if (count <= 0)
         return {};
-    const std::string value = std::to_string(count);
+    // One drawing thread more than the CPUs: a frame waits for its slowest thread, and with
+    // exactly one a CPU, the one that shares its CPU with the game's own thread or the X server
+    // finishes late on every few frames (on two CPUs at 1280x720, one frame in eight took
+    // 20 ms against 12). A third share lets the other threads take up the slack.
+    const std::string value = std::to_string(count + 1);
     setenv("LP_NUM_THREADS", value.c_str(), 0);
     return value;
 }

@@ -10,9 +10,9 @@ struct SDL_Window;
 namespace engine::desktop {
 
 // Mesa's software renderer starts one drawing thread per CPU of the machine, even when the
-// process may only run on a few. Unless LP_NUM_THREADS is already set, sets it to the number of
-// CPUs this process may use; Window::Open calls it before the first context. Returns the
-// value LP_NUM_THREADS holds afterwards (empty when it could not tell).
+// process may only run on a few. Unless LP_NUM_THREADS is already set, sets it to one more than
+// the number of CPUs this process may use; Window::Open calls it before the first context.
+// Returns the value LP_NUM_THREADS holds afterwards (empty when it could not tell).
 std::string FollowAllowedCpus();
 
 struct WindowOptions {
