@@ -67,6 +67,8 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->order_.reserve(kInitialCapacity);
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
+        w->found_.reserve(kInitialCapacity * 2);
+        w->merged_.reserve(kInitialCapacity * 2);
         w->ended_.reserve(kInitialCapacity * 2);
         w->leaving_.reserve(kInitialCapacity * 2);
         return w;
@@ -405,6 +407,7 @@ void PhysicsWorld::FindPairs() {
     }
 
     current_.clear();
+    found_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& ea = entries_[static_cast<std::size_t>(order_[i])];
         if (!ea.usable)
@@ -450,35 +453,42 @@ void PhysicsWorld::FindPairs() {
             p.velocityA = lo.velocity;
             p.velocityB = hi.velocity;
             p.kind = kind;
+            found_.push_back({key, static_cast<std::uint32_t>(current_.size())});
             current_.push_back(p);
         }
     }
-    std::sort(current_.begin(), current_.end(),
-              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // Keys are unique, so any sort gives the one order.
+    std::sort(found_.begin(), found_.end(),
+              [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::MergePairs() {
     ended_.clear();
+    merged_.clear();
     std::size_t i = 0, j = 0;
-    while (i < active_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
+    while (i < active_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < active_.size() && active_[i].key < found_[j].key)) {
             ended_.push_back(active_[i++]);
             continue;
         }
-        Pair& now = current_[j++];
+        Pair& now = current_[found_[j++].index];
         if (i < active_.size() && active_[i].key == now.key) {
             const Pair& before = active_[i++];
             if (before.kind == now.kind) {
                 now.toldA = before.toldA;
                 now.toldB = before.toldB;
+                merged_.push_back(now);
                 continue;
             }
             ended_.push_back(before);
         }
         now.fresh = true;
+        merged_.push_back(now);
     }
-    std::swap(active_, current_);
+    std::swap(active_, merged_);
+    merged_.clear();
     current_.clear();
+    found_.clear();
 }
 
 void PhysicsWorld::Deliver() {
@@ -661,6 +671,8 @@ void PhysicsWorld::OnReset() {
     order_.clear();
     active_.clear();
     current_.clear();
+    found_.clear();
+    merged_.clear();
     ended_.clear();
     leaving_.clear();
     deadPairs_ = 0;
