@@ -278,44 +278,18 @@ bool Same(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-bool PhysicsWorld::RefreshEntry(Entry& e) const {
-    Vector3 center, size;
-    bool hasShape = e.collider->LocalBox(center, size);
-    bool doomed = false;
-    const Transform* top = nullptr;
-    const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
-    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+// The nearest body, on the object or the closest parent.
+void PhysicsWorld::LookUpBody(Entry& e, std::uint64_t generation) const {
+    Rigidbody* body = nullptr;
+    if (generation != 0)
+        for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
+            body = BodyOn(&t->gameObject());
+    e.body = body;
+    e.bodyGeneration = generation;
+    e.bodyHierarchy = Transform::hierarchyClock();
+}
 
-    // The nearest body, on the object or the closest parent: looked up again when the body
-    // index was rebuilt, or when the chain may have been re-parented.
-    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
-    if (generation == 0 || e.bodyGeneration != generation ||
-        (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock())) {
-        Rigidbody* body = nullptr;
-        if (generation != 0)
-            for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
-                body = BodyOn(&t->gameObject());
-        e.body = body;
-        e.bodyGeneration = generation;
-        e.bodyHierarchy = Transform::hierarchyClock();
-    }
-
-    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
-                           Same(center, e.localCenter) && Same(size, e.localSize);
-    if (shapeSame && change != Change::Other) {
-        // Composing the box again would give the same bits but for the position, which the
-        // last terms of the composition add: the root's alone (a car, the spawn row's road)
-        // or the walk's position part (the spawn row under its road).
-        if (change != Change::None) {
-            e.pose.position = change == Change::Positions ? PositionOf(*e.object, e.turned)
-                              : e.nested                  ? e.turned + top->localPosition()
-                                                          : top->localPosition();
-            e.poseStamp = e.boxStamp = Transform::changeClock();
-            e.box.center = e.pose.position + e.centerOffset;
-            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
-        }
-        return change == Change::None;
-    }
+void PhysicsWorld::RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size) {
     const Pose pose = PoseOf<Pose>(*e.object, e.turned, e.nested);
     e.pose = pose;
     e.poseStamp = e.boxStamp = Transform::changeClock();
@@ -334,6 +308,42 @@ bool PhysicsWorld::RefreshEntry(Entry& e) const {
     e.aligned = IsAxisAligned(e.box);
     if (e.aligned && !(wasAligned && Same(halfExtents, e.box.halfExtents)))
         e.terms = AlignedTermsOf(e.box);
+}
+
+// Every step, for every collider: the common case (nothing changed, or only a position) stays
+// in the step's loop; looking the body up and building the box again are calls of their own.
+[[gnu::always_inline]] inline bool PhysicsWorld::RefreshEntry(Entry& e) const {
+    Vector3 center, size;
+    bool hasShape = e.collider->LocalBox(center, size);
+    bool doomed = false;
+    const Transform* top = nullptr;
+    const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
+    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+
+    // Looked up again when the body index was rebuilt, or when the chain may have been
+    // re-parented.
+    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
+    if (generation == 0 || e.bodyGeneration != generation ||
+        (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock()))
+        LookUpBody(e, generation);
+
+    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
+                           Same(center, e.localCenter) && Same(size, e.localSize);
+    if (shapeSame && change != Change::Other) {
+        // Composing the box again would give the same bits but for the position, which the
+        // last terms of the composition add: the root's alone (a car, the spawn row's road)
+        // or the walk's position part (the spawn row under its road).
+        if (change != Change::None) {
+            e.pose.position = change == Change::Positions ? PositionOf(*e.object, e.turned)
+                              : e.nested                  ? e.turned + top->localPosition()
+                                                          : top->localPosition();
+            e.poseStamp = e.boxStamp = Transform::changeClock();
+            e.box.center = e.pose.position + e.centerOffset;
+            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
+        }
+        return change == Change::None;
+    }
+    RebuildBox(e, hasShape, center, size);
     return false;
 }
 

@@ -142,6 +142,8 @@ class PhysicsWorld final : public System {
     void EnsureRegistered();
     // True when the entry's box is kept as the last refresh left it.
     bool RefreshEntry(Entry& e) const;
+    [[gnu::noinline]] void LookUpBody(Entry& e, std::uint64_t generation) const;
+    [[gnu::noinline]] static void RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size);
     Rigidbody* BodyOn(const GameObject* go) const;
     void RebuildBodyIndex();
     void FindPairs();
