@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -61,8 +62,7 @@ BoxBits BitsOf(const ColliderBox& local) {
 }
 
 bool Same(const BoxBits& a, const BoxBits& b) {
-    return ((a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2])) ==
-           0;
+    return ((a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2])) == 0;
 }
 
 // One collider's box as last composed: its offset from the object's world position and its
@@ -116,8 +116,13 @@ PlacedBox& SlotOf(const engine::Collider* collider) {
 
 bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading) {
     ColliderBox local;
-    if (!collider.LocalBox(local.center, local.size))
+    if (typeid(collider) == typeid(engine::BoxCollider)) {
+        // What BoxCollider::LocalBox gives, read without the virtual call.
+        const auto& box = static_cast<const engine::BoxCollider&>(collider);
+        local = {box.center, box.size};
+    } else if (!collider.LocalBox(local.center, local.size)) {
         return false;
+    }
     const engine::Transform& t = collider.transform();
     PlacedBox& slot = SlotOf(&collider);
     const BoxBits box = BitsOf(local);

@@ -64,8 +64,7 @@ int CountOverlaps() {
         std::sort(traffic.begin(), traffic.begin() + static_cast<std::ptrdiff_t>(n),
                   [](const Box& a, const Box& b) { return a.minZ < b.minZ; });
         for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n && traffic[j].minZ + kOverlapDepth < traffic[i].maxZ;
-                 ++j)
+            for (size_t j = i + 1; j < n && traffic[j].minZ + kOverlapDepth < traffic[i].maxZ; ++j)
                 if (Deep(traffic[i], traffic[j]))
                     ++pairs;
     } else {
