@@ -28,6 +28,11 @@ bool MarkedForDestruction(const GameObject& go) {
     return false;
 }
 
+bool OnLayers(const GameObject& go, std::uint32_t mask) {
+    const int layer = go.layer();
+    return layer >= 0 && layer <= 31 && (mask & (1u << layer));
+}
+
 bool Finite(Vector3 v) {
     return std::fabs(v.x) <= FLT_MAX && std::fabs(v.y) <= FLT_MAX && std::fabs(v.z) <= FLT_MAX;
 }
@@ -102,6 +107,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.worldIndex_ = static_cast<int>(entries_.size());
     entries_.push_back(e);
     order_.push_back(c.worldIndex_);  // the next sort moves it into place
+    ListAdded(c.worldIndex_);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
@@ -120,6 +126,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     if (auto it = std::find(order_.begin(), order_.end(), index); it != order_.end())
         order_.erase(it);
     std::replace(order_.begin(), order_.end(), last, index);
+    ListRemoved(index, last);
 
     // Pairs are only marked dead here: the table keeps its size until the next step, so the
     // step's delivery loop stays valid whatever a handler removes.
@@ -583,6 +590,56 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
 
 // ---------------------------------------------------------------- queries
 
+void PhysicsWorld::ListAdded(int index) {
+    const GameObject& go = *entries_[static_cast<std::size_t>(index)].object;
+    for (MaskList& list : maskLists_)
+        if (list.used && OnLayers(go, list.mask))
+            list.entries.push_back(index);  // the highest index: the list stays ascending
+}
+
+void PhysicsWorld::ListRemoved(int index, int last) {
+    // The last entry took the removed one's slot: its index moves down to there.
+    for (MaskList& list : maskLists_) {
+        if (!list.used)
+            continue;
+        auto& v = list.entries;
+        if (auto it = std::lower_bound(v.begin(), v.end(), index); it != v.end() && *it == index)
+            v.erase(it);
+        if (index != last && !v.empty() && v.back() == last) {
+            v.pop_back();
+            v.insert(std::lower_bound(v.begin(), v.end(), index), index);
+        }
+    }
+}
+
+const std::vector<int>& PhysicsWorld::EntriesOnLayers(std::uint32_t mask) {
+    if (maskClock_ != GameObject::layerClock()) {
+        maskClock_ = GameObject::layerClock();
+        for (MaskList& list : maskLists_)
+            list.used = false;
+    }
+    MaskList* slot = nullptr;
+    for (MaskList& list : maskLists_) {
+        if (list.used && list.mask == mask)
+            return list.entries;
+        if (!slot && !list.used)
+            slot = &list;
+    }
+    if (!slot) {
+        slot = &maskLists_[nextMaskList_];
+        nextMaskList_ = (nextMaskList_ + 1) % maskLists_.size();
+    }
+    slot->used = true;
+    slot->mask = mask;
+    slot->entries.clear();
+    if (slot->entries.capacity() < static_cast<std::size_t>(kInitialCapacity))
+        slot->entries.reserve(kInitialCapacity);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (OnLayers(*entries_[i].object, mask))
+            slot->entries.push_back(static_cast<int>(i));
+    return slot->entries;
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, bool hitTriggers) {
     Vector3 dir = direction.normalized();
@@ -591,10 +648,10 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const auto mask = static_cast<std::uint32_t>(layerMask);
     bool found = false;
     float best = maxDistance;
-    for (Entry& e : entries_) {
-        int layer = e.object->layer();
-        if (layer < 0 || layer > 31 || !(mask & (1u << layer)))
-            continue;
+    // Only the colliders on the mask's layers, met in the order a walk over all would meet
+    // them: of two hits at one distance the first in entries_ keeps winning.
+    for (const int index : EntriesOnLayers(mask)) {
+        Entry& e = entries_[static_cast<std::size_t>(index)];
         if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
             continue;
         Vector3 center, size;
@@ -664,6 +721,8 @@ void PhysicsWorld::OnReset() {
     ended_.clear();
     leaving_.clear();
     deadPairs_ = 0;
+    for (MaskList& list : maskLists_)
+        list.used = false;
 }
 
 }  // namespace engine::physics

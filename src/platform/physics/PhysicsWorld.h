@@ -39,6 +39,7 @@
 //
 // Steady state allocates nothing: the tables keep their capacity from step to step.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -147,6 +148,10 @@ class PhysicsWorld final : public System {
     void TellReceivers(const Pair& p, bool sideA, Phase phase);
     void FlushExits();
     const Pair* FindActive(std::uint64_t key) const;
+    // The ray lists: entries of the colliders on a mask's layers, in entries_ order.
+    const std::vector<int>& EntriesOnLayers(std::uint32_t mask);
+    void ListAdded(int index);
+    void ListRemoved(int index, int last);
 
     std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
@@ -163,6 +168,17 @@ class PhysicsWorld final : public System {
     std::size_t deadPairs_ = 0;
     std::uint32_t nextId_ = 1;
     bool registered_ = false;
+    // Per ray mask asked for, the entry indices (ascending, so a ray meets them in the order
+    // of the full walk) of the colliders whose object's layer is in it. Kept through every
+    // registration; rebuilt when any object changed layer (GameObject::layerClock()).
+    struct MaskList {
+        std::uint32_t mask = 0;
+        bool used = false;
+        std::vector<int> entries;
+    };
+    std::array<MaskList, 4> maskLists_;
+    std::size_t nextMaskList_ = 0;  // the slot a new mask takes when all are used
+    std::uint64_t maskClock_ = 0;   // the layer clock the lists were built at
 };
 
 }  // namespace engine::physics
