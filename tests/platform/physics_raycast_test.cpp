@@ -188,5 +188,72 @@ TEST_F(PhysicsTest, RaysAfterAResetSeeOnlyTheNewWorld) {
     EXPECT_EQ(hit.gameObject(), car);
 }
 
+// A box collider that reports a shape of its own: half its size, moved up by one.
+class OffsetBox : public BoxCollider {
+  public:
+    bool LocalBox(Vector3& c, Vector3& s) const override {
+        c = center + Vector3(0, 1, 0);
+        s = size * 0.5f;
+        return true;
+    }
+};
+
+TEST_F(PhysicsTest, RaySeesAShapeOrTurnChangedSinceTheLastRay) {
+    // A box 1 deep at z 9: a ray of 5.4 stops well short of it. Each change stretches it so
+    // its near face comes to z 5, with no physics step between the rays.
+    struct Case {
+        const char* what;
+        void (*change)(GameObject&);
+    };
+    const Case cases[] = {
+        {"deeper",
+         [](GameObject& go) {
+             go.GetComponent<BoxCollider>()->size = {1, 1, 8};
+         }},
+        {"centre moved",
+         [](GameObject& go) {
+             go.GetComponent<BoxCollider>()->center = {0, 0, -3.5f};
+         }},
+        {"scaled",
+         [](GameObject& go) {
+             go.transform().localScale({1, 1, 8});
+         }},
+        {"turned",
+         [](GameObject& go) {
+             go.GetComponent<BoxCollider>()->size = {8, 1, 1};
+             go.transform().localRotation(Quaternion::AngleAxis(90, Vector3::up()));
+         }},
+        {"put under a parent",
+         [](GameObject& go) {
+             GameObject* parent = GameObject::Create("Parent");
+             parent->transform().position({0, 0, -1});
+             parent->transform().localScale({1, 1, 8});
+             go.transform().SetParent(&parent->transform(), false);
+             go.transform().localPosition({0, 0, 1.25f});
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        GameObject* box = OnLayer(MakeBox("Box", {0, 0, 9}), 10);
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 5.4f, kTrafficLayers))
+            << c.what;
+        c.change(*box);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 5.4f, kTrafficLayers))
+            << c.what;
+        EXPECT_NEAR(hit.distance, 5.0f, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(PhysicsTest, RayUsesTheShapeADerivedColliderReports) {
+    GameObject* go = OnLayer(GameObject::Create("Raised"), 10);
+    go->transform().position({0, 0, 6});
+    go->AddComponent<OffsetBox>()->size = {2, 2, 2};  // reported: 1 deep, centred at y 1
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 10.0f, kTrafficLayers));
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 10.0f, kTrafficLayers));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -100,6 +102,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.collider = &c;
     e.object = &c.gameObject();
     e.id = nextId_++;
+    if (typeid(c) == typeid(BoxCollider))
+        e.plainBox = static_cast<const BoxCollider*>(&c);
     RefreshEntry(e);
     e.lastCenter = e.box.center;
     e.lastForward = e.box.axis[2];
@@ -280,6 +284,25 @@ Change ChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed
 
 bool Same(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// The same bits: what was computed from one is what would be computed from the other.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// ChainChangedSince, with the answer for an object without a parent (a car) worked out here.
+inline Change RayChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed,
+                                   const Transform*& top) {
+    const Transform& t = go.transform();
+    if (t.parent())
+        return ChainChangedSince(go, stamp, doomed, top);
+    doomed = go.state().destroyRequested;
+    top = &t;
+    if (stamp == 0 || t.shapeStamp() > stamp)
+        return Change::Other;
+    return t.changeStamp() > stamp ? Change::TopMoved : Change::None;
 }
 }  // namespace
 
@@ -655,13 +678,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
         if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
             continue;
         Vector3 center, size;
-        if (!e.collider->LocalBox(center, size))
+        if (e.plainBox) {
+            center = e.plainBox->center;
+            size = e.plainBox->size;
+        } else if (!e.collider->LocalBox(center, size)) {
             continue;
+        }
         // Objects move between steps (FixedUpdate runs before the step), so rays read the
         // current placement, not the last step's cache.
         bool doomed = false;
         const Transform* top = nullptr;
-        switch (ChainChangedSince(*e.object, e.poseStamp, doomed, top)) {
+        switch (RayChainChangedSince(*e.object, e.poseStamp, doomed, top)) {
             case Change::None:
                 break;
             case Change::TopMoved:
@@ -681,8 +708,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
             continue;
         const Pose& pose = e.pose;
         // Cheap reject against the box's bounding sphere before the full box is built.
-        Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
-        float radius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+        Entry::SphereKey& key = e.sphereKey;
+        if (!e.sphereKept || !SameBits(pose.rotation, key.rotation) ||
+            !SameBits(pose.scale, key.scale) || !SameBits(center, key.center) ||
+            !SameBits(size, key.size)) {
+            key = {pose.rotation, pose.scale, center, size};
+            e.sphereKept = true;
+            e.sphereOffset = pose.rotation * Vector3::Scale(pose.scale, center);
+            e.sphereRadius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+        }
+        Vector3 c = pose.position + e.sphereOffset;
+        float radius = e.sphereRadius;
         Vector3 toCenter = c - origin;
         float along = Vector3::Dot(toCenter, dir);
         if (along < -radius || along - radius > best ||

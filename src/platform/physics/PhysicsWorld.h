@@ -116,6 +116,17 @@ class PhysicsWorld final : public System {
         // against each other; the terms change only with the box's extents.
         bool aligned = false;
         AlignedTerms terms{};
+        // For rays: the collider when it is a plain BoxCollider (its shape read without a
+        // call), and the bounding sphere's offset from the position and radius, kept while
+        // the rotation, scale and shape they were built from hold the same bits.
+        const BoxCollider* plainBox = nullptr;
+        struct SphereKey {
+            Quaternion rotation;
+            Vector3 scale, center, size;
+        } sphereKey;
+        bool sphereKept = false;
+        Vector3 sphereOffset;
+        float sphereRadius = 0;
     };
 
     struct Pair {
