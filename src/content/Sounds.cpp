@@ -160,6 +160,10 @@ void SynthesizeSounds(bool on) {
     g_synthesize = on;
 }
 
+bool SynthesizeSounds() {
+    return g_synthesize;
+}
+
 void RegisterRaceSounds() {
     struct Entry {
         std::string path;

@@ -17,6 +17,7 @@ void RegisterRaceSounds();
 // Whether the clips are synthesised (on by default). Off (headless runs, where nobody hears
 // them) each clip keeps its length and rate but stays silent.
 void SynthesizeSounds(bool on);
+bool SynthesizeSounds();
 
 // Engine loop `variant` (0 .. kEngineLoops - 1): a low, buzzing loop that joins seamlessly.
 engine::AudioClipPtr EngineLoop(int variant);

@@ -114,10 +114,17 @@ void AudioSystem::Step(float realDt, float gameDt) {
     float master = Mathf::Clamp01(AudioListener::volume());
 
     backend_->BeginFrame();
+    // Whether the list holds a source that is gone (or one this frame destroys): only then is
+    // it swept after the walk.
+    bool gone = false;
     // Indexing, not iterators: a destroyed source may unregister while we walk.
     for (size_t i = 0; i < sources_.size(); ++i) {
         AudioSource* s = sources_[i].get();
-        if (!s || !s->isActiveAndEnabled())
+        if (!s) {
+            gone = true;
+            continue;
+        }
+        if (!s->isActiveAndEnabled())
             continue;
         Vector3 pos = s->transform().position();
         Vector3 vel = TrackVelocity(s->motion(), pos, gameDt);
@@ -171,11 +178,14 @@ void AudioSystem::Step(float realDt, float gameDt) {
         if (!paused)
             s->AdvancePlayback(realDt * heard.pitch);
         if (s->destroysObjectWhenDone() && !s->isPlaying() &&
-            !s->gameObject().state().destroyRequested)
+            !s->gameObject().state().destroyRequested) {
             Destroy(&s->gameObject());
+            gone = true;
+        }
     }
     backend_->EndFrame(realDt);
-    EraseDeadOr<AudioSource>(sources_, nullptr);
+    if (gone)
+        EraseDeadOr<AudioSource>(sources_, nullptr);
 }
 
 }  // namespace engine
