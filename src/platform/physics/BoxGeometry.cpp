@@ -145,22 +145,20 @@ AlignedTerms AlignedTermsOf(const OrientedBox& box) {
 bool OverlapsAligned(const OrientedBox& a, const AlignedTerms& ta, const OrientedBox& b,
                      const AlignedTerms& tb) {
     const Vector3 d = b.center - a.center;
-    const float t[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
-    if (!(t[0] <= FLT_MAX && t[1] <= FLT_MAX && t[2] <= FLT_MAX))
+    const float t0 = std::fabs(d.x), t1 = std::fabs(d.y), t2 = std::fabs(d.z);
+    if (!(t0 <= FLT_MAX && t1 <= FLT_MAX && t2 <= FLT_MAX))
         return Overlaps(a, b);  // an infinite or undefined offset spreads through the zeros
-    const float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
-    const float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
-    for (int i = 0; i < 3; ++i)
-        if (t[i] > ea[i] + tb.face[i] || t[i] > ta.face[i] + eb[i])
-            return false;
-    // Edge a_i x b_j projects the offset onto t[i2] for j = i + 1 and onto t[i1] for j = i + 2.
-    for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        if (t[i2] > ta.edgeA[2 * i] + tb.edgeB[2 * i] ||
-            t[i1] > ta.edgeA[2 * i + 1] + tb.edgeB[2 * i + 1])
-            return false;
-    }
-    return true;
+    // Written out axis by axis (every candidate pair of the broad phase comes here).
+    const Vector3& ea = a.halfExtents;
+    const Vector3& eb = b.halfExtents;
+    if (t0 > ea.x + tb.face[0] || t0 > ta.face[0] + eb.x || t1 > ea.y + tb.face[1] ||
+        t1 > ta.face[1] + eb.y || t2 > ea.z + tb.face[2] || t2 > ta.face[2] + eb.z)
+        return false;
+    // Edge a_i x b_j projects the offset onto t[i2] for j = i + 1 and onto t[i1] for j = i + 2
+    // (i1, i2 the next two indices after i).
+    return !(t2 > ta.edgeA[0] + tb.edgeB[0] || t1 > ta.edgeA[1] + tb.edgeB[1] ||
+             t0 > ta.edgeA[2] + tb.edgeB[2] || t2 > ta.edgeA[3] + tb.edgeB[3] ||
+             t1 > ta.edgeA[4] + tb.edgeB[4] || t0 > ta.edgeA[5] + tb.edgeB[5]);
 }
 
 bool RayHitsBox(Vector3 origin, Vector3 dir, float maxDistance, const OrientedBox& box,

@@ -74,6 +74,8 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->order_.reserve(kInitialCapacity);
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
+        w->found_.reserve(kInitialCapacity * 2);
+        w->merged_.reserve(kInitialCapacity * 2);
         w->ended_.reserve(kInitialCapacity * 2);
         w->leaving_.reserve(kInitialCapacity * 2);
         return w;
@@ -306,44 +308,18 @@ inline Change RayChainChangedSince(const GameObject& go, std::uint64_t stamp, bo
 }
 }  // namespace
 
-bool PhysicsWorld::RefreshEntry(Entry& e) const {
-    Vector3 center, size;
-    bool hasShape = e.collider->LocalBox(center, size);
-    bool doomed = false;
-    const Transform* top = nullptr;
-    const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
-    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+// The nearest body, on the object or the closest parent.
+void PhysicsWorld::LookUpBody(Entry& e, std::uint64_t generation) const {
+    Rigidbody* body = nullptr;
+    if (generation != 0)
+        for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
+            body = BodyOn(&t->gameObject());
+    e.body = body;
+    e.bodyGeneration = generation;
+    e.bodyHierarchy = Transform::hierarchyClock();
+}
 
-    // The nearest body, on the object or the closest parent: looked up again when the body
-    // index was rebuilt, or when the chain may have been re-parented.
-    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
-    if (generation == 0 || e.bodyGeneration != generation ||
-        (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock())) {
-        Rigidbody* body = nullptr;
-        if (generation != 0)
-            for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
-                body = BodyOn(&t->gameObject());
-        e.body = body;
-        e.bodyGeneration = generation;
-        e.bodyHierarchy = Transform::hierarchyClock();
-    }
-
-    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
-                           Same(center, e.localCenter) && Same(size, e.localSize);
-    if (shapeSame && change != Change::Other) {
-        // Composing the box again would give the same bits but for the position, which the
-        // last terms of the composition add: the root's alone (a car, the spawn row's road)
-        // or the walk's position part (the spawn row under its road).
-        if (change != Change::None) {
-            e.pose.position = change == Change::Positions ? PositionOf(*e.object, e.turned)
-                              : e.nested                  ? e.turned + top->localPosition()
-                                                          : top->localPosition();
-            e.poseStamp = e.boxStamp = Transform::changeClock();
-            e.box.center = e.pose.position + e.centerOffset;
-            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
-        }
-        return change == Change::None;
-    }
+void PhysicsWorld::RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size) {
     const Pose pose = PoseOf<Pose>(*e.object, e.turned, e.nested);
     e.pose = pose;
     e.poseStamp = e.boxStamp = Transform::changeClock();
@@ -362,6 +338,42 @@ bool PhysicsWorld::RefreshEntry(Entry& e) const {
     e.aligned = IsAxisAligned(e.box);
     if (e.aligned && !(wasAligned && Same(halfExtents, e.box.halfExtents)))
         e.terms = AlignedTermsOf(e.box);
+}
+
+// Every step, for every collider: the common case (nothing changed, or only a position) stays
+// in the step's loop; looking the body up and building the box again are calls of their own.
+[[gnu::always_inline]] inline bool PhysicsWorld::RefreshEntry(Entry& e) const {
+    Vector3 center, size;
+    bool hasShape = e.collider->LocalBox(center, size);
+    bool doomed = false;
+    const Transform* top = nullptr;
+    const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
+    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+
+    // Looked up again when the body index was rebuilt, or when the chain may have been
+    // re-parented.
+    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
+    if (generation == 0 || e.bodyGeneration != generation ||
+        (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock()))
+        LookUpBody(e, generation);
+
+    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
+                           Same(center, e.localCenter) && Same(size, e.localSize);
+    if (shapeSame && change != Change::Other) {
+        // Composing the box again would give the same bits but for the position, which the
+        // last terms of the composition add: the root's alone (a car, the spawn row's road)
+        // or the walk's position part (the spawn row under its road).
+        if (change != Change::None) {
+            e.pose.position = change == Change::Positions ? PositionOf(*e.object, e.turned)
+                              : e.nested                  ? e.turned + top->localPosition()
+                                                          : top->localPosition();
+            e.poseStamp = e.boxStamp = Transform::changeClock();
+            e.box.center = e.pose.position + e.centerOffset;
+            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
+        }
+        return change == Change::None;
+    }
+    RebuildBox(e, hasShape, center, size);
     return false;
 }
 
@@ -435,6 +447,7 @@ void PhysicsWorld::FindPairs() {
     }
 
     current_.clear();
+    found_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& ea = entries_[static_cast<std::size_t>(order_[i])];
         if (!ea.usable)
@@ -480,35 +493,42 @@ void PhysicsWorld::FindPairs() {
             p.velocityA = lo.velocity;
             p.velocityB = hi.velocity;
             p.kind = kind;
+            found_.push_back({key, static_cast<std::uint32_t>(current_.size())});
             current_.push_back(p);
         }
     }
-    std::sort(current_.begin(), current_.end(),
-              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // Keys are unique, so any sort gives the one order.
+    std::sort(found_.begin(), found_.end(),
+              [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::MergePairs() {
     ended_.clear();
+    merged_.clear();
     std::size_t i = 0, j = 0;
-    while (i < active_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
+    while (i < active_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < active_.size() && active_[i].key < found_[j].key)) {
             ended_.push_back(active_[i++]);
             continue;
         }
-        Pair& now = current_[j++];
+        Pair& now = current_[found_[j++].index];
         if (i < active_.size() && active_[i].key == now.key) {
             const Pair& before = active_[i++];
             if (before.kind == now.kind) {
                 now.toldA = before.toldA;
                 now.toldB = before.toldB;
+                merged_.push_back(now);
                 continue;
             }
             ended_.push_back(before);
         }
         now.fresh = true;
+        merged_.push_back(now);
     }
-    std::swap(active_, current_);
+    std::swap(active_, merged_);
+    merged_.clear();
     current_.clear();
+    found_.clear();
 }
 
 void PhysicsWorld::Deliver() {
@@ -754,6 +774,8 @@ void PhysicsWorld::OnReset() {
     order_.clear();
     active_.clear();
     current_.clear();
+    found_.clear();
+    merged_.clear();
     ended_.clear();
     leaving_.clear();
     deadPairs_ = 0;
