@@ -15,7 +15,8 @@ inline constexpr int kEngineLoops = 3;
 // Registers every clip with engine::Resources (idempotent).
 void RegisterRaceSounds();
 // Whether the clips are synthesised (on by default). Off (headless runs, where nobody hears
-// them) each clip keeps its length and rate but stays silent.
+// them) each clip keeps its length and rate but stays silent, and the mixer is told that
+// nobody hears (engine::AudioSystem::heard): sounds play on and end as before, unmixed.
 void SynthesizeSounds(bool on);
 bool SynthesizeSounds();
 
