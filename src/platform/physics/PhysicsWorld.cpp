@@ -37,16 +37,17 @@ bool Differs(Vector3 a, Vector3 b) {
            std::fabs(a.z - b.z) > kMoveEpsilon;
 }
 
-// Calls fn on every live component of an active object that is not being destroyed; stops
-// as soon as a handler deactivates the object.
+// Calls fn on every live component of an active object that is not being destroyed and whose
+// type overrides the message; stops as soon as a handler deactivates the object. An object none
+// of whose components overrides the message is passed over before any other check.
 template <class Fn>
-void ForEachReceiver(GameObject& go, Fn&& fn) {
-    if (!go.activeInHierarchy() || MarkedForDestruction(go))
+void ForEachReceiver(GameObject& go, unsigned message, Fn&& fn) {
+    if (!(go.physicsListeners() & message) || !go.activeInHierarchy() || MarkedForDestruction(go))
         return;
     const auto& components = go.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!c || !c->hearsPhysicsMessages() || !c->enabled() || !c->state().enabledCalled ||
+        if (!c || !(c->physicsMask() & message) || !c->enabled() || !c->state().enabledCalled ||
             c->state().destroyRequested)
             continue;
         fn(*c);
@@ -516,12 +517,13 @@ void PhysicsWorld::DeliverExits(Kind kind) {
     // The ended pairs are out of the active table: removals during delivery cannot reach
     // them, and each side hears its exit only while its object is still active.
     for (std::size_t i = 0; i < ended_.size(); ++i) {
-        const Pair p = ended_[i];
-        if (p.kind != kind)
+        if (ended_[i].kind != kind)
             continue;
-        if (p.toldA)
+        const Pair p = ended_[i];
+        const unsigned message = MessageOf(kind, Phase::Exit);
+        if (p.toldA && Hears(p, true, message))
             Tell(p, true, Phase::Exit);
-        if (p.toldB)
+        if (p.toldB && Hears(p, false, message))
             Tell(p, false, Phase::Exit);
     }
 }
@@ -531,15 +533,39 @@ void PhysicsWorld::DeliverOngoing(Kind kind) {
         if (active_[i].dead || active_[i].kind != kind)
             continue;
         Phase phase = active_[i].fresh ? Phase::Enter : Phase::Stay;
+        const unsigned message = MessageOf(kind, phase);
         active_[i].fresh = false;
         active_[i].toldA = true;
-        Tell(Pair(active_[i]), true, phase);
-        // A scene loaded from a handler empties the table; its size is re-read for that.
-        if (i >= active_.size() || active_[i].dead)
-            continue;
+        if (Hears(active_[i], true, message)) {
+            Tell(Pair(active_[i]), true, phase);
+            // A scene loaded from a handler empties the table; its size is re-read for that.
+            if (i >= active_.size() || active_[i].dead)
+                continue;
+        }
         active_[i].toldB = true;
-        Tell(Pair(active_[i]), false, phase);
+        if (Hears(active_[i], false, message))
+            Tell(Pair(active_[i]), false, phase);
     }
+}
+
+unsigned PhysicsWorld::MessageOf(Kind kind, Phase phase) {
+    if (kind == Kind::Trigger)
+        return phase == Phase::Enter  ? Component::kTriggerEnter
+               : phase == Phase::Stay ? Component::kTriggerStay
+                                      : Component::kTriggerExit;
+    return phase == Phase::Enter  ? Component::kCollisionEnter
+           : phase == Phase::Stay ? Component::kCollisionStay
+                                  : Component::kCollisionExit;
+}
+
+bool PhysicsWorld::Hears(const Pair& p, bool sideA, unsigned message) const {
+    // Exits waiting to go out leave with the next Tell, whoever it reaches.
+    if (!leaving_.empty())
+        return true;
+    const Collider* self = sideA ? p.a : p.b;
+    const Rigidbody* selfBody = sideA ? p.bodyA : p.bodyB;
+    return (self->gameObject().physicsListeners() & message) ||
+           (selfBody && (selfBody->gameObject().physicsListeners() & message));
 }
 
 void PhysicsWorld::Tell(const Pair& p, bool sideA, Phase phase) {
@@ -557,11 +583,12 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     if (selfBody && &selfBody->gameObject() != targets[0])
         targets[1] = &selfBody->gameObject();
 
+    const unsigned message = MessageOf(p.kind, phase);
     if (p.kind == Kind::Trigger) {
         for (GameObject* go : targets) {
             if (!go)
                 continue;
-            ForEachReceiver(*go, [&](Component& c) {
+            ForEachReceiver(*go, message, [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:
                         c.OnTriggerEnter(*other);
@@ -585,7 +612,7 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     for (GameObject* go : targets) {
         if (!go)
             continue;
-        ForEachReceiver(*go, [&](Component& c) {
+        ForEachReceiver(*go, message, [&](Component& c) {
             switch (phase) {
                 case Phase::Enter:
                     c.OnCollisionEnter(collision);

@@ -154,6 +154,11 @@ class PhysicsWorld final : public System {
     void CompactPairs();
     void Tell(const Pair& p, bool sideA, Phase phase);
     void TellReceivers(const Pair& p, bool sideA, Phase phase);
+    // The Component::PhysicsBits bit of a message.
+    static unsigned MessageOf(Kind kind, Phase phase);
+    // False when telling that side would call no handler: no component of the collider's
+    // object, nor of its body's object, overrides the message.
+    bool Hears(const Pair& p, bool sideA, unsigned message) const;
     void FlushExits();
     const Pair* FindActive(std::uint64_t key) const;
 
