@@ -255,8 +255,8 @@ enum class Change {
 // What changed on the object's parent chain after `stamp`; also reports whether anything on
 // the chain is marked for destruction (that is not a transform change). `top` receives the
 // topmost transform.
-Change ChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed,
-                         const Transform*& top) {
+[[gnu::always_inline]] inline Change ChainChangedSince(const GameObject& go, std::uint64_t stamp,
+                                                       bool& doomed, const Transform*& top) {
     Change change = stamp == 0 ? Change::Other : Change::None;
     doomed = false;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
