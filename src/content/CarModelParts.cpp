@@ -9,6 +9,7 @@
 #include "content/BoostFlame.h"
 #include "content/HeadBeam.h"
 #include "content/RoadContent.h"
+#include "content/SelfAdsPictures.h"
 #include "content/Shapes.h"
 #include "content/Sounds.h"
 #include "content/SpeedFeel.h"
@@ -60,7 +61,8 @@ GameObject& MeshPart(engine::Transform& parent, const char* name, engine::MeshPt
 }  // namespace
 
 void CabinGlass::LateUpdate() {
-    if (!glass || !eye || !camera)
+    // A run that draws nothing has no glass to hide; it is set afresh once pictures are drawn.
+    if (!glass || !eye || !camera || !DrawPictures())
         return;
     const bool inside = (camera->position() - eye->position()).sqrMagnitude() < 0.36f;
     if (glass->activeSelf() == inside)
@@ -68,6 +70,12 @@ void CabinGlass::LateUpdate() {
 }
 
 void WheelSpin::LateUpdate() {
+    // A run that draws nothing has no wheels to show; they are placed afresh where the car is
+    // once pictures are drawn again.
+    if (!DrawPictures()) {
+        roll_.Forget();
+        return;
+    }
     roll_.Advance(transform(), radius);
     const engine::Quaternion spin = engine::Quaternion::Euler(roll_.degrees(), 0, 0);
     for (engine::Transform* w : wheels)

@@ -8,6 +8,7 @@
 #include "content/CarBodies.h"
 #include "content/RoadContent.h"
 #include "content/RoadLayout.h"
+#include "content/Sounds.h"
 #include "content/TrafficParts.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +33,8 @@ engine::AudioClipPtr SirenClip() {
         c->frequency = 22050;
         const int n = static_cast<int>(1.2f * static_cast<float>(c->frequency));
         c->samples.resize(static_cast<size_t>(n));
+        if (!SynthesizeSounds())
+            return c;  // nobody hears it: silent, of the same length
         double phase = 0;
         for (int i = 0; i < n; ++i) {
             const double u = static_cast<double>(i) / n;

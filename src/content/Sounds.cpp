@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Resources.h"
 
 namespace content {
@@ -158,6 +159,11 @@ engine::AudioClipPtr EngineLoop(int variant) {
 
 void SynthesizeSounds(bool on) {
     g_synthesize = on;
+    engine::AudioSystem::Get().heard(on);
+}
+
+bool SynthesizeSounds() {
+    return g_synthesize;
 }
 
 void RegisterRaceSounds() {

@@ -15,8 +15,10 @@ inline constexpr int kEngineLoops = 3;
 // Registers every clip with engine::Resources (idempotent).
 void RegisterRaceSounds();
 // Whether the clips are synthesised (on by default). Off (headless runs, where nobody hears
-// them) each clip keeps its length and rate but stays silent.
+// them) each clip keeps its length and rate but stays silent, and the mixer is told that
+// nobody hears (engine::AudioSystem::heard): sounds play on and end as before, unmixed.
 void SynthesizeSounds(bool on);
+bool SynthesizeSounds();
 
 // Engine loop `variant` (0 .. kEngineLoops - 1): a low, buzzing loop that joins seamlessly.
 engine::AudioClipPtr EngineLoop(int variant);

@@ -45,9 +45,13 @@ void SpeedFeel::LateUpdate() {
         return;
     const float dt = engine::Time::deltaTime();
     const float kmh = car->CurrentSpeed();
-    // The cockpit view already sits low and close: it widens less.
-    const float k = 1.0f - std::exp(-4.0f * dt);
-    camera->fieldOfView += (TargetFov(kmh, Boosting(*car)) - camera->fieldOfView) * k;
+    // The cockpit view already sits low and close: it widens less. Only the picture widens:
+    // a run that draws nothing leaves the lens as it is (the shake below moves the listener,
+    // so it goes on).
+    if (DrawPictures()) {
+        const float k = 1.0f - std::exp(-4.0f * dt);
+        camera->fieldOfView += (TargetFov(kmh, Boosting(*car)) - camera->fieldOfView) * k;
+    }
 
     const bool over = GameMgr::Instance && GameMgr::Instance->over;
     if (over && !wasOver_)

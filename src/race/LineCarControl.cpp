@@ -12,6 +12,7 @@
 #include "race/SoundManager.h"
 #include "savedstate/MapManager.h"
 #include "traffic/CarAI.h"
+#include "traffic/RaceQueries.h"
 #include "traffic/RoadBodies.h"
 #include "traffic/TriggerStarFont.h"
 #include "traffic/Types.h"
@@ -98,9 +99,11 @@ void LineCarControl::Move(float steer, float accel, int brake) {
     steer = Clamp(steer, -1.0f, 1.0f);
     accel = Clamp(accel, 0.0f, 1.0f);
     const Quaternion carRot = transform().rotation();
+    // The steering wheel is a display only: a run that draws nothing leaves it where it is.
+    const bool seen = traffic::SceneIsSeen();
 
     // Steering wheel or handlebar.
-    if (steeringWheel) {
+    if (steeringWheel && seen) {
         if (wheelControl) {
             wheelTarget = carRot * Quaternion::Euler(21.0f, 0.0f, -steer * maxSteerAngle);
             steeringWheel->rotation(
@@ -137,11 +140,9 @@ void LineCarControl::Move(float steer, float accel, int brake) {
         speed = std::max(speed, kMinSpeed);
 
         const int mount = mgr ? mgr->currentCameraParentIndex : 0;
+        // The wheels' turn is set each frame from the road covered (content's WheelSpin).
         if (mount != 0) {
             transform().Translate(Vector3::forward() * (dt * speed));
-            for (engine::Transform* w : wheelMesh)
-                if (w)
-                    w->Rotate(Vector3::right(), speed, engine::Space::Self);
         } else {
             const float k = std::acos(steer * 16.0f / 360.0f * 6.28f);
             transform().Translate(Vector3::forward() * (dt * speed * k));
@@ -241,7 +242,9 @@ void LineCarControl::GearChanging() {
 }
 
 void LineCarControl::SetPointerAngle() {
-    if (speedPointer) {
+    // The needles are a display only: a run that draws nothing keeps just the gear angle.
+    const bool seen = traffic::SceneIsSeen();
+    if (speedPointer && seen) {
         const float sp = MaxSpeed != 0 ? speed * 3.6f / MaxSpeed : 0.0f;
         Vector3 e = speedPointer->localEulerAngles();
         speedPointer->localEulerAngles({e.x, e.y, speedPointerAngleZ + sp * 180.0f});
@@ -265,7 +268,7 @@ void LineCarControl::SetPointerAngle() {
             break;
     }
     gearPoniterAngleZ = angle;
-    if (gearPointer)
+    if (gearPointer && seen)
         gearPointer->localRotation(Quaternion::Euler(0, 0, angle));
 }
 

@@ -2,8 +2,8 @@
 // The player's car (or motorbike). It does not use the physics engine to move: every physics
 // step the driver input calls Move, the car changes its scalar speed by simple rules, clamps it
 // between 28 km/h and its top speed and translates itself along its own axes. Around that it
-// animates body lean, steering wheel, wheels and dashboard needles, and turns contacts with
-// traffic and walls into sounds, slow-downs and crashes.
+// animates body lean, steering wheel and dashboard needles (the wheels turn by content's
+// WheelSpin), and turns contacts with traffic and walls into sounds, slow-downs and crashes.
 
 #include <vector>
 

@@ -149,13 +149,17 @@ ControlBindings::Table ControlBindings::FromSettings(const engine::Settings& set
     return table;
 }
 
-const ControlBinding& ControlBindings::Of(ControlAction action) {
+const ControlBindings::Table& ControlBindings::InForce() {
     Loaded& current = State();
     if (!current.loaded) {
         current.table = FromSettings(engine::Settings::Game());
         current.loaded = true;
     }
-    return current.table[Index(action)];
+    return current.table;
+}
+
+const ControlBinding& ControlBindings::Of(ControlAction action) {
+    return InForce()[Index(action)];
 }
 
 void ControlBindings::Reload() {
@@ -163,7 +167,10 @@ void ControlBindings::Reload() {
 }
 
 bool ControlBindings::Held(ControlAction action) {
-    const ControlBinding& b = Of(action);
+    return Held(Of(action));
+}
+
+bool ControlBindings::Held(const ControlBinding& b) {
     for (KeyCode k : b.keys)
         if (Input::GetKey(k))
             return true;
@@ -174,7 +181,10 @@ bool ControlBindings::Held(ControlAction action) {
 }
 
 bool ControlBindings::Pressed(ControlAction action) {
-    const ControlBinding& b = Of(action);
+    return Pressed(Of(action));
+}
+
+bool ControlBindings::Pressed(const ControlBinding& b) {
     for (KeyCode k : b.keys)
         if (Input::GetKeyDown(k))
             return true;

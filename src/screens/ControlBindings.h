@@ -80,12 +80,15 @@ class ControlBindings {
 
     // The bindings in force: read from the game's settings on first use.
     static const ControlBinding& Of(ControlAction action);
+    static const Table& InForce();
     // Reads the game's settings again (after they were replaced).
     static void Reload();
 
     // Any bound key or button held / pressed this frame.
     static bool Held(ControlAction action);
     static bool Pressed(ControlAction action);
+    static bool Held(const ControlBinding& binding);
+    static bool Pressed(const ControlBinding& binding);
     // "Up / W" and "dpleft / A" style text for the controls page.
     static std::string KeysText(ControlAction action);
     static std::string ButtonsText(ControlAction action);

@@ -4,6 +4,7 @@
 #include "platform/core/Format.h"
 
 #include "platform/core/GameObject.h"
+#include "screens/ReadOutText.h"
 
 namespace {
 void SetText(engine::Text* t, std::string value) {
@@ -21,7 +22,7 @@ void GameInfoViewPresenter::UpdateCurrentSpeed(float speed) {
     const long long shown = std::llround(speed);
     if (shown != shownSpeed_) {
         shownSpeed_ = shown;
-        SetText(txtCurrentSpeed, engine::Format::Custom(speed, "00"));
+        SetText(txtCurrentSpeed, readout::WholeKmh(speed));
     }
     if (imgIndic)
         if (auto* rt = imgIndic->GetComponent<engine::RectTransform>())
@@ -42,7 +43,7 @@ void GameInfoViewPresenter::UpdateHighSpeed(float f) {
     if (tenths == shownTenths_)
         return;
     shownTenths_ = tenths;
-    SetText(txtHighSpeed, engine::Format::OneDecimal(f));
+    SetText(txtHighSpeed, readout::TenthsOfSeconds(f));
 }
 
 void GameInfoViewPresenter::ShowOrHideHighSpeed(bool b) {

@@ -90,28 +90,33 @@ void RaceKeys::Update() {
         return;
     PauseViewPresenter* pause = PauseViewPresenter::Instance.get();
     using A = ControlAction;
+    // The table is looked up once a frame, not once an action.
+    const ControlBindings::Table& bound = ControlBindings::InForce();
+    auto of = [&bound](A action) -> const ControlBinding& {
+        return bound[static_cast<size_t>(action)];
+    };
     // The controls page takes the keys while it is up: the Escape that closes it (or cancels a
     // wait) does not also close the settings under it.
     if (!ControlsViewPresenter::OwnsKeys()) {
-        if (ControlBindings::Pressed(A::Pause)) {
+        if (ControlBindings::Pressed(of(A::Pause))) {
             if (pause)
                 ClickFirst({hud->btnPause, pause->btnCloseSet, pause->btnResume});
             else
                 ClickFirst({hud->btnPause});
         }
-        if (ControlBindings::Pressed(A::Horn))
+        if (ControlBindings::Pressed(of(A::Horn)))
             ClickFirst({hud->btnHorn});
-        if (ControlBindings::Pressed(A::Camera))
+        if (ControlBindings::Pressed(of(A::Camera)))
             ClickFirst({hud->btnCamera});
     }
 
     const bool throttle =
-        ControlBindings::Held(A::Throttle) || Input::GetAxis(GamepadAxis::RightTrigger) > 0.4f;
+        ControlBindings::Held(of(A::Throttle)) || Input::GetAxis(GamepadAxis::RightTrigger) > 0.4f;
     const bool brake =
-        ControlBindings::Held(A::Brake) || Input::GetAxis(GamepadAxis::LeftTrigger) > 0.4f;
-    const bool left = ControlBindings::Held(A::SteerLeft);
-    const bool right = ControlBindings::Held(A::SteerRight);
-    const bool boost = ControlBindings::Held(A::Boost);
+        ControlBindings::Held(of(A::Brake)) || Input::GetAxis(GamepadAxis::LeftTrigger) > 0.4f;
+    const bool left = ControlBindings::Held(of(A::SteerLeft));
+    const bool right = ControlBindings::Held(of(A::SteerRight));
+    const bool boost = ControlBindings::Held(of(A::Boost));
     // Each pedal key stands for the pedal of whichever layout is showing.
     Follow(throttle, throttle_, {hud->btnThrottleG, hud->btnThrottleA, hud->btnThrottleW});
     Follow(brake, brake_, {hud->btnBrakeG, hud->btnBrakeA, hud->btnBrakeW});

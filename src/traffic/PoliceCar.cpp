@@ -41,10 +41,7 @@ float PoliceCar::RoadSpeed() const {
 
 // The police car keeps out of the player's car and of traffic: it pulls away from a car closing
 // in right behind it, and it never runs into the body ahead of it in its lane.
-void PoliceCar::KeepOut() {
-    traffic::Body self;
-    if (!body_ || !traffic::BoundsOf(*body_, self))
-        return;
+void PoliceCar::KeepOut(const traffic::Body& self) {
     const traffic::RoadBodies& road = traffic::RoadBodies::Now();
     for (size_t i = 0; i < road.size(); ++i) {
         const traffic::Body& other = road[i];
@@ -59,15 +56,12 @@ void PoliceCar::KeepOut() {
     const float wanted = speed;
     speed = std::min(speed, road.SafeSpeed(self, 1.0f, speed));
     if (speed < wanted - 0.01f && detourLeft_ <= 0)
-        TakeAnotherLane();
+        TakeAnotherLane(self);
 }
 
 // Held up by a body ahead: the nearest other lane that is free alongside becomes the target for a
 // while, in place of the lane the rays chose.
-void PoliceCar::TakeAnotherLane() {
-    traffic::Body self;
-    if (!body_ || !traffic::BoundsOf(*body_, self))
-        return;
+void PoliceCar::TakeAnotherLane(const traffic::Body& self) {
     const float x = transform().position().x;
     const float half = 0.5f * (self.maxX - self.minX);
     const size_t first =
@@ -94,10 +88,7 @@ void PoliceCar::TakeAnotherLane() {
 }
 
 // A car closing in from the side (the player steering at it) makes it step aside.
-void PoliceCar::GiveWaySideways() {
-    traffic::Body self;
-    if (!body_ || !traffic::BoundsOf(*body_, self))
-        return;
+void PoliceCar::GiveWaySideways(const traffic::Body& self) {
     const traffic::RoadBodies& road = traffic::RoadBodies::Now();
     const float step = kLaneSlide * engine::Time::fixedDeltaTime();
     for (size_t i = 0; i < road.size(); ++i) {
@@ -116,7 +107,7 @@ void PoliceCar::GiveWaySideways() {
         else if (rightRoom >= -0.5f * (self.maxX - self.minX) && rightRoom < traffic::kKeepGap &&
                  other.minX > self.minX)
             away = -step;
-        if (away != 0 && MayLeaveLane(away)) {
+        if (away != 0 && MayLeaveLane(self, away)) {
             Slide(transform(), away);
             return;
         }
@@ -128,6 +119,10 @@ bool PoliceCar::MayLeaveLane(float dx) const {
     traffic::Body self;
     if (!body_ || !traffic::BoundsOf(*body_, self))
         return true;
+    return MayLeaveLane(self, dx);
+}
+
+bool PoliceCar::MayLeaveLane(const traffic::Body& self, float dx) const {
     return !traffic::RoadBodies::Now().SpaceTaken(self, self.minX + dx, self.maxX + dx, 1.0f,
                                                   speed);
 }
@@ -216,8 +211,12 @@ void PoliceCar::TurnWheelsAndBeacons(float distance) {
 void PoliceCar::Move() {
     const float dt = engine::Time::fixedDeltaTime();
     engine::Transform& self = transform();
-    KeepOut();
-    GiveWaySideways();
+    // Neither keep-out move moves the car, so both read the body where it is before it moves.
+    traffic::Body here;
+    if (body_ && traffic::BoundsOf(*body_, here)) {
+        KeepOut(here);
+        GiveWaySideways(here);
+    }
     self.Translate(engine::Vector3::forward() * (speed * dt));
     if (traffic::SceneIsSeen())
         TurnWheelsAndBeacons(speed * dt);

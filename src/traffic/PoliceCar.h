@@ -17,6 +17,9 @@ class AudioSource;
 class Collider;
 }  // namespace engine
 class LineCarControl;
+namespace traffic {
+struct Body;
+}  // namespace traffic
 
 class PoliceCar : public engine::Component {
   public:
@@ -63,11 +66,13 @@ class PoliceCar : public engine::Component {
   private:
     // The axles by `distance` driven over the wheel radius, the beacons by one step's turn.
     void TurnWheelsAndBeacons(float distance);
-    void KeepOut();
-    void GiveWaySideways();
-    void TakeAnotherLane();
+    // `self` is the car's body where it is now (the keep-out moves come before it moves on).
+    void KeepOut(const traffic::Body& self);
+    void GiveWaySideways(const traffic::Body& self);
+    void TakeAnotherLane(const traffic::Body& self);
     float detourX_ = 0;     // the lane taken round a body in the way
     float detourLeft_ = 0;  // seconds the detour still holds
     bool MayLeaveLane(float dx) const;
+    bool MayLeaveLane(const traffic::Body& self, float dx) const;
     engine::Collider* body_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -41,8 +43,26 @@ bool SideBySide(const Body& a, const Body& b) {
 
 namespace {
 
-bool Same(engine::Vector3 a, engine::Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+// A collider's box (centre and size) bit for bit: compared as three words, it tells a box that
+// is still the one composed from one that changed (a sign of zero or a NaN included, which only
+// makes it compose again: the same inputs compose the same bits).
+struct BoxBits {
+    std::array<std::uint64_t, 3> words{};
+};
+
+struct ColliderBox {
+    engine::Vector3 center, size;
+};
+static_assert(sizeof(ColliderBox) == sizeof(BoxBits));
+
+BoxBits BitsOf(const ColliderBox& local) {
+    BoxBits bits;
+    std::memcpy(bits.words.data(), &local, sizeof bits.words);
+    return bits;
+}
+
+bool Same(const BoxBits& a, const BoxBits& b) {
+    return ((a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2])) == 0;
 }
 
 // One collider's box as last composed: its offset from the object's world position and its
@@ -51,7 +71,7 @@ struct PlacedBox {
     const engine::Collider* collider = nullptr;
     const engine::Transform* transform = nullptr;
     std::uint64_t stamp = 0;  // Transform::changeClock() when composed
-    engine::Vector3 center, size;
+    BoxBits box;              // the collider's centre and size then
     engine::Vector3 offset, reach;
     engine::physics::Bounds bounds;
     float heading = 1;
@@ -95,33 +115,39 @@ PlacedBox& SlotOf(const engine::Collider* collider) {
 }  // namespace
 
 bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading) {
-    engine::Vector3 center, size;
-    if (!collider.LocalBox(center, size))
+    ColliderBox local;
+    if (typeid(collider) == typeid(engine::BoxCollider)) {
+        // What BoxCollider::LocalBox gives, read without the virtual call.
+        const auto& box = static_cast<const engine::BoxCollider&>(collider);
+        local = {box.center, box.size};
+    } else if (!collider.LocalBox(local.center, local.size)) {
         return false;
+    }
     const engine::Transform& t = collider.transform();
     PlacedBox& slot = SlotOf(&collider);
-    bool compose = slot.collider != &collider || slot.transform != &t ||
-                   !Same(slot.center, center) || !Same(slot.size, size);
+    const BoxBits box = BitsOf(local);
+    bool compose = slot.collider != &collider || slot.transform != &t || !Same(slot.box, box);
     bool moved = false;
-    if (!compose)
+    if (!compose) {
+        const std::uint64_t stamp = slot.stamp;
         for (const engine::Transform* p = &t; p; p = p->parent()) {
-            if (p->shapeStamp() > slot.stamp) {
+            if (p->shapeStamp() > stamp) {
                 compose = true;
                 break;
             }
-            moved = moved || p->changeStamp() > slot.stamp;
+            moved = moved || p->changeStamp() > stamp;
         }
+    }
     if (compose) {
         ++Placed().compositions;
         const engine::Quaternion rotation = t.rotation();
-        const auto box = engine::physics::OrientedBox::FromPose(engine::Vector3::zero(), rotation,
-                                                                t.lossyScale(), center, size);
+        const auto placed = engine::physics::OrientedBox::FromPose(
+            engine::Vector3::zero(), rotation, t.lossyScale(), local.center, local.size);
         slot.collider = &collider;
         slot.transform = &t;
-        slot.center = center;
-        slot.size = size;
-        slot.offset = box.center;
-        slot.reach = engine::physics::ReachOf(box);
+        slot.box = box;
+        slot.offset = placed.center;
+        slot.reach = engine::physics::ReachOf(placed);
         slot.heading = (rotation * engine::Vector3::forward()).z >= 0 ? 1.0f : -1.0f;
         moved = true;
     }

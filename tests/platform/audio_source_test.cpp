@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSystem.h"
@@ -223,6 +224,61 @@ TEST_F(AudioTest, DopplerShiftsPitchAlongTheLineToTheListener) {
     // Moving away lowers the pitch; sideways motion changes nothing.
     EXPECT_NEAR(audio::DopplerFactor({10, 0, 0}, {closing, 0, 0}, {}, {}, 1), 10.0f / 11.0f, 1e-4f);
     EXPECT_NEAR(audio::DopplerFactor({10, 0, 0}, {0, 0, 30}, {}, {}, 1), 1.0f, 1e-5f);
+}
+
+// With nobody hearing the mix, sources play on exactly as when heard: the same play positions
+// at the same Doppler-shifted pitch, one-shots at a point ending and removing themselves in the
+// same frame; only the gain and pan are left at 0 and no voice reaches the backend.
+TEST_F(AudioTest, UnheardSoundsPlayOnAndEndAsHeardOnesDo) {
+    struct HeardAgain {
+        ~HeardAgain() { AudioSystem::Get().heard(true); }
+    } heardAgain;
+    struct Frame {
+        float time, pitch, gain;
+        bool playing;
+        size_t temporaries, voices;
+    };
+    auto run = [this](bool heard) {
+        Engine::Reset();
+        AudioSystem::Get().heard(heard);
+        listener = GameObject::Create("Main Camera")->AddComponent<AudioListener>();
+        AudioSource* moving = MakeSource({100, 0, 0});
+        moving->spatialBlend(1);
+        moving->Play();
+        const float closing = audio::kSpeedOfSound / 10;
+        auto bang = Synth::Noise("ZQ", 0.1f, 0.5f, 7, 1000);
+        std::vector<Frame> frames;
+        for (int f = 0; f < 80; ++f) {
+            moving->transform().position({100 - closing * float(kFrame) * f, 0, 0});
+            if (f % 20 == 3)
+                AudioSource::PlayClipAtPoint(bang, {3, 0, 4});
+            Engine::Get().Tick(kFrame);
+            frames.push_back({moving->time(), moving->heard().pitch, moving->heard().gain,
+                              moving->isPlaying(), FindObjectsOfType<AudioSource>().size(),
+                              Backend().voices().size()});
+        }
+        return frames;
+    };
+    const std::vector<Frame> heard = run(true);
+    const std::vector<Frame> unheard = run(false);
+    ASSERT_EQ(heard.size(), unheard.size());
+    bool shifted = false, ended = false;
+    for (size_t f = 0; f < heard.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(unheard[f].time, heard[f].time);
+        EXPECT_EQ(unheard[f].pitch, heard[f].pitch);
+        EXPECT_EQ(unheard[f].playing, heard[f].playing);
+        EXPECT_EQ(unheard[f].temporaries, heard[f].temporaries);
+        if (heard[f].playing) {
+            EXPECT_GT(heard[f].voices, 0u);
+        }
+        EXPECT_EQ(unheard[f].voices, 0u);
+        EXPECT_EQ(unheard[f].gain, 0.0f);
+        shifted = shifted || heard[f].pitch > 1.05f;
+        ended = ended || !heard[f].playing;
+    }
+    EXPECT_TRUE(shifted) << "the closing source should sound higher";
+    EXPECT_TRUE(ended) << "the one-off clip should end within the run";
 }
 
 TEST_F(AudioTest, PanFollowsTheListenersRightHand) {

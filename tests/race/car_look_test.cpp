@@ -7,11 +7,13 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "RaceFixture.h"
 #include "content/CarBodies.h"
 #include "content/CarModelParts.h"
 #include "content/RoadContent.h"
+#include "content/SelfAdsPictures.h"
 #include "platform/render/Renderer.h"
 
 namespace racetest {
@@ -59,6 +61,56 @@ TEST_P(CarLook, WheelsTurnAsFarAsTheRoadMovesUnderThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, CarLook, ::testing::Values(0, 2, 8, content::kMotorbikeId));
+
+// A run that draws nothing leaves the player's wheels and dashboard needles as they stand while
+// the car speeds up; once pictures are drawn again the needles show the speed at once and the
+// wheels turn from where the car is then, by the distance it covers after.
+TEST_F(RaceTest, ThePlayersWheelsAndNeedlesStandStillInARunThatDrawsNothing) {
+    struct DrawAgain {
+        ~DrawAgain() { content::DrawPictures(true); }
+    } drawAgain;
+    LoadRace(0, Map::Type::No, 0);
+    FinishCountDown();
+    Press(Hud().btnThrottleA, true);
+    Step(5);
+    LineCarControl& car = *Car();
+    ASSERT_NE(car.speedPointer, nullptr);
+    ASSERT_NE(car.gearPointer, nullptr);
+    std::vector<engine::Transform*> parts = car.wheelMesh;
+    parts.push_back(car.speedPointer);
+    parts.push_back(car.gearPointer);
+    std::vector<engine::Quaternion> before;
+    for (engine::Transform* t : parts)
+        before.push_back(t->localRotation());
+    const float speed = car.speed;
+    const float z = car.transform().position().z;
+
+    content::DrawPictures(false);
+    Step(30);
+    ASSERT_GT(car.speed, speed + 1.0f) << "the car sped up";
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(parts[i]->localRotation(), before[i]) << parts[i]->gameObject().name();
+
+    content::DrawPictures(true);
+    Step(1);
+    const float shown = car.speedPointerAngleZ + car.speed * 3.6f / car.MaxSpeed * 180.0f;
+    EXPECT_NEAR(std::remainder(car.speedPointer->localEulerAngles().z - shown, 360.0f), 0, 0.05f);
+    EXPECT_NE(car.gearPointer->localRotation(), before[parts.size() - 1]);
+    for (size_t i = 0; i < car.wheelMesh.size(); ++i)
+        EXPECT_EQ(car.wheelMesh[i]->localRotation(), before[i])
+            << "the road driven unseen is not made up for";
+    const float from = car.transform().position().z;
+    ASSERT_GT(from, z);
+    Step(1);
+    const float moved = car.transform().position().z - from;
+    for (size_t i = 0; i < car.wheelMesh.size(); ++i) {
+        engine::Transform* w = car.wheelMesh[i];
+        const float turned =
+            SpinOf(*w) - 2.0f * std::atan2(before[i].x, before[i].w) * engine::Mathf::Rad2Deg;
+        EXPECT_NEAR(Wrapped(turned), Wrapped(moved / w->localScale().y * engine::Mathf::Rad2Deg),
+                    0.5f);
+    }
+}
 
 // Every car on the road, the player's and the pool's, stands on one soft blended shadow, and the
 // cars of one traffic model draw the same few meshes.

@@ -1,6 +1,7 @@
 // Speed made felt on screen: the view widens with speed and more under boost, the edge streaks
 // come in above 150 km/h, and a race car's camera lens carries it.
 
+#include "content/SelfAdsPictures.h"
 #include "content/SpeedFeel.h"
 #include "platform/render/Renderer.h"
 #include "race/RaceFixture.h"
@@ -42,6 +43,28 @@ TEST_F(RaceTest, TheRaceCameraWidensAsTheCarSpeedsUp) {
     Input().Accel(true);
     Step(400);
     EXPECT_GT(Car()->CurrentSpeed(), 90.0f);
+    EXPECT_GT(lens->fieldOfView, still + 3.0f);
+}
+
+// A run that draws nothing leaves the lens's field as it stands while the car speeds up (the
+// shake, which moves the listener, goes on); once pictures are drawn again it widens.
+TEST_F(RaceTest, TheLensKeepsItsFieldInARunThatDrawsNothing) {
+    struct DrawAgain {
+        ~DrawAgain() { content::DrawPictures(true); }
+    } drawAgain;
+    LoadRace();
+    NoTraffic();
+    FinishCountDown();
+    auto* lens = Car()->cameraContnier->Find("Lens")->gameObject().GetComponent<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    const float still = lens->fieldOfView;
+    content::DrawPictures(false);
+    Input().Accel(true);
+    Step(400);
+    EXPECT_GT(Car()->CurrentSpeed(), 90.0f);
+    EXPECT_EQ(lens->fieldOfView, still);
+    content::DrawPictures(true);
+    Step(60);
     EXPECT_GT(lens->fieldOfView, still + 3.0f);
 }
 

@@ -178,3 +178,41 @@ TEST(BodyBounds, MoreCarsThanTheTableKeepsStillGetFreshBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box collider of its own kind, whose box is not its centre and size fields.
+class RaisedBox : public engine::BoxCollider {
+  public:
+    bool LocalBox(Vector3& c, Vector3& s) const override {
+        c = center + Vector3{0, 2.0f, 0};
+        s = size * 0.5f;
+        return true;
+    }
+};
+
+}  // namespace
+
+// Only a plain box collider's fields are read straight; any other collider gives its box as it
+// says, and the kept box is the one composed afresh from that.
+TEST(BodyBounds, AColliderOfItsOwnKindGivesItsOwnBox) {
+    engine::Engine::Reset();
+    auto* go = GameObject::Create("Raised");
+    go->transform().localPosition({2.0f, 0, 30.0f});
+    go->transform().rotation(Quaternion::Euler(0, 180, 0));
+    auto* box = go->AddComponent<RaisedBox>();
+    box->center = {0, 0.7f, 0.2f};
+    box->size = {1.8f, 1.4f, 4.1f};
+    Vector3 c, s;
+    ASSERT_TRUE(box->LocalBox(c, s));
+    const Transform& t = go->transform();
+    const auto fresh = engine::physics::BoundsOf(
+        engine::physics::OrientedBox::FromPose(t.position(), t.rotation(), t.lossyScale(), c, s));
+    engine::physics::Bounds kept;
+    float heading = 0;
+    ASSERT_TRUE(traffic::WorldBoundsOf(*box, kept, heading));
+    ExpectSame(kept.min, fresh.min);
+    ExpectSame(kept.max, fresh.max);
+    EXPECT_EQ(heading, -1.0f);
+    engine::Engine::Reset();
+}

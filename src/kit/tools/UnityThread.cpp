@@ -64,6 +64,9 @@ void UnityThread::executeCoroutine(std::function<engine::Task()> action) {
 }
 
 void UnityThread::Run(Queue& queue, std::vector<Action>& copy) {
+    // A job posted while this reads is seen under the lock now or on the next pass.
+    if (queue.noActionQueueToExecute.load(std::memory_order_acquire))
+        return;
     {
         std::lock_guard guard(queue.lock);
         if (queue.noActionQueueToExecute)

@@ -4,6 +4,7 @@
 // list's jobs out under its lock and runs them outside it, in posting order; jobs posted while
 // they run wait for the next pass.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -40,7 +41,8 @@ class UnityThread : public engine::Component {
     struct Queue {
         std::mutex lock;
         std::vector<Action> actions;
-        bool noActionQueueToExecute = true;
+        // Read without the lock first: a pass over an empty list takes no lock.
+        std::atomic<bool> noActionQueueToExecute{true};
     };
     static Queue actionQueuesUpdateFunc, actionQueuesLateUpdateFunc, actionQueuesFixedUpdateFunc;
 

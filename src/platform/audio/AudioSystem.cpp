@@ -101,6 +101,32 @@ void AudioSystem::OnReset() {
     backend_->Reset();
 }
 
+void AudioSystem::SubmitVoices(AudioSource& s, const AudioSource::Heard& heard) {
+    AudioVoice voice;
+    voice.source = &s;
+    voice.pitch = heard.pitch;
+    voice.pan = heard.pan;
+    if (s.isClipPlaying()) {
+        voice.id = s.voiceId();
+        voice.clip = s.clip();
+        voice.time = s.time();
+        voice.gain = heard.gain;
+        voice.loop = s.loop();
+        voice.generation = s.generation();
+        backend_->Submit(voice);
+    }
+    for (const auto& shot : s.oneShots()) {
+        voice.id = shot.id;
+        voice.clip = shot.clip;
+        voice.oneShot = true;
+        voice.time = shot.time;
+        voice.gain = heard.gain * Mathf::Clamp01(shot.volume);
+        voice.loop = false;
+        voice.generation = 0;
+        backend_->Submit(voice);
+    }
+}
+
 void AudioSystem::Step(float realDt, float gameDt) {
     AudioListener* ear = listener();
     Vector3 earPos, earVel, earRight = Vector3::right();
@@ -114,10 +140,17 @@ void AudioSystem::Step(float realDt, float gameDt) {
     float master = Mathf::Clamp01(AudioListener::volume());
 
     backend_->BeginFrame();
+    // Whether the list holds a source that is gone (or one this frame destroys): only then is
+    // it swept after the walk.
+    bool gone = false;
     // Indexing, not iterators: a destroyed source may unregister while we walk.
     for (size_t i = 0; i < sources_.size(); ++i) {
         AudioSource* s = sources_[i].get();
-        if (!s || !s->isActiveAndEnabled())
+        if (!s) {
+            gone = true;
+            continue;
+        }
+        if (!s->isActiveAndEnabled())
             continue;
         Vector3 pos = s->transform().position();
         Vector3 vel = TrackVelocity(s->motion(), pos, gameDt);
@@ -127,55 +160,41 @@ void AudioSystem::Step(float realDt, float gameDt) {
         }
 
         float blend = Mathf::Clamp01(s->spatialBlend());
-        float spatialGain = 1, doppler = 1, pan = 0;
-        if (ear) {
-            float dist = Vector3::Distance(pos, earPos);
-            spatialGain =
-                audio::RolloffGain(s->rolloffMode(), dist, s->minDistance(), s->maxDistance());
+        float doppler = 1;
+        if (ear)
             doppler =
                 audio::DopplerFactor(pos, vel, earPos, earVel, s->dopplerLevel(), speedOfSound);
-            pan = dist > 1e-4f ? audio::Pan(pos, earPos, earRight) : 0.0f;
-        }
         AudioSource::Heard& heard = s->heardState();
-        heard.gain =
-            ear && !s->mute() && !paused
-                ? Mathf::Clamp01(s->volume()) * Mathf::LerpUnclamped(1, spatialGain, blend) * master
-                : 0.0f;
         heard.pitch = s->pitch() * Mathf::LerpUnclamped(1, doppler, blend);
-        heard.pan = pan * blend;
-
-        AudioVoice voice;
-        voice.source = s;
-        voice.pitch = heard.pitch;
-        voice.pan = heard.pan;
-        if (s->isClipPlaying()) {
-            voice.id = s->voiceId();
-            voice.clip = s->clip();
-            voice.time = s->time();
-            voice.gain = heard.gain;
-            voice.loop = s->loop();
-            voice.generation = s->generation();
-            backend_->Submit(voice);
-        }
-        for (const auto& shot : s->oneShots()) {
-            voice.id = shot.id;
-            voice.clip = shot.clip;
-            voice.oneShot = true;
-            voice.time = shot.time;
-            voice.gain = heard.gain * Mathf::Clamp01(shot.volume);
-            voice.loop = false;
-            voice.generation = 0;
-            backend_->Submit(voice);
+        if (heard_) {
+            float spatialGain = 1, pan = 0;
+            if (ear) {
+                float dist = Vector3::Distance(pos, earPos);
+                spatialGain =
+                    audio::RolloffGain(s->rolloffMode(), dist, s->minDistance(), s->maxDistance());
+                pan = dist > 1e-4f ? audio::Pan(pos, earPos, earRight) : 0.0f;
+            }
+            heard.gain = ear && !s->mute() && !paused
+                             ? Mathf::Clamp01(s->volume()) *
+                                   Mathf::LerpUnclamped(1, spatialGain, blend) * master
+                             : 0.0f;
+            heard.pan = pan * blend;
+            SubmitVoices(*s, heard);
+        } else {
+            heard.gain = heard.pan = 0;
         }
 
         if (!paused)
             s->AdvancePlayback(realDt * heard.pitch);
         if (s->destroysObjectWhenDone() && !s->isPlaying() &&
-            !s->gameObject().state().destroyRequested)
+            !s->gameObject().state().destroyRequested) {
             Destroy(&s->gameObject());
+            gone = true;
+        }
     }
     backend_->EndFrame(realDt);
-    EraseDeadOr<AudioSource>(sources_, nullptr);
+    if (gone)
+        EraseDeadOr<AudioSource>(sources_, nullptr);
 }
 
 }  // namespace engine

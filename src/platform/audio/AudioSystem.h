@@ -36,6 +36,13 @@ class AudioSystem final : public System {
 
     float speedOfSound = 343.3f;
 
+    // Whether anyone hears the mix (on by default; it outlives engine resets). Off (a run that
+    // hears nothing), the sources still play on at their heard pitch, Doppler shift included,
+    // so each ends when it would; their gain and pan are left at 0 and no voice reaches the
+    // backend.
+    void heard(bool on) { heard_ = on; }
+    bool heard() const { return heard_; }
+
     void FrameUpdate(float dt) override;
     void OnReset() override;
     // One frame of audio: `realDt` advances play positions, `gameDt` measures velocities.
@@ -43,8 +50,11 @@ class AudioSystem final : public System {
 
   private:
     AudioSystem();
+    // Hands the backend the source's clip voice and its one-shots, as heard.
+    void SubmitVoices(AudioSource& s, const AudioSource::Heard& heard);
     std::unique_ptr<AudioBackend> backend_;
     HeadlessAudioBackend* headless_ = nullptr;
+    bool heard_ = true;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
 };

@@ -21,6 +21,12 @@ void Component::enabled(bool value) {
         detail::Core::SyncComponent(*this);
 }
 
+void Component::physicsMask(unsigned mask) {
+    physicsMask_ = mask;
+    if (gameObject_)
+        gameObject_->RefreshPhysicsListeners();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !state_.destroyRequested;
 }

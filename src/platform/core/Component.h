@@ -92,16 +92,25 @@ class Component : public Object {
     };
     unsigned hookMask() const { return hookMask_; }
     void hookMask(unsigned mask) { hookMask_ = mask; }
-    // Whether the concrete type overrides a trigger or collision message; the physics world
-    // skips the others when it delivers.
-    bool hearsPhysicsMessages() const { return hearsPhysicsMessages_; }
-    void hearsPhysicsMessages(bool value) { hearsPhysicsMessages_ = value; }
+    // Physics messages the concrete type overrides; the physics world tells only those.
+    enum PhysicsBits : unsigned {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kCollisionEnter = 8,
+        kCollisionStay = 16,
+        kCollisionExit = 32,
+        kAllPhysics = 63
+    };
+    unsigned physicsMask() const { return physicsMask_; }
+    // Also widens the owning object's union of masks (GameObject::physicsListeners).
+    void physicsMask(unsigned mask);
 
   private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    bool hearsPhysicsMessages_ = true;  // unknown types are assumed to listen
-    unsigned hookMask_ = kAllHooks;     // unknown types are assumed to use every hook
+    unsigned physicsMask_ = kAllPhysics;  // unknown types are assumed to hear every message
+    unsigned hookMask_ = kAllHooks;       // unknown types are assumed to use every hook
     State state_;
 };
 
@@ -189,28 +198,32 @@ T* As(Component* c) {
     }
 }
 
-// Same rule for the six physics messages: true unless T plainly inherits every empty one.
+// Same rule for each of the six physics messages: its bit is set unless T plainly inherits
+// Component's empty handler (a handler T hides from public view is assumed overridden).
 template <class T>
-constexpr bool OverridesPhysicsMessages() {
+constexpr unsigned PhysicsMaskOf() {
     using TriggerHook = void (Component::*)(Collider&);
     using CollisionHook = void (Component::*)(const Collision&);
-    if constexpr (requires {
-                      &T::OnTriggerEnter;
-                      &T::OnTriggerStay;
-                      &T::OnTriggerExit;
-                      &T::OnCollisionEnter;
-                      &T::OnCollisionStay;
-                      &T::OnCollisionExit;
-                  }) {
-        return !(std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> &&
-                 std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> &&
-                 std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> &&
-                 std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> &&
-                 std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> &&
-                 std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>);
-    } else {
-        return true;
-    }
+    unsigned mask = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>; })
+        mask |= Component::kTriggerEnter;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>; })
+        mask |= Component::kTriggerStay;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>; })
+        mask |= Component::kTriggerExit;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>;
+                  })
+        mask |= Component::kCollisionEnter;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>;
+                  })
+        mask |= Component::kCollisionStay;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>;
+                  })
+        mask |= Component::kCollisionExit;
+    return mask;
 }
 }  // namespace detail
 

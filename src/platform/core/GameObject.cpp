@@ -8,6 +8,7 @@ namespace engine {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
+    t->physicsMask(detail::PhysicsMaskOf<Transform>());
     t->AttachTo(this);
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -72,6 +73,7 @@ void GameObject::AddComponentImpl(std::unique_ptr<Component> component) {
     c.AttachTo(this);
     if (state_.destroyRequested)
         c.state().destroyRequested = true;
+    physicsListeners_ |= c.physicsMask();
     components_.push_back(std::move(component));
     detail::Core::MarkDirty();
     if (!detail::Core::inBatch())
@@ -82,6 +84,15 @@ void GameObject::RemoveDestroyedComponents() {
     std::erase_if(components_, [this](const std::unique_ptr<Component>& c) {
         return c.get() != transform_ && !c->alive();
     });
+    RefreshPhysicsListeners();
+}
+
+void GameObject::RefreshPhysicsListeners() {
+    unsigned listeners = 0;
+    for (const auto& c : components_)
+        if (c)
+            listeners |= c->physicsMask();
+    physicsListeners_ = listeners;
 }
 
 void Destroy(GameObject* object) {

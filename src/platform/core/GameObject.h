@@ -23,9 +23,9 @@ struct Core;
 // Which per-frame hooks a component type overrides (see Component.h).
 template <class T>
 constexpr unsigned HookMaskOf();
-// Whether a component type overrides a trigger or collision message (see Component.h).
+// Which trigger and collision messages a component type overrides (see Component.h).
 template <class T>
-constexpr bool OverridesPhysicsMessages();
+constexpr unsigned PhysicsMaskOf();
 // dynamic_cast<T*>(c) for a component.
 template <class T>
 T* As(Component* c);
@@ -64,7 +64,7 @@ class GameObject final : public Object {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         owned->hookMask(detail::HookMaskOf<T>());
-        owned->hearsPhysicsMessages(detail::OverridesPhysicsMessages<T>());
+        owned->physicsMask(detail::PhysicsMaskOf<T>());
         AddComponentImpl(std::move(owned));
         return raw;
     }
@@ -94,6 +94,9 @@ class GameObject final : public Object {
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The physics messages some component here may hear: the union of their physicsMask(),
+    // enabled or not. A message outside it reaches no component of this object.
+    unsigned physicsListeners() const { return physicsListeners_; }
 
     // Engine bookkeeping; not for game code.
     struct State {
@@ -107,6 +110,7 @@ class GameObject final : public Object {
     explicit GameObject(std::string name);  // use Create(); public for make_unique
     void AddComponentImpl(std::unique_ptr<Component> component);
     void RemoveDestroyedComponents();
+    void RefreshPhysicsListeners();
     void MarkDestroyed() { MarkDead(); }
 
   private:
@@ -116,6 +120,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;
+    unsigned physicsListeners_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     State state_;
 

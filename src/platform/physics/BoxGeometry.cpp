@@ -142,27 +142,6 @@ AlignedTerms AlignedTermsOf(const OrientedBox& box) {
     return t;
 }
 
-bool OverlapsAligned(const OrientedBox& a, const AlignedTerms& ta, const OrientedBox& b,
-                     const AlignedTerms& tb) {
-    const Vector3 d = b.center - a.center;
-    const float t[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
-    if (!(t[0] <= FLT_MAX && t[1] <= FLT_MAX && t[2] <= FLT_MAX))
-        return Overlaps(a, b);  // an infinite or undefined offset spreads through the zeros
-    const float ea[3] = {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z};
-    const float eb[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
-    for (int i = 0; i < 3; ++i)
-        if (t[i] > ea[i] + tb.face[i] || t[i] > ta.face[i] + eb[i])
-            return false;
-    // Edge a_i x b_j projects the offset onto t[i2] for j = i + 1 and onto t[i1] for j = i + 2.
-    for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        if (t[i2] > ta.edgeA[2 * i] + tb.edgeB[2 * i] ||
-            t[i1] > ta.edgeA[2 * i + 1] + tb.edgeB[2 * i + 1])
-            return false;
-    }
-    return true;
-}
-
 bool RayHitsBox(Vector3 origin, Vector3 dir, float maxDistance, const OrientedBox& box,
                 float& distance) {
     Vector3 rel = origin - box.center;

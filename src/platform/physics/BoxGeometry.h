@@ -3,6 +3,9 @@
 // axis-aligned bounds used by the broad phase, the separating-axis overlap test and the slab
 // ray test. Pure math, no engine state, so it is tested on its own.
 
+#include <cfloat>
+#include <cmath>
+
 #include "platform/math/Vector.h"
 
 namespace engine::physics {
@@ -49,9 +52,26 @@ AlignedTerms AlignedTermsOf(const OrientedBox& box);
 
 // The answer Overlaps(a, b) gives, for two axis-aligned boxes with their terms: the same
 // comparisons of the same sums, without the rotation between the boxes (which is the
-// identity), and without the edge axes a_i x b_i (which cannot separate such boxes).
-bool OverlapsAligned(const OrientedBox& a, const AlignedTerms& ta, const OrientedBox& b,
-                     const AlignedTerms& tb);
+// identity), and without the edge axes a_i x b_i (which cannot separate such boxes). Inline:
+// the broad phase asks it for nearly every pair it finds.
+inline bool OverlapsAligned(const OrientedBox& a, const AlignedTerms& ta, const OrientedBox& b,
+                            const AlignedTerms& tb) {
+    const Vector3 d = b.center - a.center;
+    const float t0 = std::fabs(d.x), t1 = std::fabs(d.y), t2 = std::fabs(d.z);
+    if (!(t0 <= FLT_MAX && t1 <= FLT_MAX && t2 <= FLT_MAX))
+        return Overlaps(a, b);  // an infinite or undefined offset spreads through the zeros
+    // Written out axis by axis (every candidate pair of the broad phase comes here).
+    const Vector3& ea = a.halfExtents;
+    const Vector3& eb = b.halfExtents;
+    if (t0 > ea.x + tb.face[0] || t0 > ta.face[0] + eb.x || t1 > ea.y + tb.face[1] ||
+        t1 > ta.face[1] + eb.y || t2 > ea.z + tb.face[2] || t2 > ta.face[2] + eb.z)
+        return false;
+    // Edge a_i x b_j projects the offset onto t[i2] for j = i + 1 and onto t[i1] for j = i + 2
+    // (i1, i2 the next two indices after i).
+    return !(t2 > ta.edgeA[0] + tb.edgeB[0] || t1 > ta.edgeA[1] + tb.edgeB[1] ||
+             t0 > ta.edgeA[2] + tb.edgeB[2] || t2 > ta.edgeA[3] + tb.edgeB[3] ||
+             t1 > ta.edgeA[4] + tb.edgeB[4] || t0 > ta.edgeA[5] + tb.edgeB[5]);
+}
 
 // Distance along the unit direction `dir` from `origin` to where the ray enters the box, if it
 // does so within [0, maxDistance]. A ray that starts inside the box does not hit it: a car's

@@ -37,16 +37,17 @@ bool Differs(Vector3 a, Vector3 b) {
            std::fabs(a.z - b.z) > kMoveEpsilon;
 }
 
-// Calls fn on every live component of an active object that is not being destroyed; stops
-// as soon as a handler deactivates the object.
+// Calls fn on every live component of an active object that is not being destroyed and whose
+// type overrides the message; stops as soon as a handler deactivates the object. An object none
+// of whose components overrides the message is passed over before any other check.
 template <class Fn>
-void ForEachReceiver(GameObject& go, Fn&& fn) {
-    if (!go.activeInHierarchy() || MarkedForDestruction(go))
+void ForEachReceiver(GameObject& go, unsigned message, Fn&& fn) {
+    if (!(go.physicsListeners() & message) || !go.activeInHierarchy() || MarkedForDestruction(go))
         return;
     const auto& components = go.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!c || !c->hearsPhysicsMessages() || !c->enabled() || !c->state().enabledCalled ||
+        if (!c || !(c->physicsMask() & message) || !c->enabled() || !c->state().enabledCalled ||
             c->state().destroyRequested)
             continue;
         fn(*c);
@@ -67,6 +68,8 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->order_.reserve(kInitialCapacity);
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
+        w->found_.reserve(kInitialCapacity * 2);
+        w->merged_.reserve(kInitialCapacity * 2);
         w->ended_.reserve(kInitialCapacity * 2);
         w->leaving_.reserve(kInitialCapacity * 2);
         return w;
@@ -252,8 +255,8 @@ enum class Change {
 // What changed on the object's parent chain after `stamp`; also reports whether anything on
 // the chain is marked for destruction (that is not a transform change). `top` receives the
 // topmost transform.
-Change ChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed,
-                         const Transform*& top) {
+[[gnu::always_inline]] inline Change ChainChangedSince(const GameObject& go, std::uint64_t stamp,
+                                                       bool& doomed, const Transform*& top) {
     Change change = stamp == 0 ? Change::Other : Change::None;
     doomed = false;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
@@ -276,44 +279,18 @@ bool Same(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-bool PhysicsWorld::RefreshEntry(Entry& e) const {
-    Vector3 center, size;
-    bool hasShape = e.collider->LocalBox(center, size);
-    bool doomed = false;
-    const Transform* top = nullptr;
-    const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
-    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+// The nearest body, on the object or the closest parent.
+void PhysicsWorld::LookUpBody(Entry& e, std::uint64_t generation) const {
+    Rigidbody* body = nullptr;
+    if (generation != 0)
+        for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
+            body = BodyOn(&t->gameObject());
+    e.body = body;
+    e.bodyGeneration = generation;
+    e.bodyHierarchy = Transform::hierarchyClock();
+}
 
-    // The nearest body, on the object or the closest parent: looked up again when the body
-    // index was rebuilt, or when the chain may have been re-parented.
-    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
-    if (generation == 0 || e.bodyGeneration != generation ||
-        (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock())) {
-        Rigidbody* body = nullptr;
-        if (generation != 0)
-            for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
-                body = BodyOn(&t->gameObject());
-        e.body = body;
-        e.bodyGeneration = generation;
-        e.bodyHierarchy = Transform::hierarchyClock();
-    }
-
-    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
-                           Same(center, e.localCenter) && Same(size, e.localSize);
-    if (shapeSame && change != Change::Other) {
-        // Composing the box again would give the same bits but for the position, which the
-        // last terms of the composition add: the root's alone (a car, the spawn row's road)
-        // or the walk's position part (the spawn row under its road).
-        if (change != Change::None) {
-            e.pose.position = change == Change::Positions ? PositionOf(*e.object, e.turned)
-                              : e.nested                  ? e.turned + top->localPosition()
-                                                          : top->localPosition();
-            e.poseStamp = e.boxStamp = Transform::changeClock();
-            e.box.center = e.pose.position + e.centerOffset;
-            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
-        }
-        return change == Change::None;
-    }
+void PhysicsWorld::RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size) {
     const Pose pose = PoseOf<Pose>(*e.object, e.turned, e.nested);
     e.pose = pose;
     e.poseStamp = e.boxStamp = Transform::changeClock();
@@ -332,6 +309,42 @@ bool PhysicsWorld::RefreshEntry(Entry& e) const {
     e.aligned = IsAxisAligned(e.box);
     if (e.aligned && !(wasAligned && Same(halfExtents, e.box.halfExtents)))
         e.terms = AlignedTermsOf(e.box);
+}
+
+// Every step, for every collider: the common case (nothing changed, or only a position) stays
+// in the step's loop; looking the body up and building the box again are calls of their own.
+[[gnu::always_inline]] inline bool PhysicsWorld::RefreshEntry(Entry& e) const {
+    Vector3 center, size;
+    bool hasShape = e.collider->LocalBox(center, size);
+    bool doomed = false;
+    const Transform* top = nullptr;
+    const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
+    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+
+    // Looked up again when the body index was rebuilt, or when the chain may have been
+    // re-parented.
+    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
+    if (generation == 0 || e.bodyGeneration != generation ||
+        (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock()))
+        LookUpBody(e, generation);
+
+    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
+                           Same(center, e.localCenter) && Same(size, e.localSize);
+    if (shapeSame && change != Change::Other) {
+        // Composing the box again would give the same bits but for the position, which the
+        // last terms of the composition add: the root's alone (a car, the spawn row's road)
+        // or the walk's position part (the spawn row under its road).
+        if (change != Change::None) {
+            e.pose.position = change == Change::Positions ? PositionOf(*e.object, e.turned)
+                              : e.nested                  ? e.turned + top->localPosition()
+                                                          : top->localPosition();
+            e.poseStamp = e.boxStamp = Transform::changeClock();
+            e.box.center = e.pose.position + e.centerOffset;
+            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
+        }
+        return change == Change::None;
+    }
+    RebuildBox(e, hasShape, center, size);
     return false;
 }
 
@@ -405,6 +418,7 @@ void PhysicsWorld::FindPairs() {
     }
 
     current_.clear();
+    found_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& ea = entries_[static_cast<std::size_t>(order_[i])];
         if (!ea.usable)
@@ -450,35 +464,42 @@ void PhysicsWorld::FindPairs() {
             p.velocityA = lo.velocity;
             p.velocityB = hi.velocity;
             p.kind = kind;
+            found_.push_back({key, static_cast<std::uint32_t>(current_.size())});
             current_.push_back(p);
         }
     }
-    std::sort(current_.begin(), current_.end(),
-              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // Keys are unique, so any sort gives the one order.
+    std::sort(found_.begin(), found_.end(),
+              [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::MergePairs() {
     ended_.clear();
+    merged_.clear();
     std::size_t i = 0, j = 0;
-    while (i < active_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < active_.size() && active_[i].key < current_[j].key)) {
+    while (i < active_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < active_.size() && active_[i].key < found_[j].key)) {
             ended_.push_back(active_[i++]);
             continue;
         }
-        Pair& now = current_[j++];
+        Pair& now = current_[found_[j++].index];
         if (i < active_.size() && active_[i].key == now.key) {
             const Pair& before = active_[i++];
             if (before.kind == now.kind) {
                 now.toldA = before.toldA;
                 now.toldB = before.toldB;
+                merged_.push_back(now);
                 continue;
             }
             ended_.push_back(before);
         }
         now.fresh = true;
+        merged_.push_back(now);
     }
-    std::swap(active_, current_);
+    std::swap(active_, merged_);
+    merged_.clear();
     current_.clear();
+    found_.clear();
 }
 
 void PhysicsWorld::Deliver() {
@@ -496,12 +517,13 @@ void PhysicsWorld::DeliverExits(Kind kind) {
     // The ended pairs are out of the active table: removals during delivery cannot reach
     // them, and each side hears its exit only while its object is still active.
     for (std::size_t i = 0; i < ended_.size(); ++i) {
-        const Pair p = ended_[i];
-        if (p.kind != kind)
+        if (ended_[i].kind != kind)
             continue;
-        if (p.toldA)
+        const Pair p = ended_[i];
+        const unsigned message = MessageOf(kind, Phase::Exit);
+        if (p.toldA && Hears(p, true, message))
             Tell(p, true, Phase::Exit);
-        if (p.toldB)
+        if (p.toldB && Hears(p, false, message))
             Tell(p, false, Phase::Exit);
     }
 }
@@ -511,15 +533,39 @@ void PhysicsWorld::DeliverOngoing(Kind kind) {
         if (active_[i].dead || active_[i].kind != kind)
             continue;
         Phase phase = active_[i].fresh ? Phase::Enter : Phase::Stay;
+        const unsigned message = MessageOf(kind, phase);
         active_[i].fresh = false;
         active_[i].toldA = true;
-        Tell(Pair(active_[i]), true, phase);
-        // A scene loaded from a handler empties the table; its size is re-read for that.
-        if (i >= active_.size() || active_[i].dead)
-            continue;
+        if (Hears(active_[i], true, message)) {
+            Tell(Pair(active_[i]), true, phase);
+            // A scene loaded from a handler empties the table; its size is re-read for that.
+            if (i >= active_.size() || active_[i].dead)
+                continue;
+        }
         active_[i].toldB = true;
-        Tell(Pair(active_[i]), false, phase);
+        if (Hears(active_[i], false, message))
+            Tell(Pair(active_[i]), false, phase);
     }
+}
+
+unsigned PhysicsWorld::MessageOf(Kind kind, Phase phase) {
+    if (kind == Kind::Trigger)
+        return phase == Phase::Enter  ? Component::kTriggerEnter
+               : phase == Phase::Stay ? Component::kTriggerStay
+                                      : Component::kTriggerExit;
+    return phase == Phase::Enter  ? Component::kCollisionEnter
+           : phase == Phase::Stay ? Component::kCollisionStay
+                                  : Component::kCollisionExit;
+}
+
+bool PhysicsWorld::Hears(const Pair& p, bool sideA, unsigned message) const {
+    // Exits waiting to go out leave with the next Tell, whoever it reaches.
+    if (!leaving_.empty())
+        return true;
+    const Collider* self = sideA ? p.a : p.b;
+    const Rigidbody* selfBody = sideA ? p.bodyA : p.bodyB;
+    return (self->gameObject().physicsListeners() & message) ||
+           (selfBody && (selfBody->gameObject().physicsListeners() & message));
 }
 
 void PhysicsWorld::Tell(const Pair& p, bool sideA, Phase phase) {
@@ -537,11 +583,12 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     if (selfBody && &selfBody->gameObject() != targets[0])
         targets[1] = &selfBody->gameObject();
 
+    const unsigned message = MessageOf(p.kind, phase);
     if (p.kind == Kind::Trigger) {
         for (GameObject* go : targets) {
             if (!go)
                 continue;
-            ForEachReceiver(*go, [&](Component& c) {
+            ForEachReceiver(*go, message, [&](Component& c) {
                 switch (phase) {
                     case Phase::Enter:
                         c.OnTriggerEnter(*other);
@@ -565,7 +612,7 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
     for (GameObject* go : targets) {
         if (!go)
             continue;
-        ForEachReceiver(*go, [&](Component& c) {
+        ForEachReceiver(*go, message, [&](Component& c) {
             switch (phase) {
                 case Phase::Enter:
                     c.OnCollisionEnter(collision);
@@ -661,6 +708,8 @@ void PhysicsWorld::OnReset() {
     order_.clear();
     active_.clear();
     current_.clear();
+    found_.clear();
+    merged_.clear();
     ended_.clear();
     leaving_.clear();
     deadPairs_ = 0;

@@ -130,11 +130,20 @@ class PhysicsWorld final : public System {
         bool dead = false;
     };
 
+    // A pair of this step's search by key, with its place in current_: the search finds pairs
+    // in sweep order, and sorting these is cheaper than sorting the pairs.
+    struct FoundPair {
+        std::uint64_t key = 0;
+        std::uint32_t index = 0;
+    };
+
     enum class Phase { Enter, Stay, Exit };
 
     void EnsureRegistered();
     // True when the entry's box is kept as the last refresh left it.
     bool RefreshEntry(Entry& e) const;
+    [[gnu::noinline]] void LookUpBody(Entry& e, std::uint64_t generation) const;
+    [[gnu::noinline]] static void RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size);
     Rigidbody* BodyOn(const GameObject* go) const;
     void RebuildBodyIndex();
     void FindPairs();
@@ -145,6 +154,11 @@ class PhysicsWorld final : public System {
     void CompactPairs();
     void Tell(const Pair& p, bool sideA, Phase phase);
     void TellReceivers(const Pair& p, bool sideA, Phase phase);
+    // The Component::PhysicsBits bit of a message.
+    static unsigned MessageOf(Kind kind, Phase phase);
+    // False when telling that side would call no handler: no component of the collider's
+    // object, nor of its body's object, overrides the message.
+    bool Hears(const Pair& p, bool sideA, unsigned message) const;
     void FlushExits();
     const Pair* FindActive(std::uint64_t key) const;
 
@@ -155,7 +169,9 @@ class PhysicsWorld final : public System {
     std::uint64_t bodyGeneration_ = 1;  // bumped by each rebuild of the body index
     std::vector<int> order_;            // entry indices by bounds.min.z, kept in step with entries_
     std::vector<Pair> active_;          // sorted by key
-    std::vector<Pair> current_;         // scratch: this step's overlaps
+    std::vector<Pair> current_;         // scratch: this step's overlaps, in sweep order
+    std::vector<FoundPair> found_;      // scratch: their keys, sorted
+    std::vector<Pair> merged_;          // scratch: the next active table
     std::vector<Pair> ended_;           // scratch: this step's exits
     std::vector<Pair> leaving_;         // exits of removed colliders, waiting for delivery
     int telling_ = 0;                   // depth of notifications being delivered

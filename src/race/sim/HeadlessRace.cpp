@@ -41,8 +41,10 @@ double WallNow() {
 
 // Presses or releases a HUD control as a finger would, through the HUD's own dispatch.
 void Hold(engine::Button* control, bool down, bool& held) {
+    if (held == down || !control)
+        return;  // most steps: nothing changes
     GameViewPresenter* hud = GameViewPresenter::Instance.get();
-    if (!hud || !control || held == down)
+    if (!hud)
         return;
     held = down;
     hud->BtnAlways(&control->gameObject(), down);

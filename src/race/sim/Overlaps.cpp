@@ -20,34 +20,41 @@
 namespace race::sim {
 namespace {
 
-using engine::physics::Bounds;
+// A body's world box as plain numbers, so a table of them costs nothing until it is filled.
+struct Box {
+    float minX, minY, minZ, maxX, maxY, maxZ;
+};
 
-// The world bounds of a car's body collider (the root's solid box). False without one.
-bool BodyBounds(const engine::Collider* body, Bounds& out) {
+// The world box of a car's body collider (the root's solid box). False without one.
+bool BodyBounds(const engine::Collider* body, Box& out) {
+    engine::physics::Bounds b;
     float heading = 1;
-    return body && traffic::WorldBoundsOf(*body, out, heading);
+    if (!body || !traffic::WorldBoundsOf(*body, b, heading))
+        return false;
+    out = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    return true;
 }
 
-bool Deep(const Bounds& a, const Bounds& b) {
+bool Deep(const Box& a, const Box& b) {
     auto axis = [](float amin, float amax, float bmin, float bmax) {
         return amin + kOverlapDepth < bmax && bmin + kOverlapDepth < amax;
     };
-    return axis(a.min.x, a.max.x, b.min.x, b.max.x) && axis(a.min.y, a.max.y, b.min.y, b.max.y) &&
-           axis(a.min.z, a.max.z, b.min.z, b.max.z);
+    return axis(a.minX, a.maxX, b.minX, b.maxX) && axis(a.minY, a.maxY, b.minY, b.maxY) &&
+           axis(a.minZ, a.maxZ, b.minZ, b.maxZ);
 }
 
 }  // namespace
 
 int CountOverlaps() {
     constexpr size_t kMaxCars = 64;
-    std::array<Bounds, kMaxCars> traffic;
+    std::array<Box, kMaxCars> traffic;
     size_t n = 0;
     bool ordered = true;  // every z bound is a number, so the bodies can be sorted along z
     if (PoolW* pool = PoolW::Instance)
         for (CarAI* car : pool->caraiActive)
             if (car && n < kMaxCars && car->gameObject().activeInHierarchy() &&
                 BodyBounds(car->Body(), traffic[n])) {
-                ordered = ordered && !std::isnan(traffic[n].min.z) && !std::isnan(traffic[n].max.z);
+                ordered = ordered && !std::isnan(traffic[n].minZ) && !std::isnan(traffic[n].maxZ);
                 ++n;
             }
     int pairs = 0;
@@ -55,10 +62,9 @@ int CountOverlaps() {
         // Along the road: sorted by their rear ends, each body can only reach into those that
         // start before its front end, less the depth (a count, so the order does not matter).
         std::sort(traffic.begin(), traffic.begin() + static_cast<std::ptrdiff_t>(n),
-                  [](const Bounds& a, const Bounds& b) { return a.min.z < b.min.z; });
+                  [](const Box& a, const Box& b) { return a.minZ < b.minZ; });
         for (size_t i = 0; i < n; ++i)
-            for (size_t j = i + 1; j < n && traffic[j].min.z + kOverlapDepth < traffic[i].max.z;
-                 ++j)
+            for (size_t j = i + 1; j < n && traffic[j].minZ + kOverlapDepth < traffic[i].maxZ; ++j)
                 if (Deep(traffic[i], traffic[j]))
                     ++pairs;
     } else {
@@ -70,7 +76,7 @@ int CountOverlaps() {
 
     GamePlay* play = GamePlay::Instance.get();
     PoliceCar* police = play ? play->policeCar : nullptr;
-    Bounds cop;
+    Box cop;
     if (!police || !police->gameObject().activeInHierarchy() || !BodyBounds(police->Body(), cop))
         return pairs;
     for (size_t i = 0; i < n; ++i)
@@ -79,7 +85,7 @@ int CountOverlaps() {
         }
     GameMgr* mgr = GameMgr::Instance;
     LineCarControl* player = mgr ? mgr->lineCarControl.get() : nullptr;
-    Bounds own;
+    Box own;
     if (player && BodyBounds(player->gameObject().GetComponent<engine::BoxCollider>(), own) &&
         Deep(cop, own)) {
         ++pairs;
