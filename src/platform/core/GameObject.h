@@ -3,6 +3,7 @@
 // and further components. Objects are owned by the engine; game code holds raw pointers for
 // the current frame and Ref<> across frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +49,12 @@ class GameObject final : public Object {
     void tag(std::string value) { tag_ = std::move(value); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void layer(int value) { layer_ = value; }
+    void layer(int value) {
+        layerClock_ += value != layer_;
+        layer_ = value;
+    }
+    // Counts the layer changes of every object (the collision world's ray lists follow it).
+    static std::uint64_t layerClock() { return layerClock_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and every parent active (cached; template copies are never active).
@@ -117,6 +123,7 @@ class GameObject final : public Object {
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    inline static std::uint64_t layerClock_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -26,6 +28,11 @@ bool MarkedForDestruction(const GameObject& go) {
         if (t->gameObject().state().destroyRequested)
             return true;
     return false;
+}
+
+bool OnLayers(const GameObject& go, std::uint32_t mask) {
+    const int layer = go.layer();
+    return layer >= 0 && layer <= 31 && (mask & (1u << layer));
 }
 
 bool Finite(Vector3 v) {
@@ -98,6 +105,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.collider = &c;
     e.object = &c.gameObject();
     e.id = nextId_++;
+    if (typeid(c) == typeid(BoxCollider))
+        e.plainBox = static_cast<const BoxCollider*>(&c);
     RefreshEntry(e);
     e.lastCenter = e.box.center;
     e.lastForward = e.box.axis[2];
@@ -105,6 +114,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.worldIndex_ = static_cast<int>(entries_.size());
     entries_.push_back(e);
     order_.push_back(c.worldIndex_);  // the next sort moves it into place
+    ListAdded(c.worldIndex_);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
@@ -123,6 +133,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     if (auto it = std::find(order_.begin(), order_.end(), index); it != order_.end())
         order_.erase(it);
     std::replace(order_.begin(), order_.end(), last, index);
+    ListRemoved(index, last);
 
     // Pairs are only marked dead here: the table keeps its size until the next step, so the
     // step's delivery loop stays valid whatever a handler removes.
@@ -276,6 +287,25 @@ enum class Change {
 
 bool Same(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// The same bits: what was computed from one is what would be computed from the other.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// ChainChangedSince, with the answer for an object without a parent (a car) worked out here.
+inline Change RayChainChangedSince(const GameObject& go, std::uint64_t stamp, bool& doomed,
+                                   const Transform*& top) {
+    const Transform& t = go.transform();
+    if (t.parent())
+        return ChainChangedSince(go, stamp, doomed, top);
+    doomed = go.state().destroyRequested;
+    top = &t;
+    if (stamp == 0 || t.shapeStamp() > stamp)
+        return Change::Other;
+    return t.changeStamp() > stamp ? Change::TopMoved : Change::None;
 }
 }  // namespace
 
@@ -630,6 +660,56 @@ void PhysicsWorld::TellReceivers(const Pair& p, bool sideA, Phase phase) {
 
 // ---------------------------------------------------------------- queries
 
+void PhysicsWorld::ListAdded(int index) {
+    const GameObject& go = *entries_[static_cast<std::size_t>(index)].object;
+    for (MaskList& list : maskLists_)
+        if (list.used && OnLayers(go, list.mask))
+            list.entries.push_back(index);  // the highest index: the list stays ascending
+}
+
+void PhysicsWorld::ListRemoved(int index, int last) {
+    // The last entry took the removed one's slot: its index moves down to there.
+    for (MaskList& list : maskLists_) {
+        if (!list.used)
+            continue;
+        auto& v = list.entries;
+        if (auto it = std::lower_bound(v.begin(), v.end(), index); it != v.end() && *it == index)
+            v.erase(it);
+        if (index != last && !v.empty() && v.back() == last) {
+            v.pop_back();
+            v.insert(std::lower_bound(v.begin(), v.end(), index), index);
+        }
+    }
+}
+
+const std::vector<int>& PhysicsWorld::EntriesOnLayers(std::uint32_t mask) {
+    if (maskClock_ != GameObject::layerClock()) {
+        maskClock_ = GameObject::layerClock();
+        for (MaskList& list : maskLists_)
+            list.used = false;
+    }
+    MaskList* slot = nullptr;
+    for (MaskList& list : maskLists_) {
+        if (list.used && list.mask == mask)
+            return list.entries;
+        if (!slot && !list.used)
+            slot = &list;
+    }
+    if (!slot) {
+        slot = &maskLists_[nextMaskList_];
+        nextMaskList_ = (nextMaskList_ + 1) % maskLists_.size();
+    }
+    slot->used = true;
+    slot->mask = mask;
+    slot->entries.clear();
+    if (slot->entries.capacity() < static_cast<std::size_t>(kInitialCapacity))
+        slot->entries.reserve(kInitialCapacity);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (OnLayers(*entries_[i].object, mask))
+            slot->entries.push_back(static_cast<int>(i));
+    return slot->entries;
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, bool hitTriggers) {
     Vector3 dir = direction.normalized();
@@ -638,20 +718,24 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const auto mask = static_cast<std::uint32_t>(layerMask);
     bool found = false;
     float best = maxDistance;
-    for (Entry& e : entries_) {
-        int layer = e.object->layer();
-        if (layer < 0 || layer > 31 || !(mask & (1u << layer)))
-            continue;
+    // Only the colliders on the mask's layers, met in the order a walk over all would meet
+    // them: of two hits at one distance the first in entries_ keeps winning.
+    for (const int index : EntriesOnLayers(mask)) {
+        Entry& e = entries_[static_cast<std::size_t>(index)];
         if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
             continue;
         Vector3 center, size;
-        if (!e.collider->LocalBox(center, size))
+        if (e.plainBox) {
+            center = e.plainBox->center;
+            size = e.plainBox->size;
+        } else if (!e.collider->LocalBox(center, size)) {
             continue;
+        }
         // Objects move between steps (FixedUpdate runs before the step), so rays read the
         // current placement, not the last step's cache.
         bool doomed = false;
         const Transform* top = nullptr;
-        switch (ChainChangedSince(*e.object, e.poseStamp, doomed, top)) {
+        switch (RayChainChangedSince(*e.object, e.poseStamp, doomed, top)) {
             case Change::None:
                 break;
             case Change::TopMoved:
@@ -671,8 +755,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
             continue;
         const Pose& pose = e.pose;
         // Cheap reject against the box's bounding sphere before the full box is built.
-        Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
-        float radius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+        Entry::SphereKey& key = e.sphereKey;
+        if (!e.sphereKept || !SameBits(pose.rotation, key.rotation) ||
+            !SameBits(pose.scale, key.scale) || !SameBits(center, key.center) ||
+            !SameBits(size, key.size)) {
+            key = {pose.rotation, pose.scale, center, size};
+            e.sphereKept = true;
+            e.sphereOffset = pose.rotation * Vector3::Scale(pose.scale, center);
+            e.sphereRadius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+        }
+        Vector3 c = pose.position + e.sphereOffset;
+        float radius = e.sphereRadius;
         Vector3 toCenter = c - origin;
         float along = Vector3::Dot(toCenter, dir);
         if (along < -radius || along - radius > best ||
@@ -713,6 +806,8 @@ void PhysicsWorld::OnReset() {
     ended_.clear();
     leaving_.clear();
     deadPairs_ = 0;
+    for (MaskList& list : maskLists_)
+        list.used = false;
 }
 
 }  // namespace engine::physics

@@ -39,6 +39,7 @@
 //
 // Steady state allocates nothing: the tables keep their capacity from step to step.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -115,6 +116,17 @@ class PhysicsWorld final : public System {
         // against each other; the terms change only with the box's extents.
         bool aligned = false;
         AlignedTerms terms{};
+        // For rays: the collider when it is a plain BoxCollider (its shape read without a
+        // call), and the bounding sphere's offset from the position and radius, kept while
+        // the rotation, scale and shape they were built from hold the same bits.
+        const BoxCollider* plainBox = nullptr;
+        struct SphereKey {
+            Quaternion rotation;
+            Vector3 scale, center, size;
+        } sphereKey;
+        bool sphereKept = false;
+        Vector3 sphereOffset;
+        float sphereRadius = 0;
     };
 
     struct Pair {
@@ -161,6 +173,10 @@ class PhysicsWorld final : public System {
     bool Hears(const Pair& p, bool sideA, unsigned message) const;
     void FlushExits();
     const Pair* FindActive(std::uint64_t key) const;
+    // The ray lists: entries of the colliders on a mask's layers, in entries_ order.
+    const std::vector<int>& EntriesOnLayers(std::uint32_t mask);
+    void ListAdded(int index);
+    void ListRemoved(int index, int last);
 
     std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
@@ -179,6 +195,17 @@ class PhysicsWorld final : public System {
     std::size_t deadPairs_ = 0;
     std::uint32_t nextId_ = 1;
     bool registered_ = false;
+    // Per ray mask asked for, the entry indices (ascending, so a ray meets them in the order
+    // of the full walk) of the colliders whose object's layer is in it. Kept through every
+    // registration; rebuilt when any object changed layer (GameObject::layerClock()).
+    struct MaskList {
+        std::uint32_t mask = 0;
+        bool used = false;
+        std::vector<int> entries;
+    };
+    std::array<MaskList, 4> maskLists_;
+    std::size_t nextMaskList_ = 0;  // the slot a new mask takes when all are used
+    std::uint64_t maskClock_ = 0;   // the layer clock the lists were built at
 };
 
 }  // namespace engine::physics
