@@ -449,6 +449,7 @@ void PhysicsWorld::FindPairs() {
 
     current_.clear();
     found_.clear();
+    std::size_t contacts = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& ea = entries_[static_cast<std::size_t>(order_[i])];
         if (!ea.usable)
@@ -474,11 +475,12 @@ void PhysicsWorld::FindPairs() {
                     return e.body && (!e.body->isKinematic() || e.moved);
                 };
                 if (!drives(ea) && !drives(eb)) {
-                    const Pair* before = FindActive(key);
+                    const Pair* before = activeContacts_ == 0 ? nullptr : FindActive(key);
                     if (!before || before->kind != Kind::Contact)
                         continue;
                 }
                 kind = Kind::Contact;
+                ++contacts;
             }
             if (ea.aligned && eb.aligned ? !OverlapsAligned(ea.box, ea.terms, eb.box, eb.terms)
                                          : !Overlaps(ea.box, eb.box))
@@ -498,6 +500,7 @@ void PhysicsWorld::FindPairs() {
             current_.push_back(p);
         }
     }
+    activeContacts_ = contacts;  // the merge makes this step's pairs the table
     // Keys are unique, so any sort gives the one order.
     std::sort(found_.begin(), found_.end(),
               [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
@@ -806,6 +809,7 @@ void PhysicsWorld::OnReset() {
     ended_.clear();
     leaving_.clear();
     deadPairs_ = 0;
+    activeContacts_ = 0;
     for (MaskList& list : maskLists_)
         list.used = false;
 }

@@ -193,6 +193,9 @@ class PhysicsWorld final : public System {
     int telling_ = 0;                   // depth of notifications being delivered
     bool flushing_ = false;
     std::size_t deadPairs_ = 0;
+    // Contact pairs the last merge put in the table (some may have left it since): while there
+    // are none, no resting pair of barriers needs the table searched for a contact it was.
+    std::size_t activeContacts_ = 0;
     std::uint32_t nextId_ = 1;
     bool registered_ = false;
     // Per ray mask asked for, the entry indices (ascending, so a ray meets them in the order
