@@ -14,6 +14,11 @@ inline constexpr float kLanes[4] = {-5.25f, -1.75f, 1.75f, 5.25f};  // x of Way 
 inline constexpr float kHalfWidth = 7.0f;                           // asphalt edge
 inline constexpr float kWallThickness = 0.5f;
 inline constexpr float kWallHeight = 1.0f;
+inline constexpr float kVergeOuter = kHalfWidth + 5.0f;  // the road's own verges end here
+// The night city's pavement runs from just behind the barrier over the verge: there the verge
+// stops where the pavement starts (what lies under the pavement would be drawn for nothing).
+inline constexpr float kPavementInner = kHalfWidth + 0.7f;
+inline constexpr float kPavementWidth = 4.8f;
 inline constexpr float kMarkerHeight = 3.0f;  // above the barriers, across the car bodies
 
 // The spawn row rides kSpawnAhead in front of the player (GameMgr moves it).

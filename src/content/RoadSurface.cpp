@@ -66,8 +66,9 @@ engine::MeshPtr Build(int mapId) {
         b.Quad({inner, 0, 0}, {inner, kWallHeight, 0}, {inner, kWallHeight, kSegmentLength},
                {inner, 0, kSegmentLength}, c.barrier, {outer, kWallHeight * 0.5f, 0});
         Top(b, inner, outer, kWallHeight, 0, kSegmentLength, c.barrier);
-        // The verge, from the asphalt's edge to the fence line.
-        Top(b, side * kHalfWidth, side * (kHalfWidth + 5), -0.03f, 0, kSegmentLength, c.verge);
+        // The verge, from the asphalt's edge to the fence line, or in the city to the pavement.
+        const float vergeOuter = mapId == 2 ? kPavementInner : kVergeOuter;
+        Top(b, side * kHalfWidth, side * vergeOuter, -0.03f, 0, kSegmentLength, c.verge);
     }
     return b.Finish();
 }

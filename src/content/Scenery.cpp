@@ -21,7 +21,6 @@ using engine::Vector3;
 using namespace content::road;
 
 constexpr int kVariants = 3;
-constexpr float kVergeOuter = kHalfWidth + 5.0f;  // the road's own verges end here
 constexpr float kFieldsOuter = 47.0f;
 constexpr float kGroundOuter = 260.0f;
 
@@ -312,7 +311,8 @@ SceneryMeshes NightCity(int variant) {
         m->OnlyFacesSeenFromTheRoad(true);
     for (float side : {-1.0f, 1.0f}) {
         // Pavement between the barrier and the buildings.
-        b.Box({4.8f, 0.2f, kSegmentLength}, {side * (kHalfWidth + 3.1f), 0.0f, 50.0f},
+        b.Box({kPavementWidth, 0.2f, kSegmentLength},
+              {side * (kPavementInner + kPavementWidth * 0.5f), 0.0f, 50.0f},
               {0.30f, 0.30f, 0.34f});
         for (float z = 12.5f; z < kSegmentLength; z += 25.0f)
             StreetLamp(b, lights, side, side < 0 ? z : z - 6.25f);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "DesktopFixture.h"
 #include "RunTool.h"
@@ -141,6 +144,62 @@ TEST_F(ToolTest, BenchFramesPrintsOneJsonLineOfFrameTimes) {
     // The race's interface is drawn over the scene: its own draw calls and vertices.
     EXPECT_GT(j["ui_draw_calls"].get<int>(), 0) << line;
     EXPECT_GE(j["ui_vertices"].get<int>(), 4 * j["ui_draw_calls"].get<int>()) << line;
+}
+
+TEST_F(ToolTest, BenchDumpWritesEachFramesTimesAndDrawsOneLineAFrame) {
+    const std::string dump = (dir_ / "frames.tsv").string();
+    ToolResult r =
+        RunTool("redline", {"--data-dir", (dir_ / "data").string(), "--scene", "Play1", "--drive",
+                            "throttle", "--bench-frames", "40", "--bench-dump", dump});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    nlohmann::json j = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+
+    std::ifstream in(dump);
+    std::string header;
+    ASSERT_TRUE(std::getline(in, header)) << "no frames in " << dump;
+    EXPECT_EQ(header,
+              "frame\ttotal_ms\ttick_ms\tscene_ms\tinterface_ms\tpresent_ms\tcameras\t"
+              "draw_calls\tmesh_uploads\tui_draw_calls\tui_vertices");
+    std::vector<double> totals;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        long frame = 0;
+        double total = 0, tick = 0, scene = 0, ui = 0, present = 0;
+        int cameras = 0, draws = 0, uploads = 0, uiDraws = 0, uiVertices = 0;
+        ASSERT_TRUE(row >> frame >> total >> tick >> scene >> ui >> present >> cameras >> draws >>
+                    uploads >> uiDraws >> uiVertices)
+            << line;
+        EXPECT_EQ(frame, static_cast<long>(totals.size()) + 1) << line;
+        // The parts are measured inside the whole frame and do not overlap.
+        for (double part : {tick, scene, ui, present})
+            EXPECT_GE(part, 0) << line;
+        EXPECT_LE(tick + scene + ui + present, total + 0.005) << line;
+        // A race frame: the chase camera's scene, then the race's interface over it.
+        EXPECT_GE(cameras, 1) << line;
+        EXPECT_GT(draws, 0) << line;
+        EXPECT_GE(uploads, 0) << line;
+        EXPECT_GT(uiDraws, 0) << line;
+        EXPECT_GE(uiVertices, 4 * uiDraws) << line;
+        totals.push_back(total);
+    }
+    ASSERT_EQ(totals.size(), 40u);
+    // The same frames as the summary line's.
+    std::sort(totals.begin(), totals.end());
+    EXPECT_NEAR(totals[19], j["median_ms"].get<double>(), 0.0011);
+    EXPECT_NEAR(totals.back(), j["max_ms"].get<double>(), 0.0011);
+}
+
+TEST_F(ToolTest, BenchDumpToAPlaceThatCannotBeWrittenFailsTheRunAfterTheFigures) {
+    ToolResult r = RunTool(
+        "redline",
+        {"--data-dir", (dir_ / "data").string(), "--scene", "Play1", "--drive", "throttle",
+         "--bench-frames", "5", "--bench-dump", (dir_ / "no-such-folder" / "f.tsv").string()},
+        120, true);
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("\"frames\": 5"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("cannot write the frames to"), std::string::npos) << r.err;
 }
 
 TEST_F(ToolTest, RecordedRaceSoundsTheEngineRisingWithSpeed) {

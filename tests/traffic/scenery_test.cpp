@@ -147,6 +147,46 @@ TEST_P(SceneryTest, EachSegmentDrawsItsRoadAsOneSharedOneSidedMesh) {
     }
 }
 
+// No flat face of the road lies under a flat face of the scenery laid just over it (the city's
+// pavement over the verge): the software renderer would fill it and then fill the cover again.
+// A crown hanging over the verge higher up is another matter: the verge shows under it.
+TEST_P(SceneryTest, NoRoadFaceLiesUnderTheSceneryLaidOverIt) {
+    content::RoadBuild road = content::BuildRoad(nullptr, GetParam());
+    engine::GameObject& segment = *road.roadSetting->roads.front();
+    struct Flat {
+        Vector3 a, b, c;
+    };
+    std::vector<Flat> roadFaces, covers;
+    for (auto* r : segment.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const engine::Mesh& m = *r->mesh;
+        const bool scenery = r->gameObject().name().rfind("Scenery", 0) == 0;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const Flat f{m.positions[m.indices[t]], m.positions[m.indices[t + 1]],
+                         m.positions[m.indices[t + 2]]};
+            const Vector3 n = Vector3::Cross(f.b - f.a, f.c - f.a);
+            if (n.sqrMagnitude() > 1e-10f && n.normalized().y > 0.99f)
+                (scenery ? covers : roadFaces).push_back(f);
+        }
+    }
+    ASSERT_FALSE(roadFaces.empty());
+    ASSERT_FALSE(covers.empty());
+    auto side = [](Vector3 p, Vector3 q, Vector3 r) {
+        return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x);
+    };
+    for (const Flat& f : roadFaces) {
+        const Vector3 mid = (f.a + f.b + f.c) * (1.0f / 3.0f);
+        for (const Flat& c : covers) {
+            const float s0 = side(c.a, c.b, mid), s1 = side(c.b, c.c, mid),
+                        s2 = side(c.c, c.a, mid);
+            const bool inside = (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+            const float lift = std::min({c.a.y, c.b.y, c.c.y}) - mid.y;
+            EXPECT_FALSE(inside && lift > 1e-3f && lift < 0.5f)
+                << "road face around (" << mid.x << ", " << mid.y << ", " << mid.z
+                << ") lies under scenery at height " << c.a.y;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, SceneryTest, ::testing::Values(0, 1, 2));
 
 TEST(MeshBuilderTest, OnlyRoadsideMeshesOfOneSidedFacesLetTheRendererSkipBackFaces) {

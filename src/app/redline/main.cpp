@@ -46,7 +46,7 @@ std::string AllowedOptions() {
 #ifdef REDLINE_HAS_DESKTOP
     allowed += ", --replay, --width, --height, --fullscreen, --no-vsync, --fps-cap, --scene, " +
                app::RaceFlagNames(kWindowRaceFlags) +
-               ", --screenshot, --record-audio, --after, --bench-frames";
+               ", --screenshot, --record-audio, --after, --bench-frames, --bench-dump";
 #endif
     return allowed;
 }
@@ -97,6 +97,8 @@ void PrintUsage() {
            "  --record-audio F.wav   record --after S seconds of the game's sound, exit\n"
            "  --bench-frames N       draw N frames (a race on map 0 unless --scene), print frame\n"
            "                         times as JSON, exit\n"
+           "  --bench-dump F         with --bench-frames, also write each frame's times and\n"
+           "                         draw counts to F, one line a frame\n"
 #endif
         ;
 }

@@ -113,6 +113,9 @@ bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error)
         } else if (a == "--screenshot") {
             if (!value(out.screenshotPath, "a PNG file to write"))
                 return false;
+        } else if (a == "--bench-dump") {
+            if (!value(out.benchDumpPath, "a file to write the frames to"))
+                return false;
         } else if (a == "--record-audio") {
             if (!value(out.recordAudioPath, "a WAV file to write"))
                 return false;
@@ -177,12 +180,13 @@ int Run(const Options& options) {
         }
         if (options.beforeFrame)
             options.beforeFrame(dt);
-        if (options.tick) {
+        const auto tickStart = Clock::now();
+        if (options.tick)
             options.tick(dt);
-            frontend.Refresh();
-        } else {
-            frontend.Frame(dt);
-        }
+        else
+            engine.Tick(dt);  // with the Refresh below, what frontend.Frame(dt) does
+        const auto tickEnd = Clock::now();
+        frontend.Refresh();
 
         const bool reached = Time::time() + 1e-9 >= options.after || frame >= maxToolFrames;
         if (!options.screenshotPath.empty() && reached && !screenshotDone) {
@@ -194,7 +198,9 @@ int Run(const Options& options) {
             if (!path.empty())
                 failed |= !SavePng(frontend.Capture(), path);
         }
+        const auto presentStart = Clock::now();
         frontend.Present();
+        const auto frameEnd = Clock::now();
         ++frame;
 
         if (firstFrameMs < 0) {
@@ -203,8 +209,23 @@ int Run(const Options& options) {
             std::snprintf(line, sizeof line, "desktop: first frame after %.0f ms", firstFrameMs);
             Log::Info(line);
         }
-        if (options.benchFrames > 0 && frame > warmup)
-            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        if (options.benchFrames > 0 && frame > warmup) {
+            const auto ms = [](Clock::time_point a, Clock::time_point b) {
+                return std::chrono::duration<double, std::milli>(b - a).count();
+            };
+            const SceneRenderer::Stats& scene = frontend.renderer().stats();
+            const ImGuiLayer::Stats ui = frontend.interfaceLayer().stats();
+            stats.Add(FrameRecord{.totalMs = ms(frameStart, frameEnd),
+                                  .tickMs = ms(tickStart, tickEnd),
+                                  .sceneMs = frontend.lastDraw().sceneMs,
+                                  .interfaceMs = frontend.lastDraw().interfaceMs,
+                                  .presentMs = ms(presentStart, frameEnd),
+                                  .cameras = scene.cameras,
+                                  .drawCalls = scene.drawCalls,
+                                  .meshUploads = scene.meshUploads,
+                                  .uiDrawCalls = ui.drawCalls,
+                                  .uiVertices = ui.vertices});
+        }
 
         if (tool) {
             bool screenshotPending = !options.screenshotPath.empty() && !screenshotDone;
@@ -243,6 +264,14 @@ int Run(const Options& options) {
                               {frontend.renderer().stats().drawCalls, ui.drawCalls, ui.vertices})
                         .c_str());
         std::fflush(stdout);
+        if (!options.benchDumpPath.empty()) {
+            std::ofstream dump(options.benchDumpPath, std::ios::trunc);
+            dump << stats.Table();
+            if (!dump.flush()) {
+                Log::Error("desktop: cannot write the frames to " + options.benchDumpPath);
+                failed = true;
+            }
+        }
     }
     // Pending preferences are saved on a clean exit, before anything is torn down.
     if (!options.finalSave) {

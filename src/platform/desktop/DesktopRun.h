@@ -24,6 +24,7 @@ struct Options {
     std::string recordAudioPath;  // --record-audio FILE.wav: `after` s of what the game plays
     double after = 0;             // --after S, seconds of game time
     int benchFrames = 0;          // --bench-frames N: print frame-time figures as JSON
+    std::string benchDumpPath;    // --bench-dump FILE: with them, one line a frame (FrameStats)
 
     // Called before each engine frame with its step (the sim's autopilot drives through it).
     std::function<void(double dt)> beforeFrame;
@@ -45,7 +46,8 @@ struct Options {
 };
 
 // Takes the desktop flags out of args (--width W, --height H, --fullscreen, --no-vsync,
-// --fps-cap N, --scene NAME, --screenshot F, --record-audio F, --after S, --bench-frames N) and
+// --fps-cap N, --scene NAME, --screenshot F, --record-audio F, --after S, --bench-frames N,
+// --bench-dump F) and
 // leaves the rest for the game's own parser. False with `error`
 // set for a missing or bad value.
 bool ParseArgs(std::vector<std::string>& args, Options& out, std::string& error);

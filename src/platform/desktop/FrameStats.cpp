@@ -7,6 +7,11 @@
 
 namespace engine::desktop {
 
+void FrameStats::Add(const FrameRecord& frame) {
+    samples_.push_back(frame.totalMs);
+    frames_.push_back(frame);
+}
+
 double FrameStats::Percentile(double p) const {
     if (samples_.empty())
         return 0;
@@ -33,6 +38,21 @@ std::string FrameStats::Json(int width, int height, double firstFrameMs, double 
                   count(), width, height, Percentile(0.5), Percentile(0.95), Percentile(1.0), Fps(),
                   firstFrameMs, peakRssMb, draws.scene, draws.ui, draws.uiVertices);
     return buf;
+}
+
+std::string FrameStats::Table() const {
+    std::string out =
+        "frame\ttotal_ms\ttick_ms\tscene_ms\tinterface_ms\tpresent_ms\tcameras\tdraw_calls\t"
+        "mesh_uploads\tui_draw_calls\tui_vertices\n";
+    char line[192];
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        const FrameRecord& f = frames_[i];
+        std::snprintf(line, sizeof line, "%zu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\t%d\t%d\t%d\n",
+                      i + 1, f.totalMs, f.tickMs, f.sceneMs, f.interfaceMs, f.presentMs, f.cameras,
+                      f.drawCalls, f.meshUploads, f.uiDrawCalls, f.uiVertices);
+        out += line;
+    }
+    return out;
 }
 
 }  // namespace engine::desktop

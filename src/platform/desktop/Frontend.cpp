@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <chrono>
+
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/ImGuiLayer.h"
@@ -74,12 +76,18 @@ void Frontend::Refresh() {
 void Frontend::Draw() {
     if (!open_)
         return;
+    using Clock = std::chrono::steady_clock;
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    const auto start = Clock::now();
     renderer_->Render(w, h);
+    const auto sceneDone = Clock::now();
     imgui_->BeginFrame();
     float toPoint = w > 0 ? ImGui::GetIO().DisplaySize.x / static_cast<float>(w) : 1.0f;
     painter_->Paint(*imgui_->drawList(), static_cast<float>(h), toPoint);
     imgui_->EndFrame();
+    lastDraw_.sceneMs = std::chrono::duration<double, std::milli>(sceneDone - start).count();
+    lastDraw_.interfaceMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - sceneDone).count();
 }
 
 void Frontend::Present() {

@@ -46,6 +46,13 @@ class Frontend {
     void Present();
     // What the last Draw() produced.
     Pixels Capture() const;
+    // How long the last Draw() spent handing the scene, then the interface, to the GL (the
+    // software renderer fills the pixels later, in Present()).
+    struct DrawTimes {
+        double sceneMs = 0;
+        double interfaceMs = 0;
+    };
+    const DrawTimes& lastDraw() const { return lastDraw_; }
 
     Window& window() { return window_; }
     SceneRenderer& renderer() { return *renderer_; }
@@ -60,6 +67,7 @@ class Frontend {
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<DesktopInput> input_;
     bool open_ = false;
+    DrawTimes lastDraw_;
 };
 
 }  // namespace engine::desktop

@@ -180,6 +180,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const MeshPtr& mesh) {
     // mesh dies) and its current version.
     if (gm.vao && gm.owner.lock() == mesh && gm.version == mesh->version)
         return gm.indexCount > 0 ? &gm : nullptr;
+    ++stats_.meshUploads;
 
     const Mesh& m = *mesh;
     const size_t n = m.positions.size();

@@ -31,6 +31,7 @@ class SceneRenderer {
         int drawCalls = 0;
         int culled = 0;
         int cachedMeshes = 0;
+        int meshUploads = 0;  // meshes sent to the GL this frame (new, or changed since)
     };
     const Stats& stats() const { return stats_; }
 

@@ -72,17 +72,24 @@ void WeaveAutopilot::Survey(const LineCarControl& car, float forwardSpeed) {
             continue;
         const engine::Transform& t = ai->transform();
         const engine::Vector3 q = t.position();
+        const Extent other = ExtentOf(ai->gameObject(), ai->Body());
+        const float rear = (q.z + other.halfLength) - (p.z - me.halfLength - 1.0f);
+        // A car wholly behind (its front below the player's tail) is behind in every lane too:
+        // it neither blocks one nor comes closer.
+        if (rear < 0)
+            continue;
+        const float front = (q.z - other.halfLength) - (p.z + me.halfLength + kZoneReach);
         // Only a car the player would hit more than 10 faster (or head-on) ends the run; a
         // gentler touch is a honk.
-        const bool oncoming = t.forward().z < 0;
-        // A crash is judged on how fast both really move along the road.
-        const float aiVz = ai->RoadSpeed();
+        const engine::Vector3 heading = t.forward();
+        const bool oncoming = heading.z < 0;
+        // A crash is judged on how fast both really move along the road: the car's RoadSpeed,
+        // worked out from the heading at hand.
+        const float push = ai->rig ? ai->rig->velocity().z : 0.0f;
+        const float aiVz = heading.z * ai->speed + push;
         const float excess = forwardSpeed - aiVz - kSafeClosing;
         if (!oncoming && excess <= 0)
             continue;
-        const Extent other = ExtentOf(ai->gameObject(), ai->Body());
-        const float front = (q.z - other.halfLength) - (p.z + me.halfLength + kZoneReach);
-        const float rear = (q.z + other.halfLength) - (p.z - me.halfLength - 1.0f);
         // Seconds of braking it takes to make the touch harmless; braking does not help against
         // an oncoming car, which has to be out of the lane a while before it arrives.
         const float brakeTime = oncoming ? kOncomingMargin : excess / brake;
