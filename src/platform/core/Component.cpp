@@ -27,10 +27,6 @@ void Component::physicsMask(unsigned mask) {
         gameObject_->RefreshPhysicsListeners();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !state_.destroyRequested;
-}
-
 TaskHandle Component::StartCoroutine(Task task) {
     return detail::Core::world().tasks.Start(*this, std::move(task));
 }

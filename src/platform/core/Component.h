@@ -124,6 +124,10 @@ inline Transform& Component::transform() const {
     return gameObject_->transform();
 }
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !state_.destroyRequested;
+}
+
 namespace detail {
 // A hook counts as overridden unless T plainly inherits Component's empty one; a hook T
 // hides from public view is assumed overridden.
