@@ -1,5 +1,8 @@
 // Rigid bodies: velocity integration, which solid pairs make contacts, and world boxes that
 // follow the object's hierarchy exactly as Transform places it.
+#include <functional>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -162,6 +165,61 @@ TEST_F(PhysicsTest, AttachedRigidbodyIsTheNearestAbove) {
     auto* midBody = mid->AddComponent<Rigidbody>();
     EXPECT_EQ(box->attachedRigidbody(), midBody);
     EXPECT_EQ(AddBox(GameObject::Create("Loose"))->attachedRigidbody(), nullptr);
+}
+
+// A contact names the body nearest above the collider, however bodies came and went since the
+// last step: pooled cars switch theirs off and on, often several in one frame.
+TEST_F(PhysicsTest, ContactNamesTheBodyAboveAfterBodiesComeAndGo) {
+    GameObject* wall = MakeBox("Wall", {0, 0, 0}, {4, 4, 4});
+    wall->AddComponent<Rigidbody>();
+    auto* log = wall->AddComponent<Recorder>();
+    GameObject* car = GameObject::Create("Car");
+    auto* carBody = car->AddComponent<Rigidbody>();
+    GameObject* mid = GameObject::Create("Mid", &car->transform());
+    GameObject* leaf = MakeBox("Leaf", {0, 0, 1}, {1, 1, 1}, false, &mid->transform());
+    auto* leafBox = leaf->GetComponent<BoxCollider>();
+    auto* elsewhere = GameObject::Create("Elsewhere")->AddComponent<Rigidbody>();
+    Rigidbody* midBody = nullptr;
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a body elsewhere goes", [&] { elsewhere->enabled(false); }},
+        {"a body elsewhere comes", [&] { elsewhere->enabled(true); }},
+        {"a body on the parent comes", [&] { midBody = mid->AddComponent<Rigidbody>(); }},
+        {"it goes and comes back in one frame",
+         [&] {
+             midBody->enabled(false);
+             midBody->enabled(true);
+         }},
+        {"it and a body elsewhere go and come back",
+         [&] {
+             midBody->enabled(false);
+             elsewhere->enabled(false);
+             midBody->enabled(true);
+             elsewhere->enabled(true);
+         }},
+        {"it goes", [&] { midBody->enabled(false); }},
+        {"the car's goes and comes back",
+         [&] {
+             carBody->enabled(false);
+             carBody->enabled(true);
+         }},
+        {"the car's goes", [&] { carBody->enabled(false); }},
+        {"the parent's comes back", [&] { midBody->enabled(true); }},
+    };
+    Step();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        log->Clear();
+        Step();
+        ASSERT_EQ(log->collisions.size(), 1u);
+        EXPECT_EQ(log->collisions.back().collider, leafBox);
+        EXPECT_EQ(log->collisions.back().rigidbody, leafBox->attachedRigidbody());
+    }
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->entries_.reserve(kInitialCapacity);
         w->bodies_.reserve(kInitialCapacity);
         w->bodyIndex_.reserve(kInitialCapacity);
+        w->lastBodyIndex_.reserve(kInitialCapacity);
+        w->bodyChanged_.reserve(kInitialCapacity);
         w->order_.reserve(kInitialCapacity);
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
@@ -186,8 +188,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     bodyIndexDirty_ = true;
     // Pairs and entries may still name it until the next refresh; they must not hand it out.
     for (Entry& e : entries_)
-        if (e.body == &b)
+        if (e.body == &b) {
             e.body = nullptr;
+            e.bodyGeneration = 0;  // to be looked up again, even if the body comes back
+        }
     for (auto* table : {&active_, &ended_, &leaving_})
         for (Pair& p : *table) {
             if (p.bodyA == &b)
@@ -198,6 +202,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::RebuildBodyIndex() {
+    std::swap(bodyIndex_, lastBodyIndex_);
     bodyIndex_.clear();
     for (Rigidbody* b : bodies_)
         bodyIndex_.emplace_back(&b->gameObject(), b);
@@ -210,8 +215,36 @@ void PhysicsWorld::RebuildBodyIndex() {
             bodyIndex_[j] = bodyIndex_[j - 1];
         bodyIndex_[j] = v;
     }
+    // Of several bodies on one object BodyOn finds the first: only that one counts.
+    bodyChanged_.clear();
+    std::size_t i = 0, j = 0;
+    const std::size_t was = lastBodyIndex_.size(), now = bodyIndex_.size();
+    while (i < was || j < now) {
+        const GameObject* a = i < was ? lastBodyIndex_[i].first : nullptr;
+        const GameObject* b = j < now ? bodyIndex_[j].first : nullptr;
+        const GameObject* go = j == now || (i < was && a < b) ? a : b;
+        const Rigidbody* before = i < was && a == go ? lastBodyIndex_[i].second : nullptr;
+        const Rigidbody* after = j < now && b == go ? bodyIndex_[j].second : nullptr;
+        if (before != after)
+            bodyChanged_.push_back(go);
+        while (i < was && lastBodyIndex_[i].first == go)
+            ++i;
+        while (j < now && bodyIndex_[j].first == go)
+            ++j;
+    }
     bodyIndexDirty_ = false;
     ++bodyGeneration_;
+}
+
+bool PhysicsWorld::BodyStillFound(const Entry& e) const {
+    if (e.bodyGeneration == 0 || e.bodyGeneration + 1 != bodyGeneration_ ||
+        e.bodyHierarchy != Transform::hierarchyClock())
+        return false;
+    for (const Transform* t = &e.object->transform(); t; t = t->parent())
+        for (const GameObject* go : bodyChanged_)
+            if (go == &t->gameObject())
+                return false;
+    return true;
 }
 
 Rigidbody* PhysicsWorld::BodyOn(const GameObject* go) const {
@@ -311,6 +344,10 @@ inline Change RayChainChangedSince(const GameObject& go, std::uint64_t stamp, bo
 
 // The nearest body, on the object or the closest parent.
 void PhysicsWorld::LookUpBody(Entry& e, std::uint64_t generation) const {
+    if (generation != 0 && BodyStillFound(e)) {
+        e.bodyGeneration = generation;
+        return;
+    }
     Rigidbody* body = nullptr;
     if (generation != 0)
         for (const Transform* t = &e.object->transform(); t && !body; t = t->parent())
@@ -800,6 +837,8 @@ void PhysicsWorld::OnReset() {
     entries_.clear();
     bodies_.clear();
     bodyIndex_.clear();
+    lastBodyIndex_.clear();
+    bodyChanged_.clear();
     bodyIndexDirty_ = true;
     order_.clear();
     active_.clear();

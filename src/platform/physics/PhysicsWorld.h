@@ -158,6 +158,9 @@ class PhysicsWorld final : public System {
     [[gnu::noinline]] static void RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size);
     Rigidbody* BodyOn(const GameObject* go) const;
     void RebuildBodyIndex();
+    // True when the entry's body, looked up in the index before the last rebuild, is still
+    // the one a lookup would find.
+    bool BodyStillFound(const Entry& e) const;
     void FindPairs();
     void MergePairs();
     void Deliver();
@@ -180,7 +183,11 @@ class PhysicsWorld final : public System {
 
     std::vector<Entry> entries_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object
+    std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;      // sorted by object
+    std::vector<std::pair<const GameObject*, Rigidbody*>> lastBodyIndex_;  // the one before
+    // Objects whose body (the one BodyOn names) the last rebuild changed: an entry looked up
+    // in the index before, whose chain holds none of them, has the same body now.
+    std::vector<const GameObject*> bodyChanged_;
     bool bodyIndexDirty_ = true;
     std::uint64_t bodyGeneration_ = 1;  // bumped by each rebuild of the body index
     std::vector<int> order_;            // entry indices by bounds.min.z, kept in step with entries_
