@@ -580,7 +580,10 @@ void PhysicsWorld::Deliver() {
     DeliverExits(Kind::Contact);
     ended_.clear();
     DeliverOngoing(Kind::Trigger);
-    DeliverOngoing(Kind::Contact);
+    // The table holds no more contacts than the search counted (none join it while it is
+    // told), most steps none at all.
+    if (activeContacts_ != 0)
+        DeliverOngoing(Kind::Contact);
 }
 
 void PhysicsWorld::DeliverExits(Kind kind) {
