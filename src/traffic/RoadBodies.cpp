@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -116,10 +115,8 @@ PlacedBox& SlotOf(const engine::Collider* collider) {
 
 bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading) {
     ColliderBox local;
-    if (typeid(collider) == typeid(engine::BoxCollider)) {
-        // What BoxCollider::LocalBox gives, read without the virtual call.
-        const auto& box = static_cast<const engine::BoxCollider&>(collider);
-        local = {box.center, box.size};
+    if (const engine::BoxCollider* box = engine::PlainBoxOf(collider)) {
+        local = {box->center, box->size};
     } else if (!collider.LocalBox(local.center, local.size)) {
         return false;
     }

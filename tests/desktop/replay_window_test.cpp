@@ -100,15 +100,22 @@ class ReplayWindowTest : public DesktopTest {
         EXPECT_EQ(sim.exitCode, 0);
         EXPECT_EQ(Figures(sim.out), raced) << "headless";
     }
+    // Races the script `steps` (written as `name`) in the window on this profile; `saved` is the
+    // replay shelf's last race afterwards.
+    void RaceInWindow(const std::string& name, const std::string& steps,
+                      std::optional<race::replay::ShelfEntry>& saved) const {
+        const fs::path script = Write(name, steps);
+        ToolResult race = RunTool(
+            "redline", {"--data-dir", data().string(), "--no-vsync", "--script", script.string()});
+        ASSERT_EQ(race.exitCode, 0) << race.out;
+        saved = race::replay::LastRace(data() / "replays");
+    }
     test::TempDir dir_{"redline-replay-window"};
 };
 
 TEST_F(ReplayWindowTest, AScriptedRaceReplaysToTheSameFiguresInTheWindowAndHeadless) {
-    const fs::path script = Write("race.txt", kRaceToCrash);
-    ToolResult race = RunTool(
-        "redline", {"--data-dir", data().string(), "--no-vsync", "--script", script.string()});
-    ASSERT_EQ(race.exitCode, 0) << race.out;
-    std::optional<race::replay::ShelfEntry> saved = race::replay::LastRace(data() / "replays");
+    std::optional<race::replay::ShelfEntry> saved;
+    ASSERT_NO_FATAL_FAILURE(RaceInWindow("race.txt", kRaceToCrash, saved));
     ASSERT_TRUE(saved) << "no replay saved";
     ASSERT_TRUE(saved->score) << "the race's replay was not finished: " << saved->path;
     const std::string raced = LoggedFigures(data(), saved->path);
@@ -132,11 +139,8 @@ TEST_F(ReplayWindowTest, ARaceSteeredByTiltReplaysToTheSameFiguresInTheWindowAnd
     ASSERT_EQ(tilt.exitCode, 0) << tilt.out;
     std::string steps = kRaceToCrash;
     steps.replace(steps.find("btnThrottleA"), 12, "btnThrottleG");
-    const fs::path script = Write("tilt.txt", steps);
-    ToolResult race = RunTool(
-        "redline", {"--data-dir", data().string(), "--no-vsync", "--script", script.string()});
-    ASSERT_EQ(race.exitCode, 0) << race.out;
-    std::optional<race::replay::ShelfEntry> saved = race::replay::LastRace(data() / "replays");
+    std::optional<race::replay::ShelfEntry> saved;
+    ASSERT_NO_FATAL_FAILURE(RaceInWindow("tilt.txt", steps, saved));
     ASSERT_TRUE(saved && saved->score) << "no finished replay saved";
     const std::string raced = LoggedFigures(data(), saved->path);
     ASSERT_NE(raced.find("\"over\": true"), std::string::npos) << "no crash: " << raced;
@@ -157,14 +161,12 @@ TEST_F(ReplayWindowTest, ARaceSteeredByTiltReplaysToTheSameFiguresInTheWindowAnd
 // then the race goes on from the crash; the replay (which shows no advertisement) races the
 // same race on after the continue.
 TEST_F(ReplayWindowTest, ARaceContinuedThroughTheRewardedVideoReplaysToTheSameFigures) {
-    const fs::path script =
-        Write("continue.txt", std::string(kRaceToCrash) +
-                                  "click btnFree\nwaitreal 6\nclick btnAdClose\nwait 0.1\n"
-                                  "waitreal 8\n");
-    ToolResult race = RunTool(
-        "redline", {"--data-dir", data().string(), "--no-vsync", "--script", script.string()});
-    ASSERT_EQ(race.exitCode, 0) << race.out;
-    std::optional<race::replay::ShelfEntry> saved = race::replay::LastRace(data() / "replays");
+    std::optional<race::replay::ShelfEntry> saved;
+    ASSERT_NO_FATAL_FAILURE(RaceInWindow("continue.txt",
+                                         std::string(kRaceToCrash) +
+                                             "click btnFree\nwaitreal 6\nclick btnAdClose\n"
+                                             "wait 0.1\nwaitreal 8\n",
+                                         saved));
     ASSERT_TRUE(saved && saved->score) << "no finished replay saved";
     const std::string raced = LoggedFigures(data(), saved->path);
     ASSERT_FALSE(raced.empty());

@@ -10,6 +10,7 @@
 // The collision world itself is physics::PhysicsWorld (PhysicsWorld.h).
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
@@ -72,6 +73,12 @@ class BoxCollider : public Collider {
         return true;
     }
 };
+
+// The collider as a BoxCollider when it is exactly one (not a type made from it, which may
+// give its box otherwise): its box is then its centre and size, read without a virtual call.
+inline const BoxCollider* PlainBoxOf(const Collider& c) {
+    return typeid(c) == typeid(BoxCollider) ? static_cast<const BoxCollider*>(&c) : nullptr;
+}
 
 struct Collision {
     Collider* collider = nullptr;      // the other collider

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <typeinfo>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -107,8 +106,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.collider = &c;
     e.object = &c.gameObject();
     e.id = nextId_++;
-    if (typeid(c) == typeid(BoxCollider))
-        e.plainBox = static_cast<const BoxCollider*>(&c);
+    e.plainBox = PlainBoxOf(c);
     RefreshEntry(e);
     e.lastCenter = e.box.center;
     e.lastForward = e.box.axis[2];
