@@ -165,7 +165,7 @@ void LineCarControl::Move(float steer, float accel, int brake) {
         roadSpeed = (transform().position().z - startZ) / dt;
     // Traffic and the police keep out of the car by where it is now.
     if (collider)
-        traffic::RoadBodies::Now().Moved(*collider, roadSpeed);
+        traffic::RoadBodies::Now().Moved(bodyBox, *collider, roadSpeed);
 
     CalculateRevs();
     GearChanging();

@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Vector.h"
 #include "platform/physics/Physics.h"
+#include "traffic/BodyBox.h"
 
 class LineCarAudio;
 class TriggerStarFont;
@@ -33,6 +34,7 @@ class LineCarControl : public engine::Component {
     LineCarAudio* lineCarAudio = nullptr;
     engine::Rigidbody* rigi = nullptr;
     engine::Collider* collider = nullptr;
+    traffic::BodyBox bodyBox;  // the world box of `collider` as last placed
     engine::Transform* Body = nullptr;
     engine::GameObject* hand = nullptr;
     engine::GameObject* rearLight = nullptr;

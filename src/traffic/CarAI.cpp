@@ -72,7 +72,7 @@ void CarAI::KeepBehindCarAhead() {
     if (!body_)
         return;
     traffic::Body self;
-    if (!traffic::BoundsOf(*body_, self))
+    if (!traffic::BoundsOf(placed_, *body_, self))
         return;
     const float dir = self.heading;  // +1 facing world +z, -1 facing -z
     const float push = rig ? rig->velocity().z * dir : 0.0f;
@@ -109,7 +109,7 @@ void CarAI::FixedUpdate() {
     else
         MoveVertical();
     if (body_)
-        traffic::RoadBodies::Now().Moved(*body_, RoadSpeed(), roadRow_);
+        traffic::RoadBodies::Now().Moved(placed_, *body_, RoadSpeed(), roadRow_);
     t += dt;
     if (t > kRayInterval) {
         t = 0;
@@ -156,7 +156,7 @@ void CarAI::MoveChanage() {
 // moves into.
 bool CarAI::SpaceBesideIsFree(float dx) const {
     traffic::Body self;
-    if (!body_ || !traffic::BoundsOf(*body_, self))
+    if (!body_ || !traffic::BoundsOf(placed_, *body_, self))
         return true;
     const float dir = transform().forward().z >= 0 ? 1.0f : -1.0f;
     const float along = speed + (rig ? rig->velocity().z * dir : 0.0f);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Task.h"
+#include "traffic/BodyBox.h"
 #include "traffic/Types.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ class CarAI : public AI {
 
     // The body collider on the car's root (the one tagged "AI").
     engine::Collider* Body() const { return body_; }
+    // Its body's world box as last placed (a read places it where the body is now).
+    traffic::BodyBox& PlacedBody() const { return placed_; }
     // How fast the car really moves along the road (world z, units per second): its own speed
     // along its heading plus any push.
     float RoadSpeed() const;
@@ -71,6 +74,7 @@ class CarAI : public AI {
     void KeepBehindCarAhead();
     bool SpaceBesideIsFree(float dx) const;
     engine::Collider* body_ = nullptr;
+    mutable traffic::BodyBox placed_;
     std::size_t roadRow_ = 0;  // where the road's table held this car last (a hint)
     engine::Task Yellow();
 };

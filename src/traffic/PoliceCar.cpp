@@ -117,7 +117,7 @@ void PoliceCar::GiveWaySideways(const traffic::Body& self) {
 // A slide sideways waits while it would bring the car too close to another body.
 bool PoliceCar::MayLeaveLane(float dx) const {
     traffic::Body self;
-    if (!body_ || !traffic::BoundsOf(*body_, self))
+    if (!body_ || !traffic::BoundsOf(placed_, *body_, self))
         return true;
     return MayLeaveLane(self, dx);
 }
@@ -213,7 +213,7 @@ void PoliceCar::Move() {
     engine::Transform& self = transform();
     // Neither keep-out move moves the car, so both read the body where it is before it moves.
     traffic::Body here;
-    if (body_ && traffic::BoundsOf(*body_, here)) {
+    if (body_ && traffic::BoundsOf(placed_, *body_, here)) {
         KeepOut(here);
         GiveWaySideways(here);
     }
@@ -256,7 +256,7 @@ void PoliceCar::Move() {
         steer = engine::Mathf::Lerp(steer, value, 2.0f * dt);
     }
     if (body_)
-        traffic::RoadBodies::Now().Moved(*body_, RoadSpeed());
+        traffic::RoadBodies::Now().Moved(placed_, *body_, RoadSpeed());
     target = engine::Quaternion::Euler(0, steer * angle, 0);
     if (body)
         body->localRotation(

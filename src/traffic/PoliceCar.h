@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
 #include "platform/physics/Physics.h"
+#include "traffic/BodyBox.h"
 #include "traffic/Types.h"
 
 namespace engine {
@@ -52,6 +53,8 @@ class PoliceCar : public engine::Component {
 
     // The body collider on the car's root.
     engine::Collider* Body() const { return body_; }
+    // Its body's world box as last placed (a read places it where the body is now).
+    traffic::BodyBox& PlacedBody() const { return placed_; }
     // Its speed along the road (world z, units per second).
     float RoadSpeed() const;
 
@@ -75,4 +78,5 @@ class PoliceCar : public engine::Component {
     bool MayLeaveLane(float dx) const;
     bool MayLeaveLane(const traffic::Body& self, float dx) const;
     engine::Collider* body_ = nullptr;
+    mutable traffic::BodyBox placed_;
 };

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -42,137 +41,54 @@ bool SideBySide(const Body& a, const Body& b) {
 
 namespace {
 
-// A collider's box (centre and size) bit for bit: compared as three words, it tells a box that
-// is still the one composed from one that changed (a sign of zero or a NaN included, which only
-// makes it compose again: the same inputs compose the same bits).
-struct BoxBits {
-    std::array<std::uint64_t, 3> words{};
-};
-
-struct ColliderBox {
-    engine::Vector3 center, size;
-};
-static_assert(sizeof(ColliderBox) == sizeof(BoxBits));
-
-BoxBits BitsOf(const ColliderBox& local) {
-    BoxBits bits;
-    std::memcpy(bits.words.data(), &local, sizeof bits.words);
-    return bits;
-}
-
-bool Same(const BoxBits& a, const BoxBits& b) {
-    return ((a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2])) == 0;
-}
-
-// One collider's box as last composed: its offset from the object's world position and its
-// reach per axis depend only on the box and the turns and scales of the parent chain.
-struct PlacedBox {
-    const engine::Collider* collider = nullptr;
-    const engine::Transform* transform = nullptr;
-    std::uint64_t stamp = 0;  // Transform::changeClock() when composed
-    BoxBits box;              // the collider's centre and size then
-    engine::Vector3 offset, reach;
-    engine::physics::Bounds bounds;
-    float heading = 1;
-};
-
-// Kept by collider address, each collider in its own slot (the next free one after its home
-// slot), so how the colliders happen to lie in memory never makes two of them push each other
-// out. Destroyed colliders keep their slots; when the table is three quarters full it is
-// emptied and every box is composed afresh on its next ask.
+// Any other collider's box, kept by collider address, each collider in its own slot (the next
+// free one after its home slot), so how the colliders happen to lie in memory never makes two of
+// them push each other out. Destroyed colliders keep their slots; when the table is three
+// quarters full it is emptied and every box is composed afresh on its next ask.
 constexpr std::size_t kPlacedSlots = 512;  // a power of two
 constexpr std::size_t kPlacedMostUsed = kPlacedSlots / 4 * 3;
 struct PlacedTable {
-    std::array<PlacedBox, kPlacedSlots> slots{};
+    std::array<BodyBox, kPlacedSlots> slots{};
     std::size_t used = 0;
-    std::uint64_t compositions = 0;
 };
 PlacedTable& Placed() {
     static PlacedTable table;
     return table;
 }
 
-PlacedBox& SlotOf(const engine::Collider* collider) {
+BodyBox& SlotOf(const engine::Collider* collider) {
     PlacedTable& table = Placed();
     const auto key = reinterpret_cast<std::uintptr_t>(collider);
     const std::size_t home = (key >> 4 ^ key >> 12) & (kPlacedSlots - 1);
     std::size_t i = home;
-    while (table.slots[i].collider) {
-        if (table.slots[i].collider == collider)
+    while (table.slots[i].collider()) {
+        if (table.slots[i].collider() == collider)
             return table.slots[i];
         i = (i + 1) & (kPlacedSlots - 1);
     }
     if (table.used >= kPlacedMostUsed) {
-        table.slots.fill(PlacedBox{});
+        table.slots.fill(BodyBox{});
         table.used = 0;
         i = home;
     }
     ++table.used;
-    return table.slots[i];  // empty: the caller composes the box and claims it
+    return table.slots[i];  // empty: its first read composes the box and claims it
 }
 
 }  // namespace
 
 bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading) {
-    ColliderBox local;
-    if (const engine::BoxCollider* box = engine::PlainBoxOf(collider)) {
-        local = {box->center, box->size};
-    } else if (!collider.LocalBox(local.center, local.size)) {
-        return false;
-    }
-    const engine::Transform& t = collider.transform();
-    PlacedBox& slot = SlotOf(&collider);
-    const BoxBits box = BitsOf(local);
-    bool compose = slot.collider != &collider || slot.transform != &t || !Same(slot.box, box);
-    bool moved = false;
-    if (!compose) {
-        const std::uint64_t stamp = slot.stamp;
-        for (const engine::Transform* p = &t; p; p = p->parent()) {
-            if (p->shapeStamp() > stamp) {
-                compose = true;
-                break;
-            }
-            moved = moved || p->changeStamp() > stamp;
-        }
-    }
-    if (compose) {
-        ++Placed().compositions;
-        const engine::Quaternion rotation = t.rotation();
-        const auto placed = engine::physics::OrientedBox::FromPose(
-            engine::Vector3::zero(), rotation, t.lossyScale(), local.center, local.size);
-        slot.collider = &collider;
-        slot.transform = &t;
-        slot.box = box;
-        slot.offset = placed.center;
-        slot.reach = engine::physics::ReachOf(placed);
-        slot.heading = (rotation * engine::Vector3::forward()).z >= 0 ? 1.0f : -1.0f;
-        moved = true;
-    }
-    if (moved) {
-        const engine::Vector3 c = t.position() + slot.offset;
-        slot.bounds = {c - slot.reach, c + slot.reach};
-        slot.stamp = engine::Transform::changeClock();
-    }
-    out = slot.bounds;
-    heading = slot.heading;
-    return true;
+    return SlotOf(&collider).Read(collider, out, heading);
 }
 
 std::uint64_t BoxCompositions() {
-    return Placed().compositions;
+    return BodyBox::Compositions();
 }
 
 bool BoundsOf(const engine::Collider& collider, Body& out) {
-    engine::physics::Bounds b;
-    if (!WorldBoundsOf(collider, b, out.heading))
-        return false;
-    out.minX = b.min.x;
-    out.maxX = b.max.x;
-    out.minZ = b.min.z;
-    out.maxZ = b.max.z;
-    out.owner = &collider.gameObject();
-    return true;
+    return BoundsOf(SlotOf(&collider), collider, out);
 }
+
 
 namespace {
 RoadBodies& Table() {
@@ -197,11 +113,11 @@ RoadBodies& RoadBodies::Now() {
     return table;
 }
 
-void RoadBodies::Add(const engine::Collider* collider, float roadSpeed) {
+void RoadBodies::Add(const engine::Collider* collider, BodyBox& box, float roadSpeed) {
     if (!collider || count_ >= kMax || !collider->gameObject().activeInHierarchy())
         return;
     Body& b = bodies_[count_];
-    if (!BoundsOf(*collider, b))
+    if (!BoundsOf(box, *collider, b))
         return;
     b.roadSpeed = roadSpeed;
     ++count_;
@@ -221,27 +137,28 @@ void RoadBodies::Collect() {
     count_ = 0;
     if (GameMgr* mgr = GameMgr::Instance)
         if (LineCarControl* player = mgr->lineCarControl.get())
-            Add(player->collider, player->roadSpeed);
+            Add(player->collider, player->bodyBox, player->roadSpeed);
     if (GamePlay* play = GamePlay::Instance.get())
         if (PoliceCar* police = play->policeCar)
-            Add(police->Body(), police->RoadSpeed());
+            Add(police->Body(), police->PlacedBody(), police->RoadSpeed());
     if (PoolW* pool = PoolW::Instance)
         for (CarAI* car : pool->caraiActive)
             if (car)
-                Add(car->Body(), car->RoadSpeed());
+                Add(car->Body(), car->PlacedBody(), car->RoadSpeed());
 }
 
-void RoadBodies::Moved(const engine::Collider& collider, float roadSpeed) {
+void RoadBodies::Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed) {
     std::size_t hint = kMax;
-    Moved(collider, roadSpeed, hint);
+    Moved(box, collider, roadSpeed, hint);
 }
 
-void RoadBodies::Moved(const engine::Collider& collider, float roadSpeed, std::size_t& hint) {
+void RoadBodies::Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed,
+                       std::size_t& hint) {
     const std::size_t row = RowOf(collider, hint);
     if (row == kMax)
         return;
     hint = row;
-    BoundsOf(collider, bodies_[row]);
+    BoundsOf(box, collider, bodies_[row]);
     bodies_[row].roadSpeed = roadSpeed;
 }
 

@@ -14,6 +14,8 @@
 #include <cstdint>
 
 #include "platform/physics/BoxGeometry.h"
+#include "platform/physics/Physics.h"
+#include "traffic/BodyBox.h"
 
 namespace engine {
 class Collider;
@@ -36,11 +38,23 @@ inline constexpr float kPlannedBrake = 8.0f;
 
 // The world x and z bounds of a body collider. False without a box shape.
 bool BoundsOf(const engine::Collider& collider, Body& out);
+// The same, read through the box its car keeps for it.
+[[gnu::always_inline]] inline bool BoundsOf(BodyBox& box, const engine::Collider& collider,
+                                            Body& out) {
+    engine::physics::Bounds b;
+    if (!box.Read(collider, b, out.heading))
+        return false;
+    out.minX = b.min.x;
+    out.maxX = b.max.x;
+    out.minZ = b.min.z;
+    out.maxZ = b.max.z;
+    out.owner = &collider.gameObject();
+    return true;
+}
 
 // The world bounds of a collider's box and which way it faces along the road (+1 toward world
-// +z, -1 away). The box is kept per collider and composed again only when the box or a turn or
-// scale on its parent chain changed; a move alone shifts it. Either way it is the same bits as
-// a box composed afresh. False without a box shape.
+// +z, -1 away), kept for the collider in a shared table (see BodyBox). False without a box
+// shape.
 bool WorldBoundsOf(const engine::Collider& collider, engine::physics::Bounds& out, float& heading);
 // How many boxes WorldBoundsOf has composed from scratch since start-up.
 std::uint64_t BoxCompositions();
@@ -55,10 +69,11 @@ class RoadBodies {
     // Makes the next Now() fill the table again (after the world was moved as a whole).
     static void Invalidate();
 
-    // Writes a body's new box and speed after it moved. `hint`, when given, is the row to try
-    // first and receives the body's row (a car keeps it from step to step).
-    void Moved(const engine::Collider& collider, float roadSpeed);
-    void Moved(const engine::Collider& collider, float roadSpeed, std::size_t& hint);
+    // Writes a body's new box (read through the box its car keeps) and speed after it moved.
+    // `hint`, when given, is the row to try first and receives the body's row (a car keeps it
+    // from step to step).
+    void Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed);
+    void Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed, std::size_t& hint);
 
     std::size_t size() const { return count_; }
     const Body& operator[](std::size_t i) const { return bodies_[i]; }
@@ -76,7 +91,7 @@ class RoadBodies {
 
   private:
     void Collect();
-    void Add(const engine::Collider* collider, float roadSpeed);
+    void Add(const engine::Collider* collider, BodyBox& box, float roadSpeed);
     std::size_t RowOf(const engine::Collider& collider, std::size_t hint) const;
 
     std::array<Body, kMax> bodies_{};

@@ -34,10 +34,33 @@ void ExpectSame(Vector3 a, Vector3 b) {
     EXPECT_EQ(a.z, b.z);
 }
 
+engine::physics::Bounds FreshBounds(const BoxCollider& box) {
+    const Transform& t = box.transform();
+    return engine::physics::BoundsOf(engine::physics::OrientedBox::FromPose(
+        t.position(), t.rotation(), t.lossyScale(), box.center, box.size));
+}
+
+// A box a car keeps for its own body reads as the fresh one too.
+void ExpectKeptBox(traffic::BodyBox& kept, const BoxCollider& box) {
+    const auto fresh = FreshBounds(box);
+    engine::physics::Bounds read;
+    float heading = 0;
+    ASSERT_TRUE(kept.Read(box, read, heading));
+    ExpectSame(read.min, fresh.min);
+    ExpectSame(read.max, fresh.max);
+    EXPECT_EQ(heading, box.transform().forward().z >= 0 ? 1.0f : -1.0f);
+    EXPECT_EQ(kept.collider(), &box);
+
+    traffic::Body body;
+    ASSERT_TRUE(traffic::BoundsOf(kept, box, body));
+    EXPECT_EQ(body.minX, fresh.min.x);
+    EXPECT_EQ(body.maxZ, fresh.max.z);
+    EXPECT_EQ(body.owner, &box.gameObject());
+}
+
 void ExpectFreshBox(const BoxCollider& box) {
     const Transform& t = box.transform();
-    const auto fresh = engine::physics::BoundsOf(engine::physics::OrientedBox::FromPose(
-        t.position(), t.rotation(), t.lossyScale(), box.center, box.size));
+    const auto fresh = FreshBounds(box);
     engine::physics::Bounds kept;
     float heading = 0;
     ASSERT_TRUE(traffic::WorldBoundsOf(box, kept, heading));
@@ -111,14 +134,43 @@ TEST(BodyBounds, FollowEveryChangeOfTheBoxAndItsPlacement) {
          }},
         {"taken off the road object", [](Scene& s) { s.car->SetParent(nullptr, false); }},
     };
+    traffic::BodyBox kept;
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
         engine::physics::Bounds before;
         float heading = 0;
         ASSERT_TRUE(traffic::WorldBoundsOf(*s.box, before, heading));
+        ASSERT_TRUE(kept.Read(*s.box, before, heading));
         edit.apply(s);
         ExpectFreshBox(*s.box);
+        ExpectKeptBox(kept, *s.box);
     }
+    engine::Engine::Reset();
+}
+
+// A car whose body collider is another one than its kept box was composed for (a body taken
+// off and another put on) reads the new collider's box, and the old one's box is its own again.
+TEST(BodyBounds, AKeptBoxFollowsTheColliderItIsAskedFor) {
+    engine::Engine::Reset();
+    auto* car = GameObject::Create("Car");
+    car->transform().localPosition({1.5f, 0, 30});
+    auto* first = car->AddComponent<BoxCollider>();
+    first->size = {1.8f, 1.4f, 4.1f};
+    auto* other = GameObject::Create("Other");
+    other->transform().localPosition({-2, 0, 8});
+    other->transform().rotation(Quaternion::Euler(0, 180, 0));
+    auto* second = other->AddComponent<BoxCollider>();
+    second->center = {0, 0.5f, 0.3f};
+    second->size = {2.2f, 1.6f, 6.0f};
+    traffic::BodyBox kept;
+    ExpectKeptBox(kept, *first);
+    ExpectKeptBox(kept, *second);
+    ExpectKeptBox(kept, *first);
+    auto* shapeless = car->AddComponent<engine::Collider>();
+    engine::physics::Bounds b;
+    float heading = 0;
+    EXPECT_FALSE(kept.Read(*shapeless, b, heading));
+    ExpectKeptBox(kept, *first);
     engine::Engine::Reset();
 }
 

@@ -25,11 +25,12 @@ struct Box {
     float minX, minY, minZ, maxX, maxY, maxZ;
 };
 
-// The world box of a car's body collider (the root's solid box). False without one.
-bool BodyBounds(const engine::Collider* body, Box& out) {
+// The world box of a car's body collider (the root's solid box), read through the box the car
+// keeps for it (`kept`), or the shared one without. False without one.
+bool BodyBounds(const engine::Collider* body, traffic::BodyBox* kept, Box& out) {
     engine::physics::Bounds b;
     float heading = 1;
-    if (!body || !traffic::WorldBoundsOf(*body, b, heading))
+    if (!body || !(kept ? kept->Read(*body, b, heading) : traffic::WorldBoundsOf(*body, b, heading)))
         return false;
     out = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
     return true;
@@ -53,7 +54,7 @@ int CountOverlaps() {
     if (PoolW* pool = PoolW::Instance)
         for (CarAI* car : pool->caraiActive)
             if (car && n < kMaxCars && car->gameObject().activeInHierarchy() &&
-                BodyBounds(car->Body(), traffic[n])) {
+                BodyBounds(car->Body(), &car->PlacedBody(), traffic[n])) {
                 ordered = ordered && !std::isnan(traffic[n].minZ) && !std::isnan(traffic[n].maxZ);
                 ++n;
             }
@@ -77,7 +78,7 @@ int CountOverlaps() {
     GamePlay* play = GamePlay::Instance.get();
     PoliceCar* police = play ? play->policeCar : nullptr;
     Box cop;
-    if (!police || !police->gameObject().activeInHierarchy() || !BodyBounds(police->Body(), cop))
+    if (!police || !police->gameObject().activeInHierarchy() || !BodyBounds(police->Body(), &police->PlacedBody(), cop))
         return pairs;
     for (size_t i = 0; i < n; ++i)
         if (Deep(cop, traffic[i])) {
@@ -85,11 +86,18 @@ int CountOverlaps() {
         }
     GameMgr* mgr = GameMgr::Instance;
     LineCarControl* player = mgr ? mgr->lineCarControl.get() : nullptr;
+    if (!player)
+        return pairs;
+    // Its solid box: the collider the car moves by when that is its box, else the first box.
     Box own;
-    if (player && BodyBounds(player->gameObject().GetComponent<engine::BoxCollider>(), own) &&
-        Deep(cop, own)) {
-        ++pairs;
+    const engine::Collider* body = player->collider;
+    traffic::BodyBox* kept = &player->bodyBox;
+    if (!body || !dynamic_cast<const engine::BoxCollider*>(body)) {
+        body = player->gameObject().GetComponent<engine::BoxCollider>();
+        kept = nullptr;
     }
+    if (BodyBounds(body, kept, own) && Deep(cop, own))
+        ++pairs;
     return pairs;
 }
 
