@@ -20,7 +20,8 @@ void BodyBox::Compose(const engine::Collider& collider, const engine::Transform&
     box_ = bits;
     offset_ = placed.center;
     reach_ = engine::physics::ReachOf(placed);
-    heading_ = (rotation * engine::Vector3::forward()).z >= 0 ? 1.0f : -1.0f;
+    forwardZ_ = (rotation * engine::Vector3::forward()).z;
+    heading_ = forwardZ_ >= 0 ? 1.0f : -1.0f;
 }
 
 }  // namespace traffic

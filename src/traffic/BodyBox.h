@@ -27,6 +27,9 @@ class BodyBox {
 
     // The collider the box was last composed for (nullptr before the first read).
     const engine::Collider* collider() const { return collider_; }
+    // The z of the collider's forward axis in the world (`transform().forward().z`), as of the
+    // last read that returned true.
+    float forwardZ() const { return forwardZ_; }
 
     // How many boxes have been composed from scratch since start-up, by every keeper.
     static std::uint64_t Compositions();
@@ -50,11 +53,11 @@ class BodyBox {
     Bits box_{};               // the collider's centre and size when composed
     engine::Vector3 offset_, reach_;
     engine::physics::Bounds bounds_;
+    float forwardZ_ = 1;
     float heading_ = 1;
 };
 
-bool BodyBox::Read(const engine::Collider& collider, engine::physics::Bounds& out,
-                   float& heading) {
+bool BodyBox::Read(const engine::Collider& collider, engine::physics::Bounds& out, float& heading) {
     Local local;
     if (const engine::BoxCollider* box = engine::PlainBoxOf(collider)) {
         local = {box->center, box->size};

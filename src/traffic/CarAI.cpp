@@ -50,8 +50,12 @@ void CarAI::BeforeGetObject() {
 }
 
 float CarAI::RoadSpeed() const {
+    return RoadSpeed(transform().forward().z);
+}
+
+float CarAI::RoadSpeed(float forwardZ) const {
     const float push = rig ? rig->velocity().z : 0.0f;
-    return transform().forward().z * speed + push;
+    return forwardZ * speed + push;
 }
 
 void CarAI::FadePush(float dt) {
@@ -109,7 +113,7 @@ void CarAI::FixedUpdate() {
     else
         MoveVertical();
     if (body_)
-        traffic::RoadBodies::Now().Moved(placed_, *body_, RoadSpeed(), roadRow_);
+        traffic::RoadBodies::Now().Moved(*this, roadRow_);
     t += dt;
     if (t > kRayInterval) {
         t = 0;

@@ -59,6 +59,8 @@ class CarAI : public AI {
     // How fast the car really moves along the road (world z, units per second): its own speed
     // along its heading plus any push.
     float RoadSpeed() const;
+    // The same, given the z of its forward axis in the world.
+    float RoadSpeed(float forwardZ) const;
 
     void BeforeGetObject();
     void RedLight(bool b);

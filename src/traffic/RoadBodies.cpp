@@ -89,7 +89,6 @@ bool BoundsOf(const engine::Collider& collider, Body& out) {
     return BoundsOf(SlotOf(&collider), collider, out);
 }
 
-
 namespace {
 RoadBodies& Table() {
     static RoadBodies table;
@@ -123,6 +122,19 @@ void RoadBodies::Add(const engine::Collider* collider, BodyBox& box, float roadS
     ++count_;
 }
 
+// A traffic car's body is on the car's own object: its box's forward axis is the car's.
+void RoadBodies::Add(const CarAI& car) {
+    const engine::Collider* collider = car.Body();
+    if (!collider || count_ >= kMax || !collider->gameObject().activeInHierarchy())
+        return;
+    Body& b = bodies_[count_];
+    BodyBox& box = car.PlacedBody();
+    if (!BoundsOf(box, *collider, b))
+        return;
+    b.roadSpeed = car.RoadSpeed(box.forwardZ());
+    ++count_;
+}
+
 std::size_t RoadBodies::RowOf(const engine::Collider& collider, std::size_t hint) const {
     const engine::GameObject* owner = &collider.gameObject();
     if (hint < count_ && bodies_[hint].owner == owner)
@@ -144,7 +156,7 @@ void RoadBodies::Collect() {
     if (PoolW* pool = PoolW::Instance)
         for (CarAI* car : pool->caraiActive)
             if (car)
-                Add(car->Body(), car->PlacedBody(), car->RoadSpeed());
+                Add(*car);
 }
 
 void RoadBodies::Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed) {
@@ -160,6 +172,19 @@ void RoadBodies::Moved(BodyBox& box, const engine::Collider& collider, float roa
     hint = row;
     BoundsOf(box, collider, bodies_[row]);
     bodies_[row].roadSpeed = roadSpeed;
+}
+
+void RoadBodies::Moved(const CarAI& car, std::size_t& hint) {
+    const engine::Collider* collider = car.Body();
+    if (!collider)
+        return;
+    const std::size_t row = RowOf(*collider, hint);
+    if (row == kMax)
+        return;
+    hint = row;
+    BodyBox& box = car.PlacedBody();
+    bodies_[row].roadSpeed =
+        BoundsOf(box, *collider, bodies_[row]) ? car.RoadSpeed(box.forwardZ()) : car.RoadSpeed();
 }
 
 float RoadBodies::SafeSpeed(const Body& self, float dir, float limit, const Body** ahead) const {

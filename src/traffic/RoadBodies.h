@@ -22,6 +22,8 @@ class Collider;
 class GameObject;
 }  // namespace engine
 
+class CarAI;
+
 namespace traffic {
 
 struct Body {
@@ -74,6 +76,8 @@ class RoadBodies {
     // from step to step).
     void Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed);
     void Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed, std::size_t& hint);
+    // The same for a traffic car, whose speed along the road is worked out from its box's turn.
+    void Moved(const CarAI& car, std::size_t& hint);
 
     std::size_t size() const { return count_; }
     const Body& operator[](std::size_t i) const { return bodies_[i]; }
@@ -92,6 +96,7 @@ class RoadBodies {
   private:
     void Collect();
     void Add(const engine::Collider* collider, BodyBox& box, float roadSpeed);
+    void Add(const CarAI& car);
     std::size_t RowOf(const engine::Collider& collider, std::size_t hint) const;
 
     std::array<Body, kMax> bodies_{};

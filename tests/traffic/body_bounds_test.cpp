@@ -49,6 +49,7 @@ void ExpectKeptBox(traffic::BodyBox& kept, const BoxCollider& box) {
     ExpectSame(read.min, fresh.min);
     ExpectSame(read.max, fresh.max);
     EXPECT_EQ(heading, box.transform().forward().z >= 0 ? 1.0f : -1.0f);
+    EXPECT_EQ(kept.forwardZ(), box.transform().forward().z);
     EXPECT_EQ(kept.collider(), &box);
 
     traffic::Body body;
@@ -148,6 +149,14 @@ TEST(BodyBounds, FollowEveryChangeOfTheBoxAndItsPlacement) {
     engine::Engine::Reset();
 }
 
+// Out of line, so the compiler does not look into the plain box branch with a collider it
+// knows is of another kind.
+[[gnu::noinline]] bool KeptBoxReads(traffic::BodyBox& kept, const engine::Collider& collider) {
+    engine::physics::Bounds b;
+    float heading = 0;
+    return kept.Read(collider, b, heading);
+}
+
 // A car whose body collider is another one than its kept box was composed for (a body taken
 // off and another put on) reads the new collider's box, and the old one's box is its own again.
 TEST(BodyBounds, AKeptBoxFollowsTheColliderItIsAskedFor) {
@@ -166,10 +175,7 @@ TEST(BodyBounds, AKeptBoxFollowsTheColliderItIsAskedFor) {
     ExpectKeptBox(kept, *first);
     ExpectKeptBox(kept, *second);
     ExpectKeptBox(kept, *first);
-    auto* shapeless = car->AddComponent<engine::Collider>();
-    engine::physics::Bounds b;
-    float heading = 0;
-    EXPECT_FALSE(kept.Read(*shapeless, b, heading));
+    EXPECT_FALSE(KeptBoxReads(kept, *car->AddComponent<engine::Collider>()));
     ExpectKeptBox(kept, *first);
     engine::Engine::Reset();
 }

@@ -30,7 +30,8 @@ struct Box {
 bool BodyBounds(const engine::Collider* body, traffic::BodyBox* kept, Box& out) {
     engine::physics::Bounds b;
     float heading = 1;
-    if (!body || !(kept ? kept->Read(*body, b, heading) : traffic::WorldBoundsOf(*body, b, heading)))
+    if (!body ||
+        !(kept ? kept->Read(*body, b, heading) : traffic::WorldBoundsOf(*body, b, heading)))
         return false;
     out = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
     return true;
@@ -78,7 +79,8 @@ int CountOverlaps() {
     GamePlay* play = GamePlay::Instance.get();
     PoliceCar* police = play ? play->policeCar : nullptr;
     Box cop;
-    if (!police || !police->gameObject().activeInHierarchy() || !BodyBounds(police->Body(), &police->PlacedBody(), cop))
+    if (!police || !police->gameObject().activeInHierarchy() ||
+        !BodyBounds(police->Body(), &police->PlacedBody(), cop))
         return pairs;
     for (size_t i = 0; i < n; ++i)
         if (Deep(cop, traffic[i])) {
