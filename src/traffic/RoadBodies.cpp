@@ -192,7 +192,7 @@ float RoadBodies::SafeSpeed(const Body& self, float dir, float limit, const Body
     float best = limit;
     for (size_t i = 0; i < count_; ++i) {
         const Body& other = bodies_[i];
-        if (other.owner == self.owner || !SideBySide(self, other))
+        if (!SideBySide(self, other) || other.owner == self.owner)
             continue;
         if ((Centre(other) - Centre(self)) * dir <= 0)
             continue;  // behind, or level

@@ -94,7 +94,7 @@ int CountOverlaps() {
     Box own;
     const engine::Collider* body = player->collider;
     traffic::BodyBox* kept = &player->bodyBox;
-    if (!body || !dynamic_cast<const engine::BoxCollider*>(body)) {
+    if (!body || (!engine::PlainBoxOf(*body) && !dynamic_cast<const engine::BoxCollider*>(body))) {
         body = player->gameObject().GetComponent<engine::BoxCollider>();
         kept = nullptr;
     }
