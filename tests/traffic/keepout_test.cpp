@@ -209,36 +209,39 @@ TEST_F(TrafficScene, ACarBrakesForTheBodyThatAllowsTheLeastSpeedNotTheNearest) {
 
 // The road's table after a step holds every car's box where the car is and its road speed, in
 // the row it was given that step, also after cars ahead of it in the table left the road
-// (their rows went to the cars after them). Table of which car leaves.
+// (their rows went to the cars after them). Table of which car leaves, on a one-way road and on
+// a two-way one (where the near lanes' cars face the other way).
 TEST_F(TrafficScene, TheRoadTableFollowsEachCarAfterOthersLeave) {
-    for (const int leaving : {0, 1, 2}) {
-        Build(Map::Type::No);
-        driver->move = false;
-        std::vector<CarAI*> cars = {Spawn(Way::One, 20.0f, 10.0f), Spawn(Way::Two, 40.0f, 12.0f),
-                                    Spawn(Way::Three, 60.0f, 14.0f),
-                                    Spawn(Way::Foure, 80.0f, 16.0f)};
-        Step(3);
-        PoolW::Instance->HideAICar(&cars[static_cast<std::size_t>(leaving)]->gameObject());
-        cars.erase(cars.begin() + leaving);
-        for (int step = 0; step < 3; ++step) {
-            Step(1);
-            const traffic::RoadBodies& road = traffic::RoadBodies::Now();
-            for (CarAI* car : cars) {
-                traffic::Body now;
-                ASSERT_TRUE(traffic::BoundsOf(*car->Body(), now));
-                const traffic::Body* row = nullptr;
-                for (std::size_t i = 0; i < road.size(); ++i)
-                    if (road[i].owner == now.owner)
-                        row = &road[i];
-                ASSERT_TRUE(row) << "leaving " << leaving;
-                EXPECT_EQ(row->minZ, now.minZ) << "leaving " << leaving;
-                EXPECT_EQ(row->maxX, now.maxX) << "leaving " << leaving;
-                EXPECT_EQ(row->roadSpeed, car->RoadSpeed()) << "leaving " << leaving;
+    for (const Map::Type map : {Map::Type::No, Map::Type::Two})
+        for (const int leaving : {0, 1, 2}) {
+            SCOPED_TRACE(map == Map::Type::Two ? "two-way road" : "one-way road");
+            Build(map);
+            driver->move = false;
+            std::vector<CarAI*> cars = {
+                Spawn(Way::One, 20.0f, 10.0f), Spawn(Way::Two, 40.0f, 12.0f),
+                Spawn(Way::Three, 60.0f, 14.0f), Spawn(Way::Foure, 80.0f, 16.0f)};
+            Step(3);
+            PoolW::Instance->HideAICar(&cars[static_cast<std::size_t>(leaving)]->gameObject());
+            cars.erase(cars.begin() + leaving);
+            for (int step = 0; step < 3; ++step) {
+                Step(1);
+                const traffic::RoadBodies& road = traffic::RoadBodies::Now();
+                for (CarAI* car : cars) {
+                    traffic::Body now;
+                    ASSERT_TRUE(traffic::BoundsOf(*car->Body(), now));
+                    const traffic::Body* row = nullptr;
+                    for (std::size_t i = 0; i < road.size(); ++i)
+                        if (road[i].owner == now.owner)
+                            row = &road[i];
+                    ASSERT_TRUE(row) << "leaving " << leaving;
+                    EXPECT_EQ(row->minZ, now.minZ) << "leaving " << leaving;
+                    EXPECT_EQ(row->maxX, now.maxX) << "leaving " << leaving;
+                    EXPECT_EQ(row->roadSpeed, car->RoadSpeed()) << "leaving " << leaving;
+                }
             }
+            TearDown();
+            SetUp();
         }
-        TearDown();
-        SetUp();
-    }
 }
 
 }  // namespace
