@@ -91,13 +91,10 @@ class PhysicsWorld final : public System {
         GameObject* object = nullptr;
         Rigidbody* body = nullptr;  // attached body as of the last refresh
         std::uint32_t id = 0;       // fresh per registration, so pair keys never alias
-        OrientedBox box;
-        Bounds bounds;
-        Vector3 lastCenter;  // at the last step, for motion and velocity
-        Vector3 lastForward, lastUp;
+        OrientedBox box;            // its bounds are in the entry's sweep slot
+        Vector3 lastCenter;         // at the last step, for motion and velocity
         Vector3 velocity;
         bool moved = false;
-        bool usable = false;  // has a shape and is not marked for destruction
         // Caches, valid while no transform on the parent chain changed since their stamp
         // (Transform::changeClock() when filled; 0 = never filled).
         Pose pose;
@@ -112,6 +109,10 @@ class PhysicsWorld final : public System {
         bool nested = false;   // the object has a parent (else its position is the root's)
         Vector3 centerOffset;  // box centre minus pose position
         Vector3 reach;         // half size of the bounds
+        // The last rebuild turned the box's forward or up axis (by more than the motion
+        // tolerance). Only a rebuild changes the axes, so a box refreshed otherwise keeps the
+        // ones it had at the last step.
+        bool turnedByRebuild = false;
         // Axis-aligned boxes (most of the road) take the separating-axis test's short form
         // against each other; the terms change only with the box's extents.
         bool aligned = false;
@@ -142,6 +143,14 @@ class PhysicsWorld final : public System {
         bool dead = false;
     };
 
+    // An entry's place in the sweep, in the order of the sweep: what the sweep reads of every
+    // entry it passes, side by side, so it reads an entry only for boxes that overlap.
+    struct Slot {
+        Bounds bounds;
+        std::uint32_t entry = 0;  // index in entries_
+        bool usable = false;      // has a shape and is not marked for destruction
+    };
+
     // A pair of this step's search by key, with its place in current_: the search finds pairs
     // in sweep order, and sorting these is cheaper than sorting the pairs.
     struct FoundPair {
@@ -152,10 +161,15 @@ class PhysicsWorld final : public System {
     enum class Phase { Enter, Stay, Exit };
 
     void EnsureRegistered();
-    // True when the entry's box is kept as the last refresh left it.
-    bool RefreshEntry(Entry& e) const;
+    enum class Refresh : std::uint8_t {
+        Kept,     // the box is as the last refresh left it
+        Moved,    // only its centre (and bounds) changed: the axes are the ones it had
+        Rebuilt,  // built again from the pose
+    };
+    Refresh RefreshEntry(Entry& e, Slot& slot) const;
     [[gnu::noinline]] void LookUpBody(Entry& e, std::uint64_t generation) const;
-    [[gnu::noinline]] static void RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size);
+    [[gnu::noinline]] static void RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 center,
+                                             Vector3 size);
     Rigidbody* BodyOn(const GameObject* go) const;
     void RebuildBodyIndex();
     // True when the entry's body, looked up in the index before the last rebuild, is still
@@ -190,7 +204,7 @@ class PhysicsWorld final : public System {
     std::vector<const GameObject*> bodyChanged_;
     bool bodyIndexDirty_ = true;
     std::uint64_t bodyGeneration_ = 1;  // bumped by each rebuild of the body index
-    std::vector<int> order_;            // entry indices by bounds.min.z, kept in step with entries_
+    std::vector<Slot> sweep_;           // one per entry, by bounds.min.z
     std::vector<Pair> active_;          // sorted by key
     std::vector<Pair> current_;         // scratch: this step's overlaps, in sweep order
     std::vector<FoundPair> found_;      // scratch: their keys, sorted
