@@ -108,7 +108,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.id = nextId_++;
     e.plainBox = PlainBoxOf(c);
     Slot slot;
-    RefreshEntry(e, slot);
+    RefreshEntry(e, slot, BodyGeneration());
     e.lastCenter = e.box.center;
     c.worldIndex_ = static_cast<int>(entries_.size());
     slot.entry = static_cast<std::uint32_t>(c.worldIndex_);
@@ -367,6 +367,7 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
     e.hasShape = hasShape;
     e.localCenter = center;
     e.localSize = size;
+    e.shapeNaN = !Same(center, center) || !Same(size, size);
     // Built as OrientedBox::FromPose and BoundsOf build them, keeping the parts a change of
     // position leaves alone.
     const Quaternion rotation = pose.rotation.normalized();
@@ -385,10 +386,23 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
 
 // Every step, for every collider: the common case (nothing changed, or only a position) stays
 // in the step's loop; looking the body up and building the box again are calls of their own.
-[[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshEntry(Entry& e,
-                                                                               Slot& slot) const {
+[[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshEntry(
+    Entry& e, Slot& slot, std::uint64_t generation) const {
     Vector3 center, size;
-    bool hasShape = e.collider->LocalBox(center, size);
+    bool hasShape = false, shapeSame = false;
+    if (e.plainBox && SameBits(e.plainBox->center, e.localCenter) &&
+        SameBits(e.plainBox->size, e.localSize)) {
+        // The bits the box was built from (read without the virtual call): the same shape,
+        // unless it holds a NaN, which never compares equal to itself.
+        hasShape = true;
+        center = e.localCenter;
+        size = e.localSize;
+        shapeSame = e.boxStamp != 0 && e.hasShape && !e.shapeNaN;
+    } else {
+        hasShape = e.collider->LocalBox(center, size);
+        shapeSame = e.boxStamp != 0 && hasShape == e.hasShape && Same(center, e.localCenter) &&
+                    Same(size, e.localSize);
+    }
     bool doomed = false;
     const Transform* top = nullptr;
     const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
@@ -396,13 +410,10 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
 
     // Looked up again when the body index was rebuilt, or when the chain may have been
     // re-parented.
-    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
     if (generation == 0 || e.bodyGeneration != generation ||
         (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock()))
         LookUpBody(e, generation);
 
-    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
-                           Same(center, e.localCenter) && Same(size, e.localSize);
     if (shapeSame && change != Change::Other) {
         // Composing the box again would give the same bits but for the position, which the
         // last terms of the composition add: the root's alone (a car, the spawn row's road)
@@ -436,9 +447,10 @@ void PhysicsWorld::FixedStep(float dt) {
         RebuildBodyIndex();
     // In the sweep's order, which is the last step's: each entry's refresh reads and writes
     // only its own entry and slot.
+    const std::uint64_t generation = BodyGeneration();
     for (Slot& slot : sweep_) {
         Entry& e = entries_[slot.entry];
-        const Refresh refresh = RefreshEntry(e, slot);
+        const Refresh refresh = RefreshEntry(e, slot, generation);
         if (refresh == Refresh::Kept && Finite(e.box.center)) {
             // The box is the one the last step left, which is where it was then: it did not
             // move, and its velocity is the zero the differences below would give.

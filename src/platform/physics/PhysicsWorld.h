@@ -104,6 +104,7 @@ class PhysicsWorld final : public System {
         std::uint64_t bodyHierarchy = 0;   // Transform::hierarchyClock() at that lookup
         Vector3 localCenter, localSize;
         bool hasShape = false;
+        bool shapeNaN = false;  // localCenter or localSize holds a NaN
         // Parts of the pose and box that a change of the root's position leaves alone.
         Vector3 turned;        // position before the root's own position is added
         bool nested = false;   // the object has a parent (else its position is the root's)
@@ -166,7 +167,10 @@ class PhysicsWorld final : public System {
         Moved,    // only its centre (and bounds) changed: the axes are the ones it had
         Rebuilt,  // built again from the pose
     };
-    Refresh RefreshEntry(Entry& e, Slot& slot) const;
+    // generation: BodyGeneration(), read once for a whole refresh.
+    Refresh RefreshEntry(Entry& e, Slot& slot, std::uint64_t generation) const;
+    // The body index's generation, or 0 while it waits to be rebuilt.
+    std::uint64_t BodyGeneration() const { return bodyIndexDirty_ ? 0 : bodyGeneration_; }
     [[gnu::noinline]] void LookUpBody(Entry& e, std::uint64_t generation) const;
     [[gnu::noinline]] static void RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 center,
                                              Vector3 size);
