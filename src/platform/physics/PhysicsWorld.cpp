@@ -384,25 +384,35 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
         e.terms = AlignedTermsOf(e.box);
 }
 
-// Every step, for every collider: the common case (nothing changed, or only a position) stays
-// in the step's loop; looking the body up and building the box again are calls of their own.
+// Every step, for every collider: the common case (a plain box whose shape holds the bits it
+// was built from, and nothing changed on its chain or only a position) stays in the step's
+// loop; reading another shape, looking the body up and building the box again are calls of
+// their own.
 [[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshEntry(
     Entry& e, Slot& slot, std::uint64_t generation) const {
-    Vector3 center, size;
-    bool hasShape = false, shapeSame = false;
     if (e.plainBox && SameBits(e.plainBox->center, e.localCenter) &&
         SameBits(e.plainBox->size, e.localSize)) {
-        // The bits the box was built from (read without the virtual call): the same shape,
-        // unless it holds a NaN, which never compares equal to itself.
-        hasShape = true;
-        center = e.localCenter;
-        size = e.localSize;
-        shapeSame = e.boxStamp != 0 && e.hasShape && !e.shapeNaN;
-    } else {
-        hasShape = e.collider->LocalBox(center, size);
-        shapeSame = e.boxStamp != 0 && hasShape == e.hasShape && Same(center, e.localCenter) &&
-                    Same(size, e.localSize);
+        // Read without the virtual call: the same shape, unless it holds a NaN, which never
+        // compares equal to itself.
+        return RefreshPlaced(e, slot, generation, true,
+                             e.boxStamp != 0 && e.hasShape && !e.shapeNaN, e.localCenter,
+                             e.localSize);
     }
+    return RefreshReadingShape(e, slot, generation);
+}
+
+PhysicsWorld::Refresh PhysicsWorld::RefreshReadingShape(Entry& e, Slot& slot,
+                                                        std::uint64_t generation) const {
+    Vector3 center, size;
+    const bool hasShape = e.collider->LocalBox(center, size);
+    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
+                           Same(center, e.localCenter) && Same(size, e.localSize);
+    return RefreshPlaced(e, slot, generation, hasShape, shapeSame, center, size);
+}
+
+[[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshPlaced(
+    Entry& e, Slot& slot, std::uint64_t generation, bool hasShape, bool shapeSame,
+    const Vector3& center, const Vector3& size) const {
     bool doomed = false;
     const Transform* top = nullptr;
     const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);

@@ -169,6 +169,12 @@ class PhysicsWorld final : public System {
     };
     // generation: BodyGeneration(), read once for a whole refresh.
     Refresh RefreshEntry(Entry& e, Slot& slot, std::uint64_t generation) const;
+    // The same for a collider whose shape is read through LocalBox.
+    [[gnu::noinline]] Refresh RefreshReadingShape(Entry& e, Slot& slot,
+                                                  std::uint64_t generation) const;
+    // The rest of a refresh, the shape read (shapeSame: the one the box was built from).
+    Refresh RefreshPlaced(Entry& e, Slot& slot, std::uint64_t generation, bool hasShape,
+                          bool shapeSame, const Vector3& center, const Vector3& size) const;
     // The body index's generation, or 0 while it waits to be rebuilt.
     std::uint64_t BodyGeneration() const { return bodyIndexDirty_ ? 0 : bodyGeneration_; }
     [[gnu::noinline]] void LookUpBody(Entry& e, std::uint64_t generation) const;
