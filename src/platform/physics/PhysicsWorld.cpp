@@ -367,7 +367,8 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
     e.hasShape = hasShape;
     e.localCenter = center;
     e.localSize = size;
-    e.shapeNaN = !Same(center, center) || !Same(size, size);
+    // boxStamp only grows from here, so it stays filled.
+    e.keepsShape = e.boxStamp != 0 && hasShape && Same(center, center) && Same(size, size);
     // Built as OrientedBox::FromPose and BoundsOf build them, keeping the parts a change of
     // position leaves alone.
     const Quaternion rotation = pose.rotation.normalized();
@@ -394,9 +395,7 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
         SameBits(e.plainBox->size, e.localSize)) {
         // Read without the virtual call: the same shape, unless it holds a NaN, which never
         // compares equal to itself.
-        return RefreshPlaced(e, slot, generation, true,
-                             e.boxStamp != 0 && e.hasShape && !e.shapeNaN, e.localCenter,
-                             e.localSize);
+        return RefreshPlaced(e, slot, generation, true, e.keepsShape, e.localCenter, e.localSize);
     }
     return RefreshReadingShape(e, slot, generation);
 }

@@ -104,7 +104,9 @@ class PhysicsWorld final : public System {
         std::uint64_t bodyHierarchy = 0;   // Transform::hierarchyClock() at that lookup
         Vector3 localCenter, localSize;
         bool hasShape = false;
-        bool shapeNaN = false;  // localCenter or localSize holds a NaN
+        // The shape counts as the same when it holds these bits: the box was built, with a shape,
+        // and localCenter and localSize hold no NaN (which never compares equal to itself).
+        bool keepsShape = false;
         // Parts of the pose and box that a change of the root's position leaves alone.
         Vector3 turned;        // position before the root's own position is added
         bool nested = false;   // the object has a parent (else its position is the root's)
