@@ -12,6 +12,7 @@ using engine::Quaternion;
 using engine::Vector3;
 using engine::physics::AlignedTermsOf;
 using engine::physics::BoundsOf;
+using engine::physics::BoxShape;
 using engine::physics::IsAxisAligned;
 using engine::physics::OrientedBox;
 using engine::physics::Overlaps;
@@ -243,6 +244,37 @@ TEST(BoxFromPose, UnturnedBoxesHaveTheBitsOfTheRotatedForm) {
             ASSERT_TRUE(same(box.axis[0], q * Vector3::right()));
             ASSERT_TRUE(same(box.axis[1], q * Vector3::up()));
             ASSERT_TRUE(same(box.axis[2], q * Vector3::forward()));
+        }
+    }
+}
+
+// A box placed again from its kept shape is the box built from the pose, bit for bit, with
+// or without a turn, whatever the placement (zeros' signs and values out of range included).
+TEST(BoxShape, PlacedAgainHasTheBitsOfTheBoxFromThePose) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 1.0f, -2.5f, 3e4f, -1e-30f, 1e-42f, 3e38f, inf, -inf};
+    const auto same = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+    std::uniform_real_distribution<float> real(-50, 50);
+    const auto any = [&] {
+        const auto one = [&] { return rng() % 3 ? values[pick(rng)] : real(rng); };
+        return Vector3{one(), one(), one()};
+    };
+    for (Quaternion q :
+         {Quaternion::identity(), Quaternion{-0.0f, 0, 0, 1}, Quaternion{0, 0, -0.0f, 1},
+          Quaternion::Euler(0, 90, 0), Quaternion::Euler(0, 180, 0), Quaternion::Euler(10, 33, 5),
+          Quaternion{0.1f, 0.2f, 0.3f, 0.9f}}) {
+        for (int n = 0; n < 20000; ++n) {
+            const Vector3 position = any(), scale = any(), center = any(), size = any();
+            const OrientedBox built = OrientedBox::FromPose(position, q, scale, center, size);
+            const OrientedBox placed = BoxShape::Of(q, scale, center, size).At(position);
+            ASSERT_TRUE(same(placed.center, built.center)) << "case " << n;
+            ASSERT_TRUE(same(placed.halfExtents, built.halfExtents)) << "case " << n;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_TRUE(same(placed.axis[i], built.axis[i])) << "case " << n << " axis " << i;
         }
     }
 }

@@ -64,6 +64,8 @@ class PhysicsWorld final : public System {
 
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  int layerMask, bool hitTriggers);
+    // Physics::CastRays.
+    void CastRays(RayCast* rays, std::size_t count, int layerMask, bool hitTriggers);
 
     void FixedStep(float dt) override;
     void OnReset() override;
@@ -117,8 +119,9 @@ class PhysicsWorld final : public System {
         bool aligned = false;
         AlignedTerms terms{};
         // For rays: the collider when it is a plain BoxCollider (its shape read without a
-        // call), and the bounding sphere's offset from the position and radius, kept while
-        // the rotation, scale and shape they were built from hold the same bits.
+        // call), and the bounding sphere's offset from the position and radius and the box
+        // but for its position, kept while the rotation, scale and shape they were built from
+        // hold the same bits.
         const BoxCollider* plainBox = nullptr;
         struct SphereKey {
             Quaternion rotation;
@@ -127,6 +130,7 @@ class PhysicsWorld final : public System {
         bool sphereKept = false;
         Vector3 sphereOffset;
         float sphereRadius = 0;
+        BoxShape rayShape;
     };
 
     struct Pair {
@@ -175,6 +179,9 @@ class PhysicsWorld final : public System {
     // object, nor of its body's object, overrides the message.
     bool Hears(const Pair& p, bool sideA, unsigned message) const;
     void FlushExits();
+    // CastRays for at most kRayBatch rays.
+    static constexpr std::size_t kRayBatch = 8;
+    void CastBatch(RayCast* rays, std::size_t count, std::uint32_t mask, bool hitTriggers);
     const Pair* FindActive(std::uint64_t key) const;
     // The ray lists: entries of the colliders on a mask's layers, in entries_ order.
     const std::vector<int>& EntriesOnLayers(std::uint32_t mask);
