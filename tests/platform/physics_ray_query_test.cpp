@@ -1,6 +1,7 @@
 // The ray query forms side by side on generated road scenes: the yes-or-no ray, the rays cast
 // together in one query, with and without hit records, and the nearest-hit ray, against a
 // reference that tests every collider's box in turn.
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -236,6 +237,26 @@ TEST_F(PhysicsTest, RaysCastTogetherEachKeepTheirOwnReachAndMiss) {
     EXPECT_FALSE(odd[0].found);
     EXPECT_FALSE(odd[1].found);
     EXPECT_TRUE(odd[2].found);
+}
+
+TEST_F(PhysicsTest, ABoxUnderATurnThatIsNotNormalisedIsFoundWhereItLies) {
+    // A half turn about y given at 1.2 times unit length: the box (centre 5, 0, 3 turned to
+    // -5, 0, -3) is where the normalised turn puts it, while its bounding sphere, which takes
+    // the turn as it is, lies beside the slanted ray's bounds. The ray meets the box at 1.12.
+    GameObject* go = GameObject::Create("Turned");
+    go->layer(10);
+    go->transform().localRotation(Quaternion{0, std::sqrt(1.2f), 0, 0});
+    AddBox(go, {1, 1, 1}, false, {5, 0, 3});
+    const Vector3 origin{-6, 0, -4}, dir{0.5f, 0, 1};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(origin, dir, hit, 2.0f, kTrafficLayers));
+    EXPECT_EQ(hit.gameObject(), go);
+    EXPECT_NEAR(hit.distance, std::sqrt(1.25f), 1e-4f);
+    EXPECT_TRUE(Physics::Raycast(origin, dir, 2.0f, kTrafficLayers));
+    RayCast both[2] = {{origin, dir, 2.0f}, {origin, -dir, 2.0f}};
+    Physics::CastRays(both, 2, kTrafficLayers);
+    EXPECT_TRUE(both[0].found);
+    EXPECT_FALSE(both[1].found);
 }
 
 TEST_F(PhysicsTest, MoreRaysThanOneWalkTakesAreAllAnswered) {

@@ -847,16 +847,18 @@ void PhysicsWorld::CastBatch(RayCast* rays, std::size_t count, std::uint32_t mas
         }
         const Vector3 c = pose.position + e.sphereOffset;
         const float radius = e.sphereRadius;
-        // The box lies in the ball about c (up to the rounding of its turn, a millionth of
-        // its offset), and a box the ray test finds hit lies within its rounding (of the
-        // coordinates it subtracts) of the ray: a ball clear of the rays' bounds by the margin
-        // below, many times both roundings, holds no hit. Values out of range make the margin
-        // infinite or undefined, and such a box is never passed over here.
-        const float margin =
-            1e-3f + 1e-5f * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + radius + reach);
+        // The box lies in the ball of that radius about its centre (the sphere's own centre
+        // takes the rotation as it is, not normalised, so it may lie elsewhere), and a box the
+        // ray test finds hit lies within its rounding (of the coordinates it subtracts) of the
+        // ray: a ball clear of the rays' bounds by the margin below, many times that rounding,
+        // holds no hit. Values out of range make the margin infinite or undefined, and such a
+        // box is never passed over here.
+        const Vector3 middle = pose.position + e.rayShape.turnedOffset;
+        const float margin = 1e-3f + 1e-5f * (std::fabs(middle.x) + std::fabs(middle.y) +
+                                              std::fabs(middle.z) + radius + reach);
         const float clear = radius + margin;
-        if (c.x - clear > high.x || c.x + clear < low.x || c.z - clear > high.z ||
-            c.z + clear < low.z || c.y - clear > high.y || c.y + clear < low.y)
+        if (middle.x - clear > high.x || middle.x + clear < low.x || middle.z - clear > high.z ||
+            middle.z + clear < low.z || middle.y - clear > high.y || middle.y + clear < low.y)
             continue;
         bool placed = false;
         // Whether the last origin tested (rays often share one: a car looking both ways)
