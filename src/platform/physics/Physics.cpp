@@ -67,6 +67,12 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
 void CastRays(RayCast* rays, std::size_t count, int layerMask, bool hitTriggers) {
     PhysicsWorld::Get().CastRays(rays, count, layerMask, hitTriggers);
 }
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    PhysicsWorld::Get().IgnoreLayers(layer1, layer2, ignore);
+}
+bool GetIgnoreLayerCollision(int layer1, int layer2) {
+    return PhysicsWorld::Get().LayersIgnored(layer1, layer2);
+}
 }  // namespace Physics
 
 }  // namespace engine
