@@ -69,6 +69,7 @@ PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld* world = [] {
         auto* w = new PhysicsWorld();
         w->entries_.reserve(kInitialCapacity);
+        w->rayShapes_.reserve(kInitialCapacity);
         w->bodies_.reserve(kInitialCapacity);
         w->bodyIndex_.reserve(kInitialCapacity);
         w->lastBodyIndex_.reserve(kInitialCapacity);
@@ -114,6 +115,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.lastUp = e.box.axis[1];
     c.worldIndex_ = static_cast<int>(entries_.size());
     entries_.push_back(e);
+    rayShapes_.emplace_back();
     order_.push_back(c.worldIndex_);  // the next sort moves it into place
     ListAdded(c.worldIndex_);
 }
@@ -127,9 +129,11 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     const int last = static_cast<int>(entries_.size()) - 1;
     if (index != last) {
         entries_[static_cast<std::size_t>(index)] = entries_.back();
+        rayShapes_[static_cast<std::size_t>(index)] = rayShapes_.back();
         entries_[static_cast<std::size_t>(index)].collider->worldIndex_ = index;
     }
     entries_.pop_back();
+    rayShapes_.pop_back();
     // Keep the sweep order sorted rather than rebuilding it: the pool recycles cars often.
     if (auto it = std::find(order_.begin(), order_.end(), index); it != order_.end())
         order_.erase(it);
@@ -841,6 +845,7 @@ void PhysicsWorld::CastBatch(RayCast* rays, std::size_t count, std::uint32_t mas
         if (left == 0)
             return;
         Entry& e = entries_[static_cast<std::size_t>(index)];
+        BoxShape& shape = rayShapes_[static_cast<std::size_t>(index)];
         if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
             continue;
         Vector3 center, size;
@@ -882,7 +887,7 @@ void PhysicsWorld::CastBatch(RayCast* rays, std::size_t count, std::uint32_t mas
             e.sphereKept = true;
             e.sphereOffset = pose.rotation * Vector3::Scale(pose.scale, center);
             e.sphereRadius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
-            e.rayShape = BoxShape::Of(pose.rotation.normalized(), pose.scale, center, size);
+            shape = BoxShape::Of(pose.rotation.normalized(), pose.scale, center, size);
         }
         const Vector3 c = pose.position + e.sphereOffset;
         const float radius = e.sphereRadius;
@@ -892,7 +897,7 @@ void PhysicsWorld::CastBatch(RayCast* rays, std::size_t count, std::uint32_t mas
         // ray: a ball clear of the rays' bounds by the margin below, many times that rounding,
         // holds no hit. Values out of range make the margin infinite or undefined, and such a
         // box is never passed over here.
-        const Vector3 middle = pose.position + e.rayShape.turnedOffset;
+        const Vector3 middle = pose.position + shape.turnedOffset;
         const float margin = 1e-3f + 1e-5f * (std::fabs(middle.x) + std::fabs(middle.y) +
                                               std::fabs(middle.z) + radius + reach);
         const float clear = radius + margin;
@@ -914,7 +919,7 @@ void PhysicsWorld::CastBatch(RayCast* rays, std::size_t count, std::uint32_t mas
                 continue;
             }
             if (!placed) {
-                box = e.rayShape.At(pose.position);
+                box = shape.At(pose.position);
                 placed = true;
             }
             if (!tested || !SameBits(testedOrigin, r.origin)) {
@@ -950,6 +955,7 @@ void PhysicsWorld::OnReset() {
     for (Rigidbody* b : bodies_)
         b->worldIndex_ = -1;
     entries_.clear();
+    rayShapes_.clear();
     bodies_.clear();
     bodyIndex_.clear();
     lastBodyIndex_.clear();

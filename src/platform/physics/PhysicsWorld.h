@@ -127,9 +127,9 @@ class PhysicsWorld final : public System {
         bool aligned = false;
         AlignedTerms terms{};
         // For rays: the collider when it is a plain BoxCollider (its shape read without a
-        // call), and the bounding sphere's offset from the position and radius and the box
-        // but for its position, kept while the rotation, scale and shape they were built from
-        // hold the same bits.
+        // call), and the bounding sphere's offset from the position and radius (and the box
+        // but for its position, in rayShapes_), kept while the rotation, scale and shape they
+        // were built from hold the same bits.
         const BoxCollider* plainBox = nullptr;
         struct SphereKey {
             Quaternion rotation;
@@ -138,7 +138,6 @@ class PhysicsWorld final : public System {
         bool sphereKept = false;
         Vector3 sphereOffset;
         float sphereRadius = 0;
-        BoxShape rayShape;
     };
 
     struct Pair {
@@ -200,6 +199,9 @@ class PhysicsWorld final : public System {
     void ListRemoved(int index, int last);
 
     std::vector<Entry> entries_;
+    // Beside entries_, index for index: each entry's box but for its position, valid while the
+    // entry keeps its sphere. Apart, so the step's loops over entries_ keep their stride.
+    std::vector<BoxShape> rayShapes_;
     std::vector<Rigidbody*> bodies_;
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;      // sorted by object
     std::vector<std::pair<const GameObject*, Rigidbody*>> lastBodyIndex_;  // the one before
