@@ -18,6 +18,7 @@ using engine::physics::OrientedBox;
 using engine::physics::Overlaps;
 using engine::physics::OverlapsAligned;
 using engine::physics::RayHitsBox;
+using engine::physics::StartsInside;
 
 namespace {
 
@@ -277,6 +278,55 @@ TEST(BoxShape, PlacedAgainHasTheBitsOfTheBoxFromThePose) {
                 ASSERT_TRUE(same(placed.axis[i], built.axis[i])) << "case " << n << " axis " << i;
         }
     }
+}
+
+// An origin the inside test finds inside a box is one from which the ray test hits nothing of
+// it, in any direction, and one it finds outside is one from which some ray does: origins on,
+// just inside and just outside the faces, turned boxes, and values out of range.
+TEST(BoxStartsInside, AgreesWithTheRayTestFromEveryOrigin) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    const Vector3 dirs[] = {
+        {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, -1, 0}, Vector3(1, 2, 3).normalized()};
+    int inside = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const Vector3 euler = n % 2 ? Vector3(0, 90.0f * static_cast<float>(n % 5), 0)
+                                    : Vector3(unit(rng) * 180, unit(rng) * 180, 0);
+        const OrientedBox box =
+            OrientedBox::FromPose({unit(rng) * 5, 0, unit(rng) * 50}, Quaternion::Euler(euler),
+                                  {1, 1, 1}, {}, {2, 1.5f, 4.5f});
+        // On a face, a hair either side of it, or anywhere around.
+        const float along[] = {1.0f, 1.0f - 1e-6f, 1.0f + 1e-6f, unit(rng) * 1.5f};
+        Vector3 local{unit(rng), unit(rng), unit(rng)};
+        const int axis = n % 3;
+        (axis == 0 ? local.x : axis == 1 ? local.y : local.z) = along[(n / 3) % 4];
+        Vector3 origin = box.center + box.axis[0] * (local.x * box.halfExtents.x) +
+                         box.axis[1] * (local.y * box.halfExtents.y) +
+                         box.axis[2] * (local.z * box.halfExtents.z);
+        if (n % 997 == 0)
+            origin.x = n % 2 ? inf : std::nanf("");
+        const bool in = StartsInside(origin, box);
+        inside += in;
+        bool anyHit = false;
+        for (const Vector3 dir : dirs) {
+            float d = 0;
+            const bool hit = RayHitsBox(origin, dir, 100, box, d);
+            anyHit = anyHit || hit;
+            if (in) {
+                ASSERT_FALSE(hit) << "case " << n;
+            }
+        }
+        // From outside, the ray towards the centre (or some other) meets the box.
+        float d = 0;
+        if (!in && std::isfinite(origin.x)) {
+            EXPECT_TRUE(anyHit ||
+                        RayHitsBox(origin, (box.center - origin).normalized(), 100, box, d))
+                << "case " << n;
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_LT(inside, 18000);
 }
 
 struct RayCase {
