@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -32,10 +31,6 @@ bool MarkedForDestruction(const GameObject& go) {
 bool OnLayers(const GameObject& go, std::uint32_t mask) {
     const int layer = go.layer();
     return layer >= 0 && layer <= 31 && (mask & (1u << layer));
-}
-
-bool Finite(Vector3 v) {
-    return std::fabs(v.x) <= FLT_MAX && std::fabs(v.y) <= FLT_MAX && std::fabs(v.z) <= FLT_MAX;
 }
 
 bool Differs(Vector3 a, Vector3 b) {
@@ -110,7 +105,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     SetLayerOf(e);
     Slot slot;
     RefreshEntry(e, slot, BodyGeneration());
-    e.lastCenter = e.box.center;
+    e.previousCenter = e.box.center;
     c.worldIndex_ = static_cast<int>(entries_.size());
     slot.entry = static_cast<std::uint32_t>(c.worldIndex_);
     entries_.push_back(e);
@@ -460,24 +455,27 @@ void PhysicsWorld::FixedStep(float dt) {
     const std::uint64_t generation = BodyGeneration();
     for (Slot& slot : sweep_) {
         Entry& e = entries_[slot.entry];
+        // Only a refresh changes the box, so it is where the last step left it.
+        e.previousCenter = e.box.center;
         const Refresh refresh = RefreshEntry(e, slot, generation);
-        if (refresh == Refresh::Kept && Finite(e.box.center)) {
-            // The box is the one the last step left, which is where it was then: it did not
-            // move, and its velocity is the zero the differences below would give.
-            e.moved = false;
-            e.velocity = Vector3::zero();
-            continue;
-        }
-        // A box that was not rebuilt has the axes of the last step: they did not turn.
-        e.moved = Differs(e.box.center, e.lastCenter) ||
-                  (refresh == Refresh::Rebuilt && e.turnedByRebuild);
-        e.velocity = dt > 0 ? (e.box.center - e.lastCenter) / dt : Vector3::zero();
-        e.lastCenter = e.box.center;
+        // A box that was not rebuilt has the axes of the last step: they did not turn. Motion
+        // and velocity are worked out from the two centres by the few who ask (Moved,
+        // VelocityOf).
+        e.turnedInStep = refresh == Refresh::Rebuilt && e.turnedByRebuild;
     }
+    stepDt_ = dt;
     CompactPairs();
     FindPairs();
     MergePairs();
     Deliver();
+}
+
+bool PhysicsWorld::Moved(const Entry& e) {
+    return Differs(e.box.center, e.previousCenter) || e.turnedInStep;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Entry& e) const {
+    return stepDt_ > 0 ? (e.box.center - e.previousCenter) / stepDt_ : Vector3::zero();
 }
 
 void PhysicsWorld::CompactPairs() {
@@ -577,7 +575,7 @@ void PhysicsWorld::FindPairs() {
                 // Decided before the box test: two barriers resting on each other never make
                 // a contact, so their boxes need no test.
                 auto drives = [](const Entry& e) {
-                    return e.body && (!e.body->isKinematic() || e.moved);
+                    return e.body && (!e.body->isKinematic() || Moved(e));
                 };
                 if (!drives(ea) && !drives(eb)) {
                     const Pair* before = activeContacts_ == 0 ? nullptr : FindActive(key);
@@ -598,8 +596,10 @@ void PhysicsWorld::FindPairs() {
             p.b = hi.collider;
             p.bodyA = lo.body;
             p.bodyB = hi.body;
-            p.velocityA = lo.velocity;
-            p.velocityB = hi.velocity;
+            if (kind == Kind::Contact) {  // only contacts tell a velocity
+                p.velocityA = VelocityOf(lo);
+                p.velocityB = VelocityOf(hi);
+            }
             p.kind = kind;
             found_.push_back({key, static_cast<std::uint32_t>(current_.size())});
             current_.push_back(p);

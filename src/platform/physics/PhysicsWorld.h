@@ -97,9 +97,8 @@ class PhysicsWorld final : public System {
         Rigidbody* body = nullptr;  // attached body as of the last refresh
         std::uint32_t id = 0;       // fresh per registration, so pair keys never alias
         OrientedBox box;            // its bounds are in the entry's sweep slot
-        Vector3 lastCenter;         // at the last step, for motion and velocity
-        Vector3 velocity;
-        bool moved = false;
+        Vector3 previousCenter;     // the box's centre at the step before, for motion and velocity
+        bool turnedInStep = false;  // this step rebuilt the box and turned it
         // The object's layer as a bit (0 outside 0-31) and the layers it never pairs with.
         std::uint32_t layerBit = 0;
         std::uint32_t ignoredLayers = 0;
@@ -195,6 +194,10 @@ class PhysicsWorld final : public System {
     // True when the entry's body, looked up in the index before the last rebuild, is still
     // the one a lookup would find.
     bool BodyStillFound(const Entry& e) const;
+    // Whether the box moved or turned in this step (by more than the motion tolerance), and
+    // its velocity over the step.
+    static bool Moved(const Entry& e);
+    Vector3 VelocityOf(const Entry& e) const;
     void FindPairs();
     // Fills every entry's layer fields again when an object changed layer or the matrix changed.
     void RefreshLayers();
@@ -240,6 +243,7 @@ class PhysicsWorld final : public System {
     // Contact pairs the last merge put in the table (some may have left it since): while there
     // are none, no resting pair of barriers needs the table searched for a contact it was.
     std::size_t activeContacts_ = 0;
+    float stepDt_ = 0;  // the time the last step covered
     std::uint32_t nextId_ = 1;
     bool registered_ = false;
     // Per ray mask asked for, the entry indices (ascending, so a ray meets them in the order
