@@ -228,6 +228,15 @@ void Engine::LoadSceneNow(std::string_view name) {
         detail::Guarded("Scene builder", nullptr, scene.build);
 }
 
+void Engine::looksShown(bool on) {
+    if (on == looksShown_)
+        return;
+    looksShown_ = on;
+    if (on)
+        ++looksShownCount_;
+    impl_->dispatchDirty = true;  // the look components leave or join the frame's lists
+}
+
 const SceneInfo& Engine::activeScene() const {
     return impl_->activeScene;
 }
