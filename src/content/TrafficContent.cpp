@@ -1,6 +1,7 @@
 // The traffic-car templates: five cars on layer 10 and three large vehicles on layer 2, each
-// with a solid body collider on the root (tag "AI"), the three sensor volumes, brake lights,
-// indicators and a soft shadow. The cars have the shaped bodies of content/CarBodies.
+// with a solid body collider on the root (tag "AI"), the three sensor volumes (on the sensor
+// layer, which pairs only with the car bodies' layers), brake lights, indicators and a soft
+// shadow. The cars have the shaped bodies of content/CarBodies.
 
 #include <map>
 #include <span>
@@ -70,6 +71,7 @@ constexpr float kBelowRoad = 0.05f;
 
 void AddSensor(engine::Transform& root, const char* name, Vector3 size, Vector3 center) {
     engine::GameObject* go = parts::AddChild(root, name, center);
+    go->layer(RaceLayers::Sensors);
     parts::AddBoxCollider(*go, size, Vector3::zero(), true);
 }
 
@@ -212,7 +214,8 @@ void BuildTraffic(engine::GameObject& root, const TrafficModel& m) {
     car->lightRed = red;
     car->lightYellow = yellow;
 
-    // Sensors: untagged triggers on layer 0, clear of the car's own body.
+    // Sensors: untagged triggers on their own layer, clear of the car's own body.
+    KeepSensorsToCarLayers();
     const float sensorHeight = 1.2f;
     AddSensor(t, "FrontSensor", {m.width * 0.8f, sensorHeight, kSensorLength},
               {0, sensorHeight * 0.5f, m.length * 0.5f + kSensorLength * 0.5f + 0.05f});

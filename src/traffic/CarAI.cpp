@@ -220,6 +220,14 @@ bool IsTraffic(engine::Collider& other) {
 }
 }  // namespace
 
+void KeepSensorsToCarLayers() {
+    for (int layer = 0; layer < engine::Physics::kLayerCount; ++layer)
+        engine::Physics::IgnoreLayerCollision(RaceLayers::Sensors, layer,
+                                              layer != RaceLayers::Traffic &&
+                                                  layer != RaceLayers::LargeTraffic &&
+                                                  layer != RaceLayers::Player);
+}
+
 void AIFrontTrigger::Awake() {
     carAI = RootCar(*this);
 }

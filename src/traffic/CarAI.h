@@ -75,6 +75,12 @@ class CarAI : public AI {
     engine::Task Yellow();
 };
 
+// The sensors below sit on RaceLayers::Sensors, which pairs only with the car bodies' layers
+// (traffic, large traffic, the player): they react to nothing but a body tagged "AI" or
+// "Player", which the content puts on those layers, and no volume reacts to them (untagged
+// objects on a car tagged "AI"). Sets the collision world's layer matrix to match.
+void KeepSensorsToCarLayers();
+
 // Front sensor: slows the car while traffic or the player is just ahead of it.
 class AIFrontTrigger : public engine::Component {
   public:

@@ -22,12 +22,14 @@ enum class Way : std::int32_t { One = 0, Two = 1, Three = 2, Foure = 3 };
 // Traffic behaviour chosen at each spawn.
 enum class AIType : std::int32_t { Vertical = 0, Chanage = 1 };
 
-// Layers the content puts cars on. The traffic and police lane rays test layers 2, 10 and 13.
+// Layers the content puts cars and their sensors on. The traffic and police lane rays test
+// layers 2, 10 and 13.
 namespace RaceLayers {
 inline constexpr int LargeTraffic = 2;  // vans and trucks
 inline constexpr int Traffic = 10;      // cars
 inline constexpr int Player = 13;       // the player's car body
 inline constexpr int Police = 9;        // outside the ray mask: its own lane rays start behind it
+inline constexpr int Sensors = 11;      // the traffic cars' sensor volumes
 inline constexpr int RayMask = 9220;    // (1 << 2) | (1 << 10) | (1 << 13)
 static_assert(RayMask == ((1 << LargeTraffic) | (1 << Traffic) | (1 << Player)));
 }  // namespace RaceLayers

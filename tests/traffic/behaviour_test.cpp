@@ -4,6 +4,7 @@
 #include <set>
 
 #include "TrafficFixture.h"
+#include "platform/physics/Physics.h"
 #include "traffic/RoadSetting.h"
 
 namespace traffic_test {
@@ -137,6 +138,27 @@ TEST_F(TrafficScene, TheIndicatorFlashesFourTimesThenGoesOut) {
 
 namespace traffic_test {
 namespace {
+
+// The sensor layer pairs only with the car bodies' layers: every body a sensor reacts to (the
+// pool's cars of every model, the player) must sit on one of them, or a sensor would miss it.
+TEST_F(TrafficScene, EveryCarBodyIsOnALayerTheSensorsPairWith) {
+    Build(Map::Type::Two);
+    std::vector<CarAI*> cars = PoolW::Instance->caraiActive;
+    cars.insert(cars.end(), PoolW::Instance->caraiNoActive.begin(),
+                PoolW::Instance->caraiNoActive.end());
+    ASSERT_FALSE(cars.empty());
+    std::set<int> layers;
+    for (CarAI* car : cars) {
+        ASSERT_NE(car->Body(), nullptr);
+        layers.insert(car->Body()->gameObject().layer());
+    }
+    EXPECT_GE(layers.size(), 2u) << "cars and large vehicles";
+    layers.insert(player->gameObject().layer());
+    for (int layer : layers)
+        EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(RaceLayers::Sensors, layer))
+            << "layer " << layer;
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(RaceLayers::Sensors, RaceLayers::Sensors));
+}
 
 // The rays follow the road axis, not the car: for an oncoming car "ahead" (+z) is behind it.
 TEST_F(TrafficScene, AnOncomingCarSlowsForACarBehindItAndSpeedsUpForOneInFront) {

@@ -63,6 +63,12 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask
     RaycastHit ignored;
     return PhysicsWorld::Get().Raycast(origin, direction, ignored, maxDistance, layerMask, true);
 }
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    PhysicsWorld::Get().IgnoreLayers(layer1, layer2, ignore);
+}
+bool GetIgnoreLayerCollision(int layer1, int layer2) {
+    return PhysicsWorld::Get().LayersIgnored(layer1, layer2);
+}
 }  // namespace Physics
 
 }  // namespace engine

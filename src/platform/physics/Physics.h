@@ -98,6 +98,14 @@ struct RaycastHit {
 
 namespace Physics {
 inline constexpr int DefaultRaycastLayers = ~0;
+inline constexpr int kLayerCount = 32;
+// The layer collision matrix: colliders whose objects sit on two layers ignored for each other
+// never pair (no trigger, no contact). A pair that stops being allowed, by a change of the
+// matrix or of an object's layer, ends in the next step the way a pair that stops overlapping
+// does. Rays are not affected. A layer outside 0-31 pairs with every layer, and such calls
+// change nothing. An engine reset allows every pair again.
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+bool GetIgnoreLayerCollision(int layer1, int layer2);
 // Nearest hit along the ray within maxDistance against colliders whose object's layer is in
 // layerMask (bit i = layer i); triggers are hit unless hitTriggers is false.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,

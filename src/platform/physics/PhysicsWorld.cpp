@@ -107,6 +107,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.object = &c.gameObject();
     e.id = nextId_++;
     e.plainBox = PlainBoxOf(c);
+    SetLayerOf(e);
     RefreshEntry(e);
     e.lastCenter = e.box.center;
     e.lastForward = e.box.axis[2];
@@ -462,7 +463,43 @@ const PhysicsWorld::Pair* PhysicsWorld::FindActive(std::uint64_t key) const {
     return (it != active_.end() && it->key == key) ? &*it : nullptr;
 }
 
+void PhysicsWorld::IgnoreLayers(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= Physics::kLayerCount || layer2 < 0 ||
+        layer2 >= Physics::kLayerCount || LayersIgnored(layer1, layer2) == ignore)
+        return;
+    EnsureRegistered();  // so that an engine reset clears the matrix
+    const auto a = static_cast<std::size_t>(layer1), b = static_cast<std::size_t>(layer2);
+    ignoredLayers_[a] ^= 1u << layer2;
+    if (a != b)
+        ignoredLayers_[b] ^= 1u << layer1;
+    matrixChanged_ = true;
+}
+
+bool PhysicsWorld::LayersIgnored(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 >= Physics::kLayerCount || layer2 < 0 ||
+        layer2 >= Physics::kLayerCount)
+        return false;
+    return (ignoredLayers_[static_cast<std::size_t>(layer1)] >> layer2) & 1u;
+}
+
+void PhysicsWorld::SetLayerOf(Entry& e) const {
+    const int layer = e.object->layer();
+    const bool known = layer >= 0 && layer < Physics::kLayerCount;
+    e.layerBit = known ? 1u << layer : 0;
+    e.ignoredLayers = known ? ignoredLayers_[static_cast<std::size_t>(layer)] : 0;
+}
+
+void PhysicsWorld::RefreshLayers() {
+    if (!matrixChanged_ && pairLayerClock_ == GameObject::layerClock())
+        return;
+    matrixChanged_ = false;
+    pairLayerClock_ = GameObject::layerClock();
+    for (Entry& e : entries_)
+        SetLayerOf(e);
+}
+
 void PhysicsWorld::FindPairs() {
+    RefreshLayers();
     const std::size_t n = entries_.size();
     if (order_.size() != n) {  // never expected; rebuild rather than read out of range
         order_.resize(n);
@@ -493,6 +530,8 @@ void PhysicsWorld::FindPairs() {
             const Entry& eb = entries_[static_cast<std::size_t>(order_[j])];
             if (eb.bounds.min.z > ea.bounds.max.z)
                 break;
+            if (ea.ignoredLayers & eb.layerBit)
+                continue;
             // Across the road first: most boxes that reach each other along it are in other
             // lanes (written as Bounds::Overlaps, so undefined bounds still never overlap).
             // Then the overlap on y and z, and who may pair at all.
@@ -852,6 +891,8 @@ void PhysicsWorld::OnReset() {
     activeContacts_ = 0;
     for (MaskList& list : maskLists_)
         list.used = false;
+    ignoredLayers_.fill(0);
+    matrixChanged_ = true;
 }
 
 }  // namespace engine::physics

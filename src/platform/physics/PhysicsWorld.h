@@ -15,7 +15,8 @@
 //   5. Every exit first (trigger, then contact), then trigger enters and stays, then contact
 //      enters and stays, each in pair order.
 //
-// Pairs: colliders on the same object or attached to the same body never pair. A trigger on
+// Pairs: colliders on the same object or attached to the same body never pair, nor do colliders
+// on two layers the matrix ignores for each other (checked before any box work). A trigger on
 // either side makes a trigger pair. Two solid colliders make a contact pair when at least one
 // is attached to a non-kinematic body or to a kinematic body that moved during the step; once
 // begun, a contact lasts while the boxes overlap (a kinematic body that pauses for a step does
@@ -65,6 +66,10 @@ class PhysicsWorld final : public System {
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  int layerMask, bool hitTriggers);
 
+    // The layer collision matrix (Physics::IgnoreLayerCollision).
+    void IgnoreLayers(int layer1, int layer2, bool ignore);
+    bool LayersIgnored(int layer1, int layer2) const;
+
     void FixedStep(float dt) override;
     void OnReset() override;
 
@@ -98,6 +103,9 @@ class PhysicsWorld final : public System {
         Vector3 velocity;
         bool moved = false;
         bool usable = false;  // has a shape and is not marked for destruction
+        // The object's layer as a bit (0 outside 0-31) and the layers it never pairs with.
+        std::uint32_t layerBit = 0;
+        std::uint32_t ignoredLayers = 0;
         // Caches, valid while no transform on the parent chain changed since their stamp
         // (Transform::changeClock() when filled; 0 = never filled).
         Pose pose;
@@ -162,6 +170,9 @@ class PhysicsWorld final : public System {
     // the one a lookup would find.
     bool BodyStillFound(const Entry& e) const;
     void FindPairs();
+    // Fills every entry's layer fields again when an object changed layer or the matrix changed.
+    void RefreshLayers();
+    void SetLayerOf(Entry& e) const;
     void MergePairs();
     void Deliver();
     void DeliverExits(Kind kind);
@@ -216,6 +227,10 @@ class PhysicsWorld final : public System {
     std::array<MaskList, 4> maskLists_;
     std::size_t nextMaskList_ = 0;  // the slot a new mask takes when all are used
     std::uint64_t maskClock_ = 0;   // the layer clock the lists were built at
+    // The matrix: bit j of row i set when layers i and j never pair (kept symmetric).
+    std::array<std::uint32_t, Physics::kLayerCount> ignoredLayers_{};
+    bool matrixChanged_ = false;        // since the entries' layer fields were filled
+    std::uint64_t pairLayerClock_ = 0;  // the layer clock they were filled at
 };
 
 }  // namespace engine::physics
