@@ -82,6 +82,20 @@ const MoveCase kCases[] = {
          if (i % 3 == 2)
              mid.localRotation(Quaternion::Euler(0, 180.0f * static_cast<float>(i % 2), 0));
      }},
+    {"root stays, its box resized and moved on it", Root,
+     [](GameObject& m, int i) {
+         auto* box = m.GetComponent<BoxCollider>();
+         box->size = {1.0f + 0.25f * static_cast<float>(i % 5), 1, 1};
+         box->center = {0.2f * static_cast<float>(i % 3), 0, 0};
+     }},
+    {"parents, root moves, the leaf's box resized now and then", UnderTurnedScaledRoot,
+     [](GameObject& m, int i) {
+         m.transform().position({0, 0, 0.6f * i});
+         auto* box =
+             m.transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<BoxCollider>();
+         if (i % 4 == 3)
+             box->size = {1.0f + 0.1f * static_cast<float>(i % 7), 1, 0.5f};
+     }},
     {"re-parented half-way", Root,
      [](GameObject& m, int i) {
          if (i == 5) {

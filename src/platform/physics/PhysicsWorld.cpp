@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -32,10 +31,6 @@ bool MarkedForDestruction(const GameObject& go) {
 bool OnLayers(const GameObject& go, std::uint32_t mask) {
     const int layer = go.layer();
     return layer >= 0 && layer <= 31 && (mask & (1u << layer));
-}
-
-bool Finite(Vector3 v) {
-    return std::fabs(v.x) <= FLT_MAX && std::fabs(v.y) <= FLT_MAX && std::fabs(v.z) <= FLT_MAX;
 }
 
 bool Differs(Vector3 a, Vector3 b) {
@@ -73,7 +68,7 @@ PhysicsWorld& PhysicsWorld::Get() {
         w->bodyIndex_.reserve(kInitialCapacity);
         w->lastBodyIndex_.reserve(kInitialCapacity);
         w->bodyChanged_.reserve(kInitialCapacity);
-        w->order_.reserve(kInitialCapacity);
+        w->sweep_.reserve(kInitialCapacity);
         w->active_.reserve(kInitialCapacity * 2);
         w->current_.reserve(kInitialCapacity * 2);
         w->found_.reserve(kInitialCapacity * 2);
@@ -108,13 +103,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.id = nextId_++;
     e.plainBox = PlainBoxOf(c);
     SetLayerOf(e);
-    RefreshEntry(e);
-    e.lastCenter = e.box.center;
-    e.lastForward = e.box.axis[2];
-    e.lastUp = e.box.axis[1];
+    Slot slot;
+    RefreshEntry(e, slot, BodyGeneration());
+    e.previousCenter = e.box.center;
     c.worldIndex_ = static_cast<int>(entries_.size());
+    slot.entry = static_cast<std::uint32_t>(c.worldIndex_);
     entries_.push_back(e);
-    order_.push_back(c.worldIndex_);  // the next sort moves it into place
+    sweep_.push_back(slot);  // the next sort moves it into place
     ListAdded(c.worldIndex_);
 }
 
@@ -131,9 +126,14 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     }
     entries_.pop_back();
     // Keep the sweep order sorted rather than rebuilding it: the pool recycles cars often.
-    if (auto it = std::find(order_.begin(), order_.end(), index); it != order_.end())
-        order_.erase(it);
-    std::replace(order_.begin(), order_.end(), last, index);
+    const auto removed = static_cast<std::uint32_t>(index);
+    if (auto it = std::find_if(sweep_.begin(), sweep_.end(),
+                               [removed](const Slot& s) { return s.entry == removed; });
+        it != sweep_.end())
+        sweep_.erase(it);
+    for (Slot& s : sweep_)
+        if (s.entry == static_cast<std::uint32_t>(last))
+            s.entry = removed;
     ListRemoved(index, last);
 
     // Pairs are only marked dead here: the table keeps its size until the next step, so the
@@ -356,46 +356,69 @@ void PhysicsWorld::LookUpBody(Entry& e, std::uint64_t generation) const {
     e.bodyHierarchy = Transform::hierarchyClock();
 }
 
-void PhysicsWorld::RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size) {
+void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 center, Vector3 size) {
     const Pose pose = PoseOf<Pose>(*e.object, e.turned, e.nested);
     e.pose = pose;
     e.poseStamp = e.boxStamp = Transform::changeClock();
     e.hasShape = hasShape;
     e.localCenter = center;
     e.localSize = size;
+    // boxStamp only grows from here, so it stays filled.
+    e.keepsShape = e.boxStamp != 0 && hasShape && Same(center, center) && Same(size, size);
     // Built as OrientedBox::FromPose and BoundsOf build them, keeping the parts a change of
     // position leaves alone.
     const Quaternion rotation = pose.rotation.normalized();
     e.centerOffset = rotation * Vector3::Scale(pose.scale, center);
     const Vector3 halfExtents = e.box.halfExtents;
+    const Vector3 forward = e.box.axis[2], up = e.box.axis[1];
     const bool wasAligned = e.aligned;
     e.box = OrientedBox::FromPose(pose.position, rotation, pose.scale, center, size);
+    e.turnedByRebuild = Differs(e.box.axis[2], forward) || Differs(e.box.axis[1], up);
     e.reach = ReachOf(e.box);
-    e.bounds = BoundsOf(e.box);
+    slot.bounds = BoundsOf(e.box);
     e.aligned = IsAxisAligned(e.box);
     if (e.aligned && !(wasAligned && Same(halfExtents, e.box.halfExtents)))
         e.terms = AlignedTermsOf(e.box);
 }
 
-// Every step, for every collider: the common case (nothing changed, or only a position) stays
-// in the step's loop; looking the body up and building the box again are calls of their own.
-[[gnu::always_inline]] inline bool PhysicsWorld::RefreshEntry(Entry& e) const {
+// Every step, for every collider: the common case (a plain box whose shape holds the bits it
+// was built from, and nothing changed on its chain or only a position) stays in the step's
+// loop; reading another shape, looking the body up and building the box again are calls of
+// their own.
+[[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshEntry(
+    Entry& e, Slot& slot, std::uint64_t generation) const {
+    if (e.plainBox && SameBits(e.plainBox->center, e.localCenter) &&
+        SameBits(e.plainBox->size, e.localSize)) {
+        // Read without the virtual call: the same shape, unless it holds a NaN, which never
+        // compares equal to itself.
+        return RefreshPlaced(e, slot, generation, true, e.keepsShape, e.localCenter, e.localSize);
+    }
+    return RefreshReadingShape(e, slot, generation);
+}
+
+PhysicsWorld::Refresh PhysicsWorld::RefreshReadingShape(Entry& e, Slot& slot,
+                                                        std::uint64_t generation) const {
     Vector3 center, size;
-    bool hasShape = e.collider->LocalBox(center, size);
+    const bool hasShape = e.collider->LocalBox(center, size);
+    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
+                           Same(center, e.localCenter) && Same(size, e.localSize);
+    return RefreshPlaced(e, slot, generation, hasShape, shapeSame, center, size);
+}
+
+[[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshPlaced(
+    Entry& e, Slot& slot, std::uint64_t generation, bool hasShape, bool shapeSame,
+    const Vector3& center, const Vector3& size) const {
     bool doomed = false;
     const Transform* top = nullptr;
     const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
-    e.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
+    slot.usable = hasShape && !doomed && !e.collider->state().destroyRequested;
 
     // Looked up again when the body index was rebuilt, or when the chain may have been
     // re-parented.
-    const std::uint64_t generation = bodyIndexDirty_ ? 0 : bodyGeneration_;
     if (generation == 0 || e.bodyGeneration != generation ||
         (change == Change::Other && e.bodyHierarchy != Transform::hierarchyClock()))
         LookUpBody(e, generation);
 
-    const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
-                           Same(center, e.localCenter) && Same(size, e.localSize);
     if (shapeSame && change != Change::Other) {
         // Composing the box again would give the same bits but for the position, which the
         // last terms of the composition add: the root's alone (a car, the spawn row's road)
@@ -406,12 +429,12 @@ void PhysicsWorld::RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 s
                                                           : top->localPosition();
             e.poseStamp = e.boxStamp = Transform::changeClock();
             e.box.center = e.pose.position + e.centerOffset;
-            e.bounds = {e.box.center - e.reach, e.box.center + e.reach};
+            slot.bounds = {e.box.center - e.reach, e.box.center + e.reach};
         }
-        return change == Change::None;
+        return change == Change::None ? Refresh::Kept : Refresh::Moved;
     }
-    RebuildBox(e, hasShape, center, size);
-    return false;
+    RebuildBox(e, slot, hasShape, center, size);
+    return Refresh::Rebuilt;
 }
 
 // ---------------------------------------------------------------- the step
@@ -427,25 +450,32 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     if (bodyIndexDirty_)
         RebuildBodyIndex();
-    for (Entry& e : entries_) {
-        if (RefreshEntry(e) && Finite(e.box.center)) {
-            // The box is the one the last step left, which is where it was then: it did not
-            // move, and its velocity is the zero the differences below would give.
-            e.moved = false;
-            e.velocity = Vector3::zero();
-            continue;
-        }
-        e.moved = Differs(e.box.center, e.lastCenter) || Differs(e.box.axis[2], e.lastForward) ||
-                  Differs(e.box.axis[1], e.lastUp);
-        e.velocity = dt > 0 ? (e.box.center - e.lastCenter) / dt : Vector3::zero();
-        e.lastCenter = e.box.center;
-        e.lastForward = e.box.axis[2];
-        e.lastUp = e.box.axis[1];
+    // In the sweep's order, which is the last step's: each entry's refresh reads and writes
+    // only its own entry and slot.
+    const std::uint64_t generation = BodyGeneration();
+    for (Slot& slot : sweep_) {
+        Entry& e = entries_[slot.entry];
+        // Only a refresh changes the box, so it is where the last step left it.
+        e.previousCenter = e.box.center;
+        const Refresh refresh = RefreshEntry(e, slot, generation);
+        // A box that was not rebuilt has the axes of the last step: they did not turn. Motion
+        // and velocity are worked out from the two centres by the few who ask (Moved,
+        // VelocityOf).
+        e.turnedInStep = refresh == Refresh::Rebuilt && e.turnedByRebuild;
     }
+    stepDt_ = dt;
     CompactPairs();
     FindPairs();
     MergePairs();
     Deliver();
+}
+
+bool PhysicsWorld::Moved(const Entry& e) {
+    return Differs(e.box.center, e.previousCenter) || e.turnedInStep;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Entry& e) const {
+    return stepDt_ > 0 ? (e.box.center - e.previousCenter) / stepDt_ : Vector3::zero();
 }
 
 void PhysicsWorld::CompactPairs() {
@@ -500,44 +530,43 @@ void PhysicsWorld::RefreshLayers() {
 
 void PhysicsWorld::FindPairs() {
     RefreshLayers();
-    const std::size_t n = entries_.size();
-    if (order_.size() != n) {  // never expected; rebuild rather than read out of range
-        order_.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            order_[i] = static_cast<int>(i);
-    }
+    const std::size_t n = sweep_.size();
     // Insertion sort: near-linear on the almost sorted order of the last step.
-    auto lowZ = [this](int i) { return entries_[static_cast<std::size_t>(i)].bounds.min.z; };
     for (std::size_t i = 1; i < n; ++i) {
-        int v = order_[i];
-        float z = lowZ(v);
+        if (!(sweep_[i - 1].bounds.min.z > sweep_[i].bounds.min.z))
+            continue;
+        const Slot v = sweep_[i];
+        const float z = v.bounds.min.z;
         std::size_t j = i;
-        while (j > 0 && lowZ(order_[j - 1]) > z) {
-            order_[j] = order_[j - 1];
+        while (j > 0 && sweep_[j - 1].bounds.min.z > z) {
+            sweep_[j] = sweep_[j - 1];
             --j;
         }
-        order_[j] = v;
+        sweep_[j] = v;
     }
 
     current_.clear();
     found_.clear();
     std::size_t contacts = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Entry& ea = entries_[static_cast<std::size_t>(order_[i])];
-        if (!ea.usable)
+        const Slot& sa = sweep_[i];
+        if (!sa.usable)
             continue;
+        const Bounds a = sa.bounds;
+        const Entry& ea = entries_[sa.entry];
         for (std::size_t j = i + 1; j < n; ++j) {
-            const Entry& eb = entries_[static_cast<std::size_t>(order_[j])];
-            if (eb.bounds.min.z > ea.bounds.max.z)
+            const Slot& sb = sweep_[j];
+            if (sb.bounds.min.z > a.max.z)
                 break;
-            if (ea.ignoredLayers & eb.layerBit)
-                continue;
             // Across the road first: most boxes that reach each other along it are in other
             // lanes (written as Bounds::Overlaps, so undefined bounds still never overlap).
-            // Then the overlap on y and z, and who may pair at all.
-            if (!(ea.bounds.min.x <= eb.bounds.max.x && eb.bounds.min.x <= ea.bounds.max.x))
+            // Then the overlap on y and z, and who may pair at all: the layers first.
+            if (!(a.min.x <= sb.bounds.max.x && sb.bounds.min.x <= a.max.x))
                 continue;
-            if (!ea.bounds.Overlaps(eb.bounds) || !eb.usable || ea.object == eb.object ||
+            if (!a.Overlaps(sb.bounds) || !sb.usable)
+                continue;
+            const Entry& eb = entries_[sb.entry];
+            if ((ea.ignoredLayers & eb.layerBit) || ea.object == eb.object ||
                 (ea.body && ea.body == eb.body))
                 continue;
             std::uint64_t key = KeyOf(ea.id, eb.id);
@@ -546,7 +575,7 @@ void PhysicsWorld::FindPairs() {
                 // Decided before the box test: two barriers resting on each other never make
                 // a contact, so their boxes need no test.
                 auto drives = [](const Entry& e) {
-                    return e.body && (!e.body->isKinematic() || e.moved);
+                    return e.body && (!e.body->isKinematic() || Moved(e));
                 };
                 if (!drives(ea) && !drives(eb)) {
                     const Pair* before = activeContacts_ == 0 ? nullptr : FindActive(key);
@@ -567,8 +596,10 @@ void PhysicsWorld::FindPairs() {
             p.b = hi.collider;
             p.bodyA = lo.body;
             p.bodyB = hi.body;
-            p.velocityA = lo.velocity;
-            p.velocityB = hi.velocity;
+            if (kind == Kind::Contact) {  // only contacts tell a velocity
+                p.velocityA = VelocityOf(lo);
+                p.velocityB = VelocityOf(hi);
+            }
             p.kind = kind;
             found_.push_back({key, static_cast<std::uint32_t>(current_.size())});
             current_.push_back(p);
@@ -880,7 +911,7 @@ void PhysicsWorld::OnReset() {
     lastBodyIndex_.clear();
     bodyChanged_.clear();
     bodyIndexDirty_ = true;
-    order_.clear();
+    sweep_.clear();
     active_.clear();
     current_.clear();
     found_.clear();

@@ -96,13 +96,9 @@ class PhysicsWorld final : public System {
         GameObject* object = nullptr;
         Rigidbody* body = nullptr;  // attached body as of the last refresh
         std::uint32_t id = 0;       // fresh per registration, so pair keys never alias
-        OrientedBox box;
-        Bounds bounds;
-        Vector3 lastCenter;  // at the last step, for motion and velocity
-        Vector3 lastForward, lastUp;
-        Vector3 velocity;
-        bool moved = false;
-        bool usable = false;  // has a shape and is not marked for destruction
+        OrientedBox box;            // its bounds are in the entry's sweep slot
+        Vector3 previousCenter;     // the box's centre at the step before, for motion and velocity
+        bool turnedInStep = false;  // this step rebuilt the box and turned it
         // The object's layer as a bit (0 outside 0-31) and the layers it never pairs with.
         std::uint32_t layerBit = 0;
         std::uint32_t ignoredLayers = 0;
@@ -115,11 +111,18 @@ class PhysicsWorld final : public System {
         std::uint64_t bodyHierarchy = 0;   // Transform::hierarchyClock() at that lookup
         Vector3 localCenter, localSize;
         bool hasShape = false;
+        // The shape counts as the same when it holds these bits: the box was built, with a shape,
+        // and localCenter and localSize hold no NaN (which never compares equal to itself).
+        bool keepsShape = false;
         // Parts of the pose and box that a change of the root's position leaves alone.
         Vector3 turned;        // position before the root's own position is added
         bool nested = false;   // the object has a parent (else its position is the root's)
         Vector3 centerOffset;  // box centre minus pose position
         Vector3 reach;         // half size of the bounds
+        // The last rebuild turned the box's forward or up axis (by more than the motion
+        // tolerance). Only a rebuild changes the axes, so a box refreshed otherwise keeps the
+        // ones it had at the last step.
+        bool turnedByRebuild = false;
         // Axis-aligned boxes (most of the road) take the separating-axis test's short form
         // against each other; the terms change only with the box's extents.
         bool aligned = false;
@@ -150,6 +153,14 @@ class PhysicsWorld final : public System {
         bool dead = false;
     };
 
+    // An entry's place in the sweep, in the order of the sweep: what the sweep reads of every
+    // entry it passes, side by side, so it reads an entry only for boxes that overlap.
+    struct Slot {
+        Bounds bounds;
+        std::uint32_t entry = 0;  // index in entries_
+        bool usable = false;      // has a shape and is not marked for destruction
+    };
+
     // A pair of this step's search by key, with its place in current_: the search finds pairs
     // in sweep order, and sorting these is cheaper than sorting the pairs.
     struct FoundPair {
@@ -160,15 +171,33 @@ class PhysicsWorld final : public System {
     enum class Phase { Enter, Stay, Exit };
 
     void EnsureRegistered();
-    // True when the entry's box is kept as the last refresh left it.
-    bool RefreshEntry(Entry& e) const;
+    enum class Refresh : std::uint8_t {
+        Kept,     // the box is as the last refresh left it
+        Moved,    // only its centre (and bounds) changed: the axes are the ones it had
+        Rebuilt,  // built again from the pose
+    };
+    // generation: BodyGeneration(), read once for a whole refresh.
+    Refresh RefreshEntry(Entry& e, Slot& slot, std::uint64_t generation) const;
+    // The same for a collider whose shape is read through LocalBox.
+    [[gnu::noinline]] Refresh RefreshReadingShape(Entry& e, Slot& slot,
+                                                  std::uint64_t generation) const;
+    // The rest of a refresh, the shape read (shapeSame: the one the box was built from).
+    Refresh RefreshPlaced(Entry& e, Slot& slot, std::uint64_t generation, bool hasShape,
+                          bool shapeSame, const Vector3& center, const Vector3& size) const;
+    // The body index's generation, or 0 while it waits to be rebuilt.
+    std::uint64_t BodyGeneration() const { return bodyIndexDirty_ ? 0 : bodyGeneration_; }
     [[gnu::noinline]] void LookUpBody(Entry& e, std::uint64_t generation) const;
-    [[gnu::noinline]] static void RebuildBox(Entry& e, bool hasShape, Vector3 center, Vector3 size);
+    [[gnu::noinline]] static void RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 center,
+                                             Vector3 size);
     Rigidbody* BodyOn(const GameObject* go) const;
     void RebuildBodyIndex();
     // True when the entry's body, looked up in the index before the last rebuild, is still
     // the one a lookup would find.
     bool BodyStillFound(const Entry& e) const;
+    // Whether the box moved or turned in this step (by more than the motion tolerance), and
+    // its velocity over the step.
+    static bool Moved(const Entry& e);
+    Vector3 VelocityOf(const Entry& e) const;
     void FindPairs();
     // Fills every entry's layer fields again when an object changed layer or the matrix changed.
     void RefreshLayers();
@@ -201,7 +230,7 @@ class PhysicsWorld final : public System {
     std::vector<const GameObject*> bodyChanged_;
     bool bodyIndexDirty_ = true;
     std::uint64_t bodyGeneration_ = 1;  // bumped by each rebuild of the body index
-    std::vector<int> order_;            // entry indices by bounds.min.z, kept in step with entries_
+    std::vector<Slot> sweep_;           // one per entry, by bounds.min.z
     std::vector<Pair> active_;          // sorted by key
     std::vector<Pair> current_;         // scratch: this step's overlaps, in sweep order
     std::vector<FoundPair> found_;      // scratch: their keys, sorted
@@ -214,6 +243,7 @@ class PhysicsWorld final : public System {
     // Contact pairs the last merge put in the table (some may have left it since): while there
     // are none, no resting pair of barriers needs the table searched for a contact it was.
     std::size_t activeContacts_ = 0;
+    float stepDt_ = 0;  // the time the last step covered
     std::uint32_t nextId_ = 1;
     bool registered_ = false;
     // Per ray mask asked for, the entry indices (ascending, so a ray meets them in the order
