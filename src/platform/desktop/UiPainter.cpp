@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/desktop/ImGuiLayer.h"
 #include "platform/ui/ImGuiPass.h"
@@ -62,24 +63,61 @@ int UiPainter::RadialFan(float fill, int origin, bool clockwise, Vector2 out[8])
     return count;
 }
 
-int UiPainter::RoundedFan(float width, float height, float radius, Vector2 out[kRoundFan]) {
-    if (width <= 0 || height <= 0) {
-        out[0] = {0, 0}, out[1] = {0, 1}, out[2] = {1, 1}, out[3] = {1, 0};
-        return 4;
+int UiPainter::RoundedPieces(float width, float height, float radius,
+                             Vector2 out[kRoundPieces][kPieceMax], int counts[kRoundPieces]) {
+    int n = 0;
+    auto add = [&](std::initializer_list<Vector2> points) {
+        // Twice the signed area: a piece squeezed to a line or a point draws nothing.
+        float area = 0;
+        const Vector2* p = points.begin();
+        const int count = static_cast<int>(points.size());
+        for (int i = 0; i < count; ++i) {
+            const Vector2 a = p[i], b = p[(i + 1) % count];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area <= 0)
+            return;
+        std::copy(points.begin(), points.end(), out[n]);
+        counts[n++] = count;
+    };
+    if (width <= 0 || height <= 0 || radius <= 0) {
+        add({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        return n;
     }
     radius = std::min({radius, width * 0.5f, height * 0.5f});
     const float rx = radius / width, ry = radius / height;
-    // Corner centres counter-clockwise from the lower right, each swept through its quarter.
+    // Corner centres counter-clockwise from the lower right, each swept through its quarter
+    // from quarter turn c - 1 to c. An arc's ends lie exactly on the lines through the centres,
+    // so the pieces meeting there share their edges' lines.
     const Vector2 centres[4] = {{1 - rx, ry}, {1 - rx, 1 - ry}, {rx, 1 - ry}, {rx, ry}};
-    const float starts[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
-    int count = 0;
+    const Vector2 axes[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    Vector2 arcs[4][kRoundSteps + 1];
     for (int c = 0; c < 4; ++c)
         for (int s = 0; s <= kRoundSteps; ++s) {
-            const float a =
-                (starts[c] + 90.0f * static_cast<float>(s) / kRoundSteps) * Mathf::Deg2Rad;
-            out[count++] = {centres[c].x + std::cos(a) * rx, centres[c].y + std::sin(a) * ry};
+            Vector2 d = s == 0 ? axes[(c + 3) % 4] : axes[c];
+            if (s > 0 && s < kRoundSteps) {
+                const float a = (90.0f * static_cast<float>(c - 1) +
+                                 90.0f * static_cast<float>(s) / kRoundSteps) *
+                                Mathf::Deg2Rad;
+                d = {std::cos(a), std::sin(a)};
+            }
+            arcs[c][s] = {centres[c].x + d.x * rx, centres[c].y + d.y * ry};
         }
-    return count;
+    for (int c = 0; c < 4; ++c) {
+        const Vector2* a = arcs[c];
+        add({centres[c], a[0], a[1], a[2], a[3], a[4]});
+    }
+    constexpr int e = kRoundSteps;
+    if (width >= height) {  // a band the full height between the corners, a side band each side
+        add({arcs[3][e], arcs[0][0], arcs[1][e], arcs[2][0]});
+        add({centres[0], arcs[0][e], arcs[1][0], centres[1]});
+        add({centres[2], arcs[2][e], arcs[3][0], centres[3]});
+    } else {  // the full width between the corners, a band above and below
+        add({arcs[0][e], arcs[1][0], arcs[2][e], arcs[3][0]});
+        add({centres[1], arcs[1][e], arcs[2][0], centres[2]});
+        add({centres[3], arcs[3][e], arcs[0][0], centres[0]});
+    }
+    return n;
 }
 
 void UiPainter::Paint(ImDrawList& list, float screenHeight, float pixelToPoint) {
@@ -264,13 +302,20 @@ void UiPainter::PaintImage(const UIDrawItem& item) {
         PaintParts(tex, q, image, item.color);
         return;
     }
-    Vector2 fan[kRoundFan];
-    int n = 0;
     if (image.cornerRadius > 0 && !q.radial && image.fill() >= 1.0f) {
         const float w = (q.corners[3] - q.corners[0]).magnitude();
         const float h = (q.corners[1] - q.corners[0]).magnitude();
-        n = RoundedFan(w, h, image.cornerRadius * item.canvasScale, fan);
-    } else if (q.radial) {
+        Vector2 pieces[kRoundPieces][kPieceMax];
+        int counts[kRoundPieces];
+        const int n = RoundedPieces(w, h, image.cornerRadius * item.canvasScale, pieces, counts);
+        for (int i = 0; i < n; ++i)
+            FillFan(pieces[i], counts[i], q.corners, item.color, tex.id ? &tex : nullptr, q.uvMin,
+                    q.uvMax);
+        return;
+    }
+    Vector2 fan[8];
+    int n = 0;
+    if (q.radial) {
         n = RadialFan(image.fill(), image.fillOrigin, image.fillClockwise, fan);
     } else {
         fan[n++] = {0, 0}, fan[n++] = {0, 1}, fan[n++] = {1, 1}, fan[n++] = {1, 0};

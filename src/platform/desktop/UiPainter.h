@@ -30,11 +30,17 @@ class UiPainter {
     // sweeping `fill` of a turn from `origin` (0 bottom, 1 right, 2 top, 3 left). Returns the
     // number of points written (at most 8).
     static int RadialFan(float fill, int origin, bool clockwise, Vector2 out[8]);
-    // The outline of a rectangle of `width` x `height` pixels with corners rounded by `radius`
-    // pixels, in its unit square, counter-clockwise. Returns the number of points written.
+    // A rectangle of `width` x `height` pixels with corners rounded by `radius` pixels, in its
+    // unit square, as convex counter-clockwise pieces: four corner fans (centre first), a band
+    // the long way between them and a band each side. The software rasteriser shades the
+    // blocks along an inner edge once for each side, so long inner edges are kept few (one fan
+    // over the whole outline had a dozen). Returns the number of pieces; piece i is counts[i]
+    // points at out[i]. Pieces without area are left out.
     static constexpr int kRoundSteps = 4;
-    static constexpr int kRoundFan = 4 * (kRoundSteps + 1);
-    static int RoundedFan(float width, float height, float radius, Vector2 out[kRoundFan]);
+    static constexpr int kRoundPieces = 7;
+    static constexpr int kPieceMax = kRoundSteps + 2;
+    static int RoundedPieces(float width, float height, float radius,
+                             Vector2 out[kRoundPieces][kPieceMax], int counts[kRoundPieces]);
     // The part of a convex polygon (at most 8 points) inside the triangle a, b, c (either
     // winding): at most kClipMax points, none when they do not meet.
     static constexpr int kClipMax = 12;
