@@ -1,6 +1,7 @@
 #include "traffic/CarAI.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -182,9 +183,13 @@ void CarAI::RandomWay() {
 }
 
 void CarAI::RayHit() {
+    // Ahead and behind from one origin, in one query: only whether each ray hits is read.
     const engine::Vector3 origin = transform().position();
-    minSpeed = engine::Physics::Raycast(origin, engine::Vector3::forward(), kRayLength, lm);
-    addSpeed = engine::Physics::Raycast(origin, engine::Vector3::back(), kRayLength, lm);
+    std::array<engine::RayCast, 2> rays{{{origin, engine::Vector3::forward(), kRayLength},
+                                         {origin, engine::Vector3::back(), kRayLength}}};
+    engine::Physics::CastRays(rays.data(), rays.size(), lm);
+    minSpeed = rays[0].found;
+    addSpeed = rays[1].found;
 }
 
 void CarAI::OnCollisionEnter(const engine::Collision& collision) {

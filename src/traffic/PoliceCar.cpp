@@ -1,6 +1,7 @@
 #include "traffic/PoliceCar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/audio/Audio.h"
@@ -167,15 +168,18 @@ void PoliceCar::FixedUpdate() {
 }
 
 void PoliceCar::RayHit() {
+    // One query for the lanes' rays; a lane without a marker casts none. A hit fills every
+    // field of its record, and nothing within reach leaves it at distance 0.
     const size_t lanes = roadWays.size() < hit.size() ? roadWays.size() : hit.size();
+    std::array<engine::RayCast, 4> rays{};
+    size_t count = 0;
     for (size_t i = 0; i < lanes; ++i) {
-        engine::RaycastHit result;
-        if (!roadWays[i] ||
-            !engine::Physics::Raycast(roadWays[i]->position(), engine::Vector3::forward(), result,
-                                      kRayLength, lm))
-            result = engine::RaycastHit{};  // nothing within reach counts as distance 0
-        hit[i] = result;
+        hit[i] = engine::RaycastHit{};
+        if (roadWays[i])
+            rays[count++] = {roadWays[i]->position(), engine::Vector3::forward(), kRayLength,
+                             &hit[i]};
     }
+    engine::Physics::CastRays(rays.data(), count, lm);
 }
 
 int PoliceCar::Calu() {

@@ -12,11 +12,13 @@ using engine::Quaternion;
 using engine::Vector3;
 using engine::physics::AlignedTermsOf;
 using engine::physics::BoundsOf;
+using engine::physics::BoxShape;
 using engine::physics::IsAxisAligned;
 using engine::physics::OrientedBox;
 using engine::physics::Overlaps;
 using engine::physics::OverlapsAligned;
 using engine::physics::RayHitsBox;
+using engine::physics::StartsInside;
 
 namespace {
 
@@ -245,6 +247,86 @@ TEST(BoxFromPose, UnturnedBoxesHaveTheBitsOfTheRotatedForm) {
             ASSERT_TRUE(same(box.axis[2], q * Vector3::forward()));
         }
     }
+}
+
+// A box placed again from its kept shape is the box built from the pose, bit for bit, with
+// or without a turn, whatever the placement (zeros' signs and values out of range included).
+TEST(BoxShape, PlacedAgainHasTheBitsOfTheBoxFromThePose) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 1.0f, -2.5f, 3e4f, -1e-30f, 1e-42f, 3e38f, inf, -inf};
+    const auto same = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+    std::uniform_real_distribution<float> real(-50, 50);
+    const auto any = [&] {
+        const auto one = [&] { return rng() % 3 ? values[pick(rng)] : real(rng); };
+        return Vector3{one(), one(), one()};
+    };
+    for (Quaternion q :
+         {Quaternion::identity(), Quaternion{-0.0f, 0, 0, 1}, Quaternion{0, 0, -0.0f, 1},
+          Quaternion::Euler(0, 90, 0), Quaternion::Euler(0, 180, 0), Quaternion::Euler(10, 33, 5),
+          Quaternion{0.1f, 0.2f, 0.3f, 0.9f}}) {
+        for (int n = 0; n < 20000; ++n) {
+            const Vector3 position = any(), scale = any(), center = any(), size = any();
+            const OrientedBox built = OrientedBox::FromPose(position, q, scale, center, size);
+            const OrientedBox placed = BoxShape::Of(q, scale, center, size).At(position);
+            ASSERT_TRUE(same(placed.center, built.center)) << "case " << n;
+            ASSERT_TRUE(same(placed.halfExtents, built.halfExtents)) << "case " << n;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_TRUE(same(placed.axis[i], built.axis[i])) << "case " << n << " axis " << i;
+        }
+    }
+}
+
+// An origin the inside test finds inside a box is one from which the ray test hits nothing of
+// it, in any direction, and one it finds outside is one from which some ray does: origins on,
+// just inside and just outside the faces, turned boxes, and values out of range.
+TEST(BoxStartsInside, AgreesWithTheRayTestFromEveryOrigin) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    const Vector3 dirs[] = {
+        {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, -1, 0}, Vector3(1, 2, 3).normalized()};
+    int inside = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const Vector3 euler = n % 2 ? Vector3(0, 90.0f * static_cast<float>(n % 5), 0)
+                                    : Vector3(unit(rng) * 180, unit(rng) * 180, 0);
+        const OrientedBox box =
+            OrientedBox::FromPose({unit(rng) * 5, 0, unit(rng) * 50}, Quaternion::Euler(euler),
+                                  {1, 1, 1}, {}, {2, 1.5f, 4.5f});
+        // On a face, a hair either side of it, or anywhere around.
+        const float along[] = {1.0f, 1.0f - 1e-6f, 1.0f + 1e-6f, unit(rng) * 1.5f};
+        Vector3 local{unit(rng), unit(rng), unit(rng)};
+        const int axis = n % 3;
+        (axis == 0 ? local.x : axis == 1 ? local.y : local.z) = along[(n / 3) % 4];
+        Vector3 origin = box.center + box.axis[0] * (local.x * box.halfExtents.x) +
+                         box.axis[1] * (local.y * box.halfExtents.y) +
+                         box.axis[2] * (local.z * box.halfExtents.z);
+        if (n % 997 == 0)
+            origin.x = n % 2 ? inf : std::nanf("");
+        const bool in = StartsInside(origin, box);
+        inside += in;
+        bool anyHit = false;
+        for (const Vector3 dir : dirs) {
+            float d = 0;
+            const bool hit = RayHitsBox(origin, dir, 100, box, d);
+            anyHit = anyHit || hit;
+            if (in) {
+                ASSERT_FALSE(hit) << "case " << n;
+            }
+        }
+        // From outside, the ray towards the centre (or some other) meets the box.
+        float d = 0;
+        if (!in && std::isfinite(origin.x)) {
+            EXPECT_TRUE(anyHit ||
+                        RayHitsBox(origin, (box.center - origin).normalized(), 100, box, d))
+                << "case " << n;
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_LT(inside, 18000);
 }
 
 struct RayCase {

@@ -50,6 +50,20 @@ OrientedBox OrientedBox::FromPose(Vector3 position, Quaternion rotation, Vector3
     return box;
 }
 
+BoxShape BoxShape::Of(Quaternion rotation, Vector3 scale, Vector3 localCenter, Vector3 size) {
+    BoxShape shape;
+    shape.offset = Vector3::Scale(scale, localCenter);
+    shape.identity = PositiveZero(rotation.x) && PositiveZero(rotation.y) &&
+                     PositiveZero(rotation.z) && rotation.w == 1.0f;
+    shape.turnedOffset = rotation * shape.offset;
+    shape.axis[0] = rotation * Vector3::right();
+    shape.axis[1] = rotation * Vector3::up();
+    shape.axis[2] = rotation * Vector3::forward();
+    shape.halfExtents = {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
+                         std::fabs(size.z * scale.z) * 0.5f};
+    return shape;
+}
+
 Vector3 ReachOf(const OrientedBox& box) {
     const Vector3& h = box.halfExtents;
     return {std::fabs(box.axis[0].x) * h.x + std::fabs(box.axis[1].x) * h.y +
@@ -140,6 +154,15 @@ AlignedTerms AlignedTermsOf(const OrientedBox& box) {
         }
     }
     return t;
+}
+
+bool StartsInside(Vector3 origin, const OrientedBox& box) {
+    const Vector3 rel = origin - box.center;
+    const float h[3] = {box.halfExtents.x, box.halfExtents.y, box.halfExtents.z};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(Vector3::Dot(rel, box.axis[i])) >= h[i])
+            return false;
+    return true;
 }
 
 bool RayHitsBox(Vector3 origin, Vector3 dir, float maxDistance, const OrientedBox& box,

@@ -21,6 +21,37 @@ struct OrientedBox {
                                 Vector3 localCenter, Vector3 size);
 };
 
+// The parts of FromPose's box that its position leaves alone: a box whose rotation, scale and
+// shape hold is placed again at a new position for the price of an addition.
+struct BoxShape {
+    Vector3 offset;        // the scaled local centre
+    Vector3 turnedOffset;  // the same, rotated
+    Vector3 axis[3];       // the world's axes, rotated
+    Vector3 halfExtents;
+    bool identity = false;  // the rotation is exactly (0, 0, 0, 1)
+
+    static BoxShape Of(Quaternion rotation, Vector3 scale, Vector3 localCenter, Vector3 size);
+    // The box FromPose(position, rotation, scale, localCenter, size) builds, bit for bit: its
+    // two ways, chosen as it chooses them, with the sums it forms. Inline: a ray places every
+    // box it comes close to.
+    OrientedBox At(Vector3 position) const {
+        OrientedBox box;
+        box.halfExtents = halfExtents;
+        if (identity && std::fabs(offset.x) <= FLT_MAX &&
+            (offset.x != 0.0f || position.x != 0.0f) && std::fabs(offset.y) <= FLT_MAX &&
+            (offset.y != 0.0f || position.y != 0.0f) && std::fabs(offset.z) <= FLT_MAX &&
+            (offset.z != 0.0f || position.z != 0.0f)) {
+            box.center = position + offset;
+            return box;  // the axes keep their defaults, the world's
+        }
+        box.center = position + turnedOffset;
+        box.axis[0] = axis[0];
+        box.axis[1] = axis[1];
+        box.axis[2] = axis[2];
+        return box;
+    }
+};
+
 struct Bounds {
     Vector3 min, max;
     bool Overlaps(const Bounds& o) const {
@@ -72,6 +103,10 @@ inline bool OverlapsAligned(const OrientedBox& a, const AlignedTerms& ta, const 
              t0 > ta.edgeA[2] + tb.edgeB[2] || t2 > ta.edgeA[3] + tb.edgeB[3] ||
              t1 > ta.edgeA[4] + tb.edgeB[4] || t0 > ta.edgeA[5] + tb.edgeB[5]);
 }
+
+// True when the origin lies inside the box as RayHitsBox finds it (the same sums and
+// comparisons): a ray from there hits nothing of the box, whatever its direction.
+bool StartsInside(Vector3 origin, const OrientedBox& box);
 
 // Distance along the unit direction `dir` from `origin` to where the ray enters the box, if it
 // does so within [0, maxDistance]. A ray that starts inside the box does not hit it: a car's

@@ -60,8 +60,12 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
     return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
-    RaycastHit ignored;
-    return PhysicsWorld::Get().Raycast(origin, direction, ignored, maxDistance, layerMask, true);
+    RayCast ray{origin, direction, maxDistance};
+    PhysicsWorld::Get().CastRays(&ray, 1, layerMask, true);
+    return ray.found;
+}
+void CastRays(RayCast* rays, std::size_t count, int layerMask, bool hitTriggers) {
+    PhysicsWorld::Get().CastRays(rays, count, layerMask, hitTriggers);
 }
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     PhysicsWorld::Get().IgnoreLayers(layer1, layer2, ignore);

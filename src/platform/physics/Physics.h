@@ -9,6 +9,7 @@
 // to both sides in the same step (at once, to every side whose object is still active).
 // The collision world itself is physics::PhysicsWorld (PhysicsWorld.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
 
@@ -96,6 +97,15 @@ struct RaycastHit {
     Transform* transform() const;
 };
 
+// One ray of a query that casts several at once.
+struct RayCast {
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance = 0;
+    RaycastHit* hit = nullptr;  // receives the nearest hit; without one only whether any is asked
+    bool found = false;         // the answer
+};
+
 namespace Physics {
 inline constexpr int DefaultRaycastLayers = ~0;
 inline constexpr int kLayerCount = 32;
@@ -110,8 +120,14 @@ bool GetIgnoreLayerCollision(int layer1, int layer2);
 // layerMask (bit i = layer i); triggers are hit unless hitTriggers is false.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
              int layerMask = DefaultRaycastLayers, bool hitTriggers = true);
+// Whether anything is hit: the search ends at the first collider the ray meets.
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
              int layerMask = DefaultRaycastLayers);
+// Several rays against one mask in one walk over its colliders (a car looking ahead and
+// behind, a chaser looking down each lane): each ray is answered as the single-ray form above
+// answers it, with its nearest hit when it has a record for one.
+void CastRays(RayCast* rays, std::size_t count, int layerMask = DefaultRaycastLayers,
+              bool hitTriggers = true);
 }  // namespace Physics
 
 }  // namespace engine

@@ -64,6 +64,7 @@ PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld* world = [] {
         auto* w = new PhysicsWorld();
         w->entries_.reserve(kInitialCapacity);
+        w->rayShapes_.reserve(kInitialCapacity);
         w->bodies_.reserve(kInitialCapacity);
         w->bodyIndex_.reserve(kInitialCapacity);
         w->lastBodyIndex_.reserve(kInitialCapacity);
@@ -109,6 +110,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.worldIndex_ = static_cast<int>(entries_.size());
     slot.entry = static_cast<std::uint32_t>(c.worldIndex_);
     entries_.push_back(e);
+    rayShapes_.emplace_back();
     sweep_.push_back(slot);  // the next sort moves it into place
     ListAdded(c.worldIndex_);
 }
@@ -122,9 +124,11 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     const int last = static_cast<int>(entries_.size()) - 1;
     if (index != last) {
         entries_[static_cast<std::size_t>(index)] = entries_.back();
+        rayShapes_[static_cast<std::size_t>(index)] = rayShapes_.back();
         entries_[static_cast<std::size_t>(index)].collider->worldIndex_ = index;
     }
     entries_.pop_back();
+    rayShapes_.pop_back();
     // Keep the sweep order sorted rather than rebuilding it: the pool recycles cars often.
     const auto removed = static_cast<std::uint32_t>(index);
     if (auto it = std::find_if(sweep_.begin(), sweep_.end(),
@@ -823,16 +827,56 @@ const std::vector<int>& PhysicsWorld::EntriesOnLayers(std::uint32_t mask) {
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, bool hitTriggers) {
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero() || !(maxDistance >= 0))
-        return false;
-    const auto mask = static_cast<std::uint32_t>(layerMask);
-    bool found = false;
-    float best = maxDistance;
+    RayCast ray{origin, direction, maxDistance, &hit};
+    CastBatch(&ray, 1, static_cast<std::uint32_t>(layerMask), hitTriggers);
+    return ray.found;
+}
+
+void PhysicsWorld::CastRays(RayCast* rays, std::size_t count, int layerMask, bool hitTriggers) {
+    for (std::size_t first = 0; first < count; first += kRayBatch)
+        CastBatch(rays + first, std::min(kRayBatch, count - first),
+                  static_cast<std::uint32_t>(layerMask), hitTriggers);
+}
+
+void PhysicsWorld::CastBatch(RayCast* rays, std::size_t count, std::uint32_t mask,
+                             bool hitTriggers) {
+    // The rays still looking, each with its direction and the reach left to it (the distance
+    // of its nearest hit so far). Each meets the colliders as a walk of its own would, so
+    // sharing the walk changes no answer: only the work per collider is done once for all.
+    struct Looking {
+        RayCast* ray;
+        Vector3 origin, dir;
+        float best;
+    };
+    std::array<Looking, kRayBatch> looking;
+    std::size_t left = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        RayCast& ray = rays[i];
+        ray.found = false;
+        const Vector3 dir = ray.direction.normalized();
+        if (dir == Vector3::zero() || !(ray.maxDistance >= 0))
+            continue;
+        looking[left++] = {&ray, ray.origin, dir, ray.maxDistance};
+    }
+    // Every hit lies on a ray within its reach, so inside the bounds of the rays' segments.
+    Vector3 low{FLT_MAX, FLT_MAX, FLT_MAX}, high{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (std::size_t k = 0; k < left; ++k) {
+        const Looking& r = looking[k];
+        for (const Vector3 p : {r.origin, r.origin + r.dir * r.best}) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        }
+    }
+    const float reach = std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(low.z),
+                                  std::fabs(high.x), std::fabs(high.y), std::fabs(high.z)});
+    OrientedBox box;
     // Only the colliders on the mask's layers, met in the order a walk over all would meet
     // them: of two hits at one distance the first in entries_ keeps winning.
     for (const int index : EntriesOnLayers(mask)) {
+        if (left == 0)
+            return;
         Entry& e = entries_[static_cast<std::size_t>(index)];
+        BoxShape& shape = rayShapes_[static_cast<std::size_t>(index)];
         if ((!hitTriggers && e.collider->isTrigger()) || e.collider->state().destroyRequested)
             continue;
         Vector3 center, size;
@@ -865,7 +909,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
         if (doomed)
             continue;
         const Pose& pose = e.pose;
-        // Cheap reject against the box's bounding sphere before the full box is built.
+        // Cheap reject against the box's bounding sphere before the box is placed.
         Entry::SphereKey& key = e.sphereKey;
         if (!e.sphereKept || !SameBits(pose.rotation, key.rotation) ||
             !SameBits(pose.scale, key.scale) || !SameBits(center, key.center) ||
@@ -874,28 +918,64 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
             e.sphereKept = true;
             e.sphereOffset = pose.rotation * Vector3::Scale(pose.scale, center);
             e.sphereRadius = Vector3::Scale(size, pose.scale).magnitude() * 0.5f;
+            shape = BoxShape::Of(pose.rotation.normalized(), pose.scale, center, size);
         }
-        Vector3 c = pose.position + e.sphereOffset;
-        float radius = e.sphereRadius;
-        Vector3 toCenter = c - origin;
-        float along = Vector3::Dot(toCenter, dir);
-        if (along < -radius || along - radius > best ||
-            toCenter.sqrMagnitude() - along * along > radius * radius)
+        const Vector3 c = pose.position + e.sphereOffset;
+        const float radius = e.sphereRadius;
+        // The box lies in the ball of that radius about its centre (the sphere's own centre
+        // takes the rotation as it is, not normalised, so it may lie elsewhere), and a box the
+        // ray test finds hit lies within its rounding (of the coordinates it subtracts) of the
+        // ray: a ball clear of the rays' bounds by the margin below, many times that rounding,
+        // holds no hit. Values out of range make the margin infinite or undefined, and such a
+        // box is never passed over here.
+        const Vector3 middle = pose.position + shape.turnedOffset;
+        const float margin = 1e-3f + 1e-5f * (std::fabs(middle.x) + std::fabs(middle.y) +
+                                              std::fabs(middle.z) + radius + reach);
+        const float clear = radius + margin;
+        if (middle.x - clear > high.x || middle.x + clear < low.x || middle.z - clear > high.z ||
+            middle.z + clear < low.z || middle.y - clear > high.y || middle.y + clear < low.y)
             continue;
-        OrientedBox box = OrientedBox::FromPose(pose.position, pose.rotation.normalized(),
-                                                pose.scale, center, size);
-        float d = 0;
-        if (!RayHitsBox(origin, dir, best, box, d))
-            continue;
-        if (!found || d < best) {
-            found = true;
-            best = d;
-            hit.collider = e.collider;
-            hit.distance = d;
-            hit.point = origin + dir * d;
+        bool placed = false;
+        // Whether the last origin tested (rays often share one: a car looking both ways)
+        // lies inside the box, where no ray from it hits the box.
+        bool tested = false, inside = false;
+        Vector3 testedOrigin;
+        for (std::size_t k = 0; k < left;) {
+            Looking& r = looking[k];
+            const Vector3 toCenter = c - r.origin;
+            const float along = Vector3::Dot(toCenter, r.dir);
+            if (along < -radius || along - radius > r.best ||
+                toCenter.sqrMagnitude() - along * along > radius * radius) {
+                ++k;
+                continue;
+            }
+            if (!placed) {
+                box = shape.At(pose.position);
+                placed = true;
+            }
+            if (!tested || !SameBits(testedOrigin, r.origin)) {
+                inside = StartsInside(r.origin, box);
+                tested = true;
+                testedOrigin = r.origin;
+            }
+            float d = 0;
+            if (inside || !RayHitsBox(r.origin, r.dir, r.best, box, d) ||
+                (r.ray->found && d >= r.best)) {
+                ++k;
+                continue;
+            }
+            r.ray->found = true;
+            r.best = d;
+            if (!r.ray->hit) {
+                r = looking[--left];  // answered: any hit will do
+                continue;
+            }
+            r.ray->hit->collider = e.collider;
+            r.ray->hit->distance = d;
+            r.ray->hit->point = r.origin + r.dir * d;
+            ++k;
         }
     }
-    return found;
 }
 
 // ---------------------------------------------------------------- engine events
@@ -906,6 +986,7 @@ void PhysicsWorld::OnReset() {
     for (Rigidbody* b : bodies_)
         b->worldIndex_ = -1;
     entries_.clear();
+    rayShapes_.clear();
     bodies_.clear();
     bodyIndex_.clear();
     lastBodyIndex_.clear();

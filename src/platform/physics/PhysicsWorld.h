@@ -65,6 +65,8 @@ class PhysicsWorld final : public System {
 
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  int layerMask, bool hitTriggers);
+    // Physics::CastRays.
+    void CastRays(RayCast* rays, std::size_t count, int layerMask, bool hitTriggers);
 
     // The layer collision matrix (Physics::IgnoreLayerCollision).
     void IgnoreLayers(int layer1, int layer2, bool ignore);
@@ -128,8 +130,9 @@ class PhysicsWorld final : public System {
         bool aligned = false;
         AlignedTerms terms{};
         // For rays: the collider when it is a plain BoxCollider (its shape read without a
-        // call), and the bounding sphere's offset from the position and radius, kept while
-        // the rotation, scale and shape they were built from hold the same bits.
+        // call), and the bounding sphere's offset from the position and radius (and the box
+        // but for its position, in rayShapes_), kept while the rotation, scale and shape they
+        // were built from hold the same bits.
         const BoxCollider* plainBox = nullptr;
         struct SphereKey {
             Quaternion rotation;
@@ -215,6 +218,9 @@ class PhysicsWorld final : public System {
     // object, nor of its body's object, overrides the message.
     bool Hears(const Pair& p, bool sideA, unsigned message) const;
     void FlushExits();
+    // CastRays for at most kRayBatch rays.
+    static constexpr std::size_t kRayBatch = 8;
+    void CastBatch(RayCast* rays, std::size_t count, std::uint32_t mask, bool hitTriggers);
     const Pair* FindActive(std::uint64_t key) const;
     // The ray lists: entries of the colliders on a mask's layers, in entries_ order.
     const std::vector<int>& EntriesOnLayers(std::uint32_t mask);
@@ -222,6 +228,9 @@ class PhysicsWorld final : public System {
     void ListRemoved(int index, int last);
 
     std::vector<Entry> entries_;
+    // Beside entries_, index for index: each entry's box but for its position, valid while the
+    // entry keeps its sphere. Apart, so the step's loops over entries_ keep their stride.
+    std::vector<BoxShape> rayShapes_;
     std::vector<Rigidbody*> bodies_;
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;      // sorted by object
     std::vector<std::pair<const GameObject*, Rigidbody*>> lastBodyIndex_;  // the one before
