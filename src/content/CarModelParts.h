@@ -33,6 +33,7 @@ inline constexpr float kMirrorViewport[4] = {0.36f, 0.86f, 0.28f, 0.12f};
 // out through the open frame) and shows it again from any other mount.
 class CabinGlass : public engine::Component {
   public:
+    static constexpr bool kOnlyLooks = true;  // no hooks while nobody sees the scene
     engine::GameObject* glass = nullptr;
     engine::Transform* eye = nullptr;
     engine::Transform* camera = nullptr;
@@ -43,6 +44,7 @@ class CabinGlass : public engine::Component {
 // nothing reads the wheels). Each wheel's spin is set afresh every frame about its own axle.
 class WheelSpin : public engine::Component {
   public:
+    static constexpr bool kOnlyLooks = true;  // no hooks while nobody sees the scene
     std::vector<engine::Transform*> wheels;
     float radius = 0.33f;
     void LateUpdate() override;

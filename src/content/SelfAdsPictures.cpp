@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 
 namespace content {
@@ -93,6 +94,8 @@ engine::TexturePtr Swatch(const PromotedGameArt& art) {
 
 void DrawPictures(bool draw) {
     g_drawPictures = draw;
+    // The looks' per-frame hooks (wheels, glass, streaks) need not run for nobody.
+    engine::Engine::Get().looksShown(draw);
 }
 bool DrawPictures() {
     return g_drawPictures;

@@ -35,6 +35,7 @@ class SpeedFeel : public engine::Component {
 // edges above 150 km/h, tinted blue under boost.
 class SpeedStreaks : public engine::Component {
   public:
+    static constexpr bool kOnlyLooks = true;  // no hooks while nobody sees the scene
     std::vector<engine::Image*> streaks;
     void Update() override;
     // How strongly the streaks show at a speed (km/h): 0 up to 150, 1 from 200.

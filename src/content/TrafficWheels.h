@@ -25,6 +25,7 @@ using TrimTurns = std::array<engine::MeshPtr, kTrimTurns>;
 
 class TrafficWheels : public engine::Component {
   public:
+    static constexpr bool kOnlyLooks = true;  // no hooks while nobody sees the scene
     engine::MeshRenderer* trim = nullptr;
     const TrimTurns* turns = nullptr;  // shared by every car of the model
     float radius = 0.35f;

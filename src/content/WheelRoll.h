@@ -13,7 +13,8 @@ namespace content {
 class WheelRoll {
   public:
     // Turns the wheels by the distance `car` moved along its heading since the last call; the
-    // first call (and the first after Forget) only notes where the car is.
+    // first call (and the first after Forget, or after the scene was unseen a while) only
+    // notes where the car is.
     void Advance(const engine::Transform& car, float radius);
     // Forgets where the car was, so the road it covers until the next Advance is not made up.
     void Forget() { placed_ = false; }
@@ -22,6 +23,7 @@ class WheelRoll {
 
   private:
     bool placed_ = false;
+    unsigned shownCount_ = 0;  // Engine::looksShownCount() at the last call
     engine::Vector3 last_;
     float angle_ = 0;
 };

@@ -97,7 +97,9 @@ void RaceKeys::Update() {
     };
     // The controls page takes the keys while it is up: the Escape that closes it (or cancels a
     // wait) does not also close the settings under it.
-    if (!ControlsViewPresenter::OwnsKeys()) {
+    // With no key or pad button held, pressed or let go, no binding reads down.
+    const bool idle = Input::keysAndButtonsIdle();
+    if (!idle && !ControlsViewPresenter::OwnsKeys()) {
         if (ControlBindings::Pressed(of(A::Pause))) {
             if (pause)
                 ClickFirst({hud->btnPause, pause->btnCloseSet, pause->btnResume});
@@ -110,13 +112,13 @@ void RaceKeys::Update() {
             ClickFirst({hud->btnCamera});
     }
 
-    const bool throttle =
-        ControlBindings::Held(of(A::Throttle)) || Input::GetAxis(GamepadAxis::RightTrigger) > 0.4f;
-    const bool brake =
-        ControlBindings::Held(of(A::Brake)) || Input::GetAxis(GamepadAxis::LeftTrigger) > 0.4f;
-    const bool left = ControlBindings::Held(of(A::SteerLeft));
-    const bool right = ControlBindings::Held(of(A::SteerRight));
-    const bool boost = ControlBindings::Held(of(A::Boost));
+    const bool throttle = (!idle && ControlBindings::Held(of(A::Throttle))) ||
+                          Input::GetAxis(GamepadAxis::RightTrigger) > 0.4f;
+    const bool brake = (!idle && ControlBindings::Held(of(A::Brake))) ||
+                       Input::GetAxis(GamepadAxis::LeftTrigger) > 0.4f;
+    const bool left = !idle && ControlBindings::Held(of(A::SteerLeft));
+    const bool right = !idle && ControlBindings::Held(of(A::SteerRight));
+    const bool boost = !idle && ControlBindings::Held(of(A::Boost));
     // Each pedal key stands for the pedal of whichever layout is showing.
     Follow(throttle, throttle_, {hud->btnThrottleG, hud->btnThrottleA, hud->btnThrottleW});
     Follow(brake, brake_, {hud->btnBrakeG, hud->btnBrakeA, hud->btnBrakeW});

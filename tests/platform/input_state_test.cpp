@@ -57,6 +57,83 @@ TEST_F(InputTest, DownAndUpLastOneFrameHeldLastsUntilRelease) {
                                                {false, true, true}}));
 }
 
+// The idle answer agrees with reading every key and pad button one by one, whatever was
+// pressed, let go, released together or disconnected, in this frame or an earlier one.
+TEST_F(InputTest, IdleMeansNoKeyOrButtonReadsDown) {
+    auto everyOneReadsUp = [] {
+        for (size_t k = 0; k < size_t(KeyCode::Count); ++k)
+            if (Input::GetKey(KeyCode(k)) || Input::GetKeyDown(KeyCode(k)) ||
+                Input::GetKeyUp(KeyCode(k)))
+                return false;
+        for (size_t b = 0; b < size_t(GamepadButton::Count); ++b)
+            if (Input::GetButton(GamepadButton(b)) || Input::GetButtonDown(GamepadButton(b)) ||
+                Input::GetButtonUp(GamepadButton(b)))
+                return false;
+        return true;
+    };
+    enum class Do { KeyDown, KeyUp, PadDown, PadUp, EndFrame, ReleaseAll, Unplug, Plug, Mouse };
+    struct Case {
+        const char* label;
+        std::vector<Do> steps;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"a key pressed", {Do::KeyDown}},
+        {"held on", {Do::KeyDown, Do::EndFrame}},
+        {"let go", {Do::KeyDown, Do::EndFrame, Do::KeyUp}},
+        {"let go a frame ago", {Do::KeyDown, Do::EndFrame, Do::KeyUp, Do::EndFrame}},
+        {"a tap within a frame", {Do::KeyDown, Do::KeyUp}},
+        {"a tap, a frame on", {Do::KeyDown, Do::KeyUp, Do::EndFrame}},
+        {"pressed twice", {Do::KeyDown, Do::KeyDown, Do::EndFrame}},
+        {"released unpressed", {Do::KeyUp, Do::EndFrame, Do::KeyUp}},
+        {"a pad button", {Do::Plug, Do::PadDown, Do::EndFrame}},
+        {"a pad button let go", {Do::Plug, Do::PadDown, Do::EndFrame, Do::PadUp, Do::EndFrame}},
+        {"unplugged holding", {Do::Plug, Do::PadDown, Do::EndFrame, Do::Unplug}},
+        {"unplugged, a frame on", {Do::Plug, Do::PadDown, Do::EndFrame, Do::Unplug, Do::EndFrame}},
+        {"all released", {Do::KeyDown, Do::PadDown, Do::EndFrame, Do::ReleaseAll}},
+        {"all released, a frame on",
+         {Do::KeyDown, Do::PadDown, Do::EndFrame, Do::ReleaseAll, Do::EndFrame}},
+        {"only the mouse", {Do::Mouse, Do::EndFrame}},
+    };
+    for (const Case& c : cases) {
+        Input::detail::Reset();
+        for (Do d : c.steps) {
+            switch (d) {
+                case Do::KeyDown:
+                    Input::SetKey(KeyCode::Left, true);
+                    break;
+                case Do::KeyUp:
+                    Input::SetKey(KeyCode::Left, false);
+                    break;
+                case Do::PadDown:
+                    Input::SetButton(GamepadButton::South, true);
+                    break;
+                case Do::PadUp:
+                    Input::SetButton(GamepadButton::South, false);
+                    break;
+                case Do::EndFrame:
+                    Input::detail::EndFrame();
+                    break;
+                case Do::ReleaseAll:
+                    Input::ReleaseAll();
+                    break;
+                case Do::Unplug:
+                    Input::SetGamepadConnected(false);
+                    break;
+                case Do::Plug:
+                    Input::SetGamepadConnected(true);
+                    break;
+                case Do::Mouse:
+                    Input::SetMouseButton(0, true);
+                    break;
+            }
+            EXPECT_EQ(Input::keysAndButtonsIdle(), everyOneReadsUp()) << c.label;
+        }
+        EXPECT_EQ(Input::keysAndButtonsIdle(), everyOneReadsUp()) << c.label;
+    }
+    Input::detail::Reset();
+}
+
 TEST_F(InputTest, RepeatedPressWhileHeldIsNotANewEdge) {
     Input::SetKey(KeyCode::Left, true);
     Engine::Get().Tick(kFrame);

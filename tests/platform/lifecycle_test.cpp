@@ -299,6 +299,66 @@ TEST(HookMask, FrameLoopCallsOnlyTheHooksATypeOverrides) {
     EXPECT_EQ(steps->hookMask(), unsigned(Component::kFixedUpdate | Component::kUpdate));
 }
 
+// A look's hooks only change what is drawn; an ordinary component beside it counts frames.
+struct Look : Component {
+    static constexpr bool kOnlyLooks = true;
+    int frames = 0, lates = 0;
+    void Update() override { ++frames; }
+    void LateUpdate() override { ++lates; }
+};
+struct Counts : Component {
+    int frames = 0;
+    void Update() override { ++frames; }
+};
+
+TEST(HookMask, LooksTakeNoFrameHooksWhileNobodySeesTheScene) {
+    EXPECT_EQ(detail::HookMaskOf<Look>(),
+              unsigned(Component::kUpdate | Component::kLateUpdate | Component::kDrawOnly));
+    Engine::Reset();
+    Engine& e = Engine::Get();
+    struct ShowAgain {
+        ~ShowAgain() { Engine::Get().looksShown(true); }
+    } showAgain;
+    GameObject* car = GameObject::Create("Car");
+    auto* look = car->AddComponent<Look>();
+    auto* counts = car->AddComponent<Counts>();
+    e.RunFrames(2, kFrame);
+    const unsigned shownBefore = e.looksShownCount();
+
+    struct Phase {
+        bool shown;
+        int frames;
+    };
+    // Hidden twice over (the second switch changes nothing), shown, hidden, shown: the look
+    // runs exactly in the frames someone sees; the ordinary component runs in every frame.
+    const Phase phases[] = {{false, 3}, {false, 2}, {true, 4}, {false, 1}, {true, 2}};
+    int seen = 2, all = 2;
+    unsigned comebacks = 0;
+    bool wasShown = true;
+    for (const Phase& p : phases) {
+        e.looksShown(p.shown);
+        comebacks += p.shown && !wasShown ? 1 : 0;
+        wasShown = p.shown;
+        // A look added while hidden waits like the others.
+        car->AddComponent<Look>();
+        e.RunFrames(p.frames, kFrame);
+        all += p.frames;
+        seen += p.shown ? p.frames : 0;
+        EXPECT_EQ(e.looksShown(), p.shown);
+        EXPECT_EQ(look->frames, seen);
+        EXPECT_EQ(look->lates, seen);
+        EXPECT_EQ(counts->frames, all);
+        EXPECT_EQ(e.looksShownCount() - shownBefore, comebacks);
+    }
+    // Every look added on the way runs once shown.
+    const int before = look->frames;
+    e.RunFrames(1, kFrame);
+    EXPECT_EQ(look->frames, before + 1);
+    for (Look* l : car->GetComponents<Look>())
+        EXPECT_GT(l->frames, 0);
+    Engine::Reset();
+}
+
 }  // namespace
 
 namespace {

@@ -82,13 +82,17 @@ class Component : public Object {
     void AttachTo(GameObject* owner) { gameObject_ = owner; }
     void MarkDestroyed() { MarkDead(); }
 
-    // Per-frame hooks the concrete type overrides; the frame loop calls only those.
+    // Per-frame hooks the concrete type overrides; the frame loop calls only those. A type
+    // that declares `static constexpr bool kOnlyLooks = true` (its per-frame hooks change
+    // nothing but what is drawn) is also marked kDrawOnly: it takes no per-frame hooks while
+    // nobody sees the scene (Engine::looksShown).
     enum HookBits : unsigned {
         kFixedUpdate = 1,
         kUpdate = 2,
         kLateUpdate = 4,
         kOnGUI = 8,
-        kAllHooks = 15
+        kAllHooks = 15,
+        kDrawOnly = 16
     };
     unsigned hookMask() const { return hookMask_; }
     void hookMask(unsigned mask) { hookMask_ = mask; }
@@ -162,6 +166,8 @@ constexpr unsigned HookMaskOf() {
     } else {
         mask |= Component::kOnGUI;
     }
+    if constexpr (requires { requires T::kOnlyLooks; })
+        mask |= Component::kDrawOnly;
     return mask;
 }
 // dynamic_cast<T*>(c), answered from a small memo of the dynamic types seen: whether a type

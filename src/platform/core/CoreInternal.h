@@ -64,6 +64,8 @@ class TaskScheduler {
     void ResumeEndOfFramePhase();
     void Clear();
     std::size_t running() const;
+    // No task at all, running or finished: both phases have nothing to do.
+    bool empty() const { return entries_.empty(); }
 
   private:
     struct Entry {

@@ -67,13 +67,16 @@ void Engine::Tick(double realDt) {
     t.time += scaled;
     t.accumulator += scaled;
 
-    Core::RunPendingStarts();
+    // Most frames start nothing, run no task and destroy nothing: those calls are skipped.
+    if (!w.pendingStart.empty())
+        Core::RunPendingStarts();
 
     const double step = t.fixedDeltaTime;
     while (t.accumulator + kStepSlack >= step) {
         t.accumulator -= step;
         t.fixedTime += step;
-        Core::RunPendingStarts();
+        if (!w.pendingStart.empty())
+            Core::RunPendingStarts();
         t.inFixedTimeStep = true;
         Dispatch<&Component::FixedUpdate, &Engine::Impl::dispatchFixed>(w, "FixedUpdate");
         for (std::size_t i = 0; i < w.systems.size(); ++i)
@@ -88,18 +91,22 @@ void Engine::Tick(double realDt) {
         }
     }
 
-    Core::RunPendingStarts();
+    if (!w.pendingStart.empty())
+        Core::RunPendingStarts();
     Dispatch<&Component::Update, &Engine::Impl::dispatchUpdate>(w, "Update");
-    w.tasks.ResumeUpdatePhase();
+    if (!w.tasks.empty())
+        w.tasks.ResumeUpdatePhase();
     Dispatch<&Component::LateUpdate, &Engine::Impl::dispatchLate>(w, "LateUpdate");
     for (std::size_t i = 0; i < w.systems.size(); ++i)
         if (w.systems[i])
             detail::Guarded("FrameUpdate", nullptr,
                             [&] { w.systems[i]->FrameUpdate(t.unscaledDeltaTime); });
     Dispatch<&Component::OnGUI, &Engine::Impl::dispatchGUI>(w, "OnGUI");
-    w.tasks.ResumeEndOfFramePhase();
+    if (!w.tasks.empty())
+        w.tasks.ResumeEndOfFramePhase();
 
-    Core::ProcessDestroys();
+    if (!w.pendingDestroyComponents.empty() || !w.pendingDestroyObjects.empty())
+        Core::ProcessDestroys();
     if (w.systemsDirty) {
         std::erase(w.systems, nullptr);
         w.systemsDirty = false;
@@ -226,6 +233,15 @@ void Engine::LoadSceneNow(std::string_view name) {
     BuildBatch batch;
     if (scene.build)
         detail::Guarded("Scene builder", nullptr, scene.build);
+}
+
+void Engine::looksShown(bool on) {
+    if (on == looksShown_)
+        return;
+    looksShown_ = on;
+    if (on)
+        ++looksShownCount_;
+    impl_->dispatchDirty = true;  // the look components leave or join the frame's lists
 }
 
 const SceneInfo& Engine::activeScene() const {

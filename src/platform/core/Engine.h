@@ -101,6 +101,14 @@ class Engine {
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
+    // Whether anyone sees the scene (on unless a run draws nothing; Reset keeps it). While it
+    // is off, components marked Component::kDrawOnly take no per-frame hooks.
+    // looksShownCount() counts the times it was turned back on, so such a component can tell
+    // that frames went by unseen (a wheel is then placed afresh rather than turned).
+    void looksShown(bool on);
+    bool looksShown() const { return looksShown_; }
+    unsigned looksShownCount() const { return looksShownCount_; }
+
     // Quit request (the game's main loop ends after the current frame).
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -113,6 +121,8 @@ class Engine {
     ~Engine();
     std::unique_ptr<Impl> impl_;
     bool quitRequested_ = false;
+    bool looksShown_ = true;
+    unsigned looksShownCount_ = 0;
 };
 
 template <class T>

@@ -49,7 +49,7 @@ void Transform::rotation(Quaternion world) {
     TouchShape();
 }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::DerivedScale() const {
     Vector3 s = localScale_;
     for (const Transform* p = parent_; p; p = p->parent_)
         s = Vector3::Scale(s, p->localScale_);

@@ -45,7 +45,7 @@ class Transform : public Component {
     void rotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(Vector3 e) { rotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return parent_ ? DerivedScale() : localScale_; }
     void SetPositionAndRotation(Vector3 p, Quaternion q);
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -93,6 +93,7 @@ class Transform : public Component {
   private:
     // World values of a child, derived through the parents (or kept from the last time).
     Vector3 DerivedPosition() const;
+    Vector3 DerivedScale() const;  // lossyScale of a child
     Quaternion DerivedRotation() const;
     void Touch() { changeStamp_ = ++s_changeClock; }
     void TouchShape() { shapeStamp_ = changeStamp_ = ++s_changeClock; }

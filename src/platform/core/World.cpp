@@ -135,11 +135,13 @@ void Core::RunPendingStarts() {
 }
 
 namespace {
-void CollectDispatch(GameObject& go, Engine::Impl& w) {
+void CollectDispatch(GameObject& go, Engine::Impl& w, bool looks) {
     const auto& comps = go.components();
     for (std::size_t i = 1; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         unsigned mask = c->hookMask();
+        if ((mask & Component::kDrawOnly) && !looks)
+            continue;  // nobody sees what it would change
         if (mask & Component::kFixedUpdate)
             w.dispatchFixed.push_back(c);
         if (mask & Component::kUpdate)
@@ -150,7 +152,7 @@ void CollectDispatch(GameObject& go, Engine::Impl& w) {
             w.dispatchGUI.push_back(c);
     }
     for (Transform* child : go.transform().children())
-        CollectDispatch(child->gameObject(), w);
+        CollectDispatch(child->gameObject(), w, looks);
 }
 }  // namespace
 
@@ -160,8 +162,9 @@ void Core::RebuildDispatch() {
     w.dispatchUpdate.clear();
     w.dispatchLate.clear();
     w.dispatchGUI.clear();
+    const bool looks = Engine::Get().looksShown();
     for (GameObject* root : w.roots)
-        CollectDispatch(*root, w);
+        CollectDispatch(*root, w, looks);
     w.dispatchDirty = false;
 }
 

@@ -18,20 +18,30 @@ constexpr int kMouseButtons = 3;
 template <size_t N>
 struct Buttons {
     std::array<bool, N> held{}, down{}, up{};
+    size_t heldCount = 0;  // entries of `held` set
+    bool edges = false;    // some entry of `down` or `up` set
     void Set(size_t i, bool value) {
         if (held[i] == value)
             return;
         held[i] = value;
+        heldCount = value ? heldCount + 1 : heldCount - 1;
         (value ? down : up)[i] = true;
+        edges = true;
     }
     void EndFrame() {
+        if (!edges)
+            return;
         down.fill(false);
         up.fill(false);
+        edges = false;
     }
     void Clear() {
         held.fill(false);
+        heldCount = 0;
+        edges = true;  // cleared below
         EndFrame();
     }
+    bool idle() const { return heldCount == 0 && !edges; }
 };
 
 struct InputState {
@@ -174,6 +184,10 @@ float GetAxis(GamepadAxis axis) {
 bool GetButton(GamepadButton button) {
     size_t i = size_t(button);
     return i < kButtons && State().pad.held[i];
+}
+bool keysAndButtonsIdle() {
+    const InputState& s = State();
+    return s.keys.idle() && s.pad.idle();
 }
 bool GetButtonDown(GamepadButton button) {
     size_t i = size_t(button);

@@ -147,6 +147,9 @@ float GetAxis(GamepadAxis axis);  // sticks -1..1 (y up positive), triggers 0..1
 bool GetButton(GamepadButton button);
 bool GetButtonDown(GamepadButton button);
 bool GetButtonUp(GamepadButton button);
+// No key and no gamepad button is held, and none went down or up this frame (the mouse and the
+// axes aside): every GetKey/GetKeyDown/GetKeyUp/GetButton... reads false.
+bool keysAndButtonsIdle();
 
 // Feeding (desktop layer, tests, automation).
 void SetKey(KeyCode key, bool down);
