@@ -552,14 +552,18 @@ void PhysicsWorld::FindPairs() {
     current_.clear();
     found_.clear();
     std::size_t contacts = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Slot& sa = sweep_[i];
+    // Nothing below adds or removes entries, so the tables stay where they are.
+    const Slot* const slots = sweep_.data();
+    const Slot* const slotsEnd = slots + n;
+    const Entry* const entries = entries_.data();
+    for (const Slot* pa = slots; pa != slotsEnd; ++pa) {
+        const Slot& sa = *pa;
         if (!sa.usable)
             continue;
         const Bounds a = sa.bounds;
-        const Entry& ea = entries_[sa.entry];
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const Slot& sb = sweep_[j];
+        const Entry& ea = entries[sa.entry];
+        for (const Slot* pb = pa + 1; pb != slotsEnd; ++pb) {
+            const Slot& sb = *pb;
             if (sb.bounds.min.z > a.max.z)
                 break;
             // Across the road first: most boxes that reach each other along it are in other
@@ -569,7 +573,7 @@ void PhysicsWorld::FindPairs() {
                 continue;
             if (!a.Overlaps(sb.bounds) || !sb.usable)
                 continue;
-            const Entry& eb = entries_[sb.entry];
+            const Entry& eb = entries[sb.entry];
             if ((ea.ignoredLayers & eb.layerBit) || ea.object == eb.object ||
                 (ea.body && ea.body == eb.body))
                 continue;
