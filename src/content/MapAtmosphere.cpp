@@ -1,6 +1,7 @@
 #include "content/MapAtmosphere.h"
 
 #include "content/CarBodies.h"
+#include "content/RoadLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderSettings.h"
@@ -11,9 +12,27 @@ namespace content {
 using engine::Color;
 using engine::RenderSettings;
 
+namespace {
+
+// What the road and its scenery cover around every race camera. The live segments reach at
+// least a segment and its marker's lead short of four segments past the car, and at least the
+// marker's lead behind it (the car's front meets the marker); the cameras ride up to about ten
+// units behind the car and a few to its side; the verges, fields and ground lie at -0.03.
+RenderSettings::CoveringGround RaceGround() {
+    using namespace road;
+    constexpr float kCameraBack = 10.0f, kCarHalf = 3.0f, kCameraSide = 10.0f;
+    return {.height = -0.03f,
+            .behind = kMarkerAhead - kCarHalf - kCameraBack,
+            .ahead = (kSegments - 2) * kSegmentLength - kSegmentLength - kMarkerAhead,
+            .side = kGroundOuter - kCameraSide};
+}
+
+}  // namespace
+
 void ApplyMapAtmosphere(int mapId, engine::Light& sun) {
     RenderSettings::Reset();
     RenderSettings& rs = RenderSettings::Get();
+    rs.coveringGround = RaceGround();
     SetCarLampGlow(mapId == 2);  // the lamps carry the night
     switch (mapId) {
         case 1:  // desert at dusk: a low orange sun, warm haze

@@ -19,7 +19,8 @@ inline constexpr float kVergeOuter = kHalfWidth + 5.0f;  // the road's own verge
 // stops where the pavement starts (what lies under the pavement would be drawn for nothing).
 inline constexpr float kPavementInner = kHalfWidth + 0.7f;
 inline constexpr float kPavementWidth = 4.8f;
-inline constexpr float kMarkerHeight = 3.0f;  // above the barriers, across the car bodies
+inline constexpr float kMarkerHeight = 3.0f;   // above the barriers, across the car bodies
+inline constexpr float kGroundOuter = 260.0f;  // the scenery's flat ground reaches this far out
 
 // The spawn row rides kSpawnAhead in front of the player (GameMgr moves it).
 inline constexpr float kSpawnAhead = 100.0f;

@@ -22,7 +22,6 @@ using namespace content::road;
 
 constexpr int kVariants = 3;
 constexpr float kFieldsOuter = 47.0f;
-constexpr float kGroundOuter = 260.0f;
 
 // The scenery's own random sequence: the race's random state must not see the scenery.
 class Dice {

@@ -170,6 +170,33 @@ TEST_F(RenderTest, EmptyViewShowsSkyAboveAndGroundColourFarBelow) {
     }
 }
 
+// Where the scene says its ground covers the view, the sky leaves those rows to it: with no
+// ground built there, the plain colour the view was cleared to shows instead of the sky's
+// blend below the horizon, and the sky above is the same to the bit.
+TEST_F(RenderTest, TheSkyLeavesTheRowsTheSceneSaysItsGroundCoversToTheGround) {
+    OpenFrontend();
+    RenderSettings& rs = RenderSettings::Get();
+    rs.groundColor = {0.1f, 0.6f, 0.1f};
+    rs.sunDisc = false;
+    MakeCamera("Camera", {0, 2, 0}, {0, 0, 0});
+    auto plainGround = [](Rgb px) {
+        return std::abs(px.r - 26) <= 1 && std::abs(px.g - 153) <= 1 && std::abs(px.b - 26) <= 1;
+    };
+    const desktop::Pixels open = DrawFrame();
+    rs.coveringGround = {.height = 0, .behind = 35, .ahead = 240, .side = 250};
+    const desktop::Pixels covered = DrawFrame();
+    for (float fy : {0.53f, 0.56f, 0.6f}) {
+        EXPECT_FALSE(plainGround(At(open, 0.5f, fy))) << "the sky's blend at " << fy;
+        EXPECT_TRUE(plainGround(At(covered, 0.5f, fy))) << "left to the ground at " << fy;
+    }
+    ASSERT_EQ(open.rgba.size(), covered.rgba.size());
+    const size_t aboveHorizon = static_cast<size_t>(open.width) * 4 * (open.height / 2);
+    int differing = 0;
+    for (size_t i = 0; i < aboveHorizon; ++i)
+        differing += open.rgba[i] != covered.rgba[i];
+    EXPECT_EQ(differing, 0) << "the sky above the horizon is drawn as before";
+}
+
 // A one-sided wall shows its face and hides its back, in a mirror image too; the same wall
 // built two-sided shows from behind as well.
 TEST_F(RenderTest, OneSidedMeshesShowOnlyTheFaceTheyTurnToTheCamera) {

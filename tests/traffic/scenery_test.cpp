@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/MapAtmosphere.h"
 #include "content/MeshBuilder.h"
 #include "content/RoadContent.h"
 #include "content/RoadLayout.h"
@@ -13,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "traffic/RoadSetting.h"
 
@@ -184,6 +186,61 @@ TEST_P(SceneryTest, NoRoadFaceLiesUnderTheSceneryLaidOverIt) {
                 << "road face around (" << mid.x << ", " << mid.y << ", " << mid.z
                 << ") lies under scenery at height " << c.a.y;
         }
+    }
+}
+
+// The renderer leaves the sky out where the map says its ground covers every view from the
+// road: across that reach to either side of the road (from a camera anywhere over the asphalt)
+// and along the whole of each segment, flat faces no lower than the ground's stated height
+// leave no gap.
+TEST_P(SceneryTest, TheFlatGroundLeavesNoGapAcrossTheReachTheRendererIsToldOf) {
+    using namespace content::road;
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    content::ApplyMapAtmosphere(GetParam(), *sun->AddComponent<engine::Light>());
+    const engine::RenderSettings::CoveringGround ground =
+        engine::RenderSettings::Get().coveringGround;
+    ASSERT_TRUE(ground.any());
+    content::RoadBuild road = content::BuildRoad(nullptr, GetParam());
+    const auto& segments = road.roadSetting->roads;
+    struct Flat {
+        Vector3 a, b, c;
+    };
+    auto inside = [](const Flat& f, float x, float z) {
+        auto side = [&](Vector3 p, Vector3 q) {
+            return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+        };
+        const float s0 = side(f.a, f.b), s1 = side(f.b, f.c), s2 = side(f.c, f.a);
+        return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    };
+    for (size_t i = 0; i < 3 && i < segments.size(); ++i) {  // the scenery's three variants
+        std::vector<Flat> flats;
+        for (auto* r : segments[i]->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (&r->gameObject() == segments[i])
+                continue;
+            const engine::Mesh& m = *r->mesh;
+            const Vector3 at = r->transform().localPosition();  // children sit on the segment
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                const Flat f{m.positions[m.indices[t]] + at, m.positions[m.indices[t + 1]] + at,
+                             m.positions[m.indices[t + 2]] + at};
+                const Vector3 n = Vector3::Cross(f.b - f.a, f.c - f.a);
+                const float low = std::min({f.a.y, f.b.y, f.c.y});
+                if (n.sqrMagnitude() > 1e-10f && std::fabs(n.normalized().y) > 0.99f &&
+                    low >= ground.height - 1e-3f && low < 0.5f)
+                    flats.push_back(f);
+            }
+        }
+        const float reach = ground.side + kHalfWidth;
+        int gaps = 0;
+        for (float x = -reach; x <= reach; x += 1.3f)
+            for (float z = 0.05f; z < kSegmentLength; z += 2.3f) {
+                bool covered = false;
+                for (const Flat& f : flats)
+                    if ((covered = inside(f, x, z)))
+                        break;
+                if (!covered && ++gaps <= 5)
+                    ADD_FAILURE() << "segment " << i << ": no ground at x " << x << ", z " << z;
+            }
+        EXPECT_EQ(gaps, 0) << "segment " << i;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/desktop/SceneShaders.h"
+#include "platform/desktop/SkyFloor.h"
 #include "platform/render/RenderSettings.h"
 
 namespace engine::desktop {
@@ -353,7 +354,7 @@ void SceneRenderer::SweepCache() {
     }
 }
 
-void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
+void SceneRenderer::DrawSky(const Camera& camera, float aspect, const int viewport[4]) {
     const RenderSettings& rs = RenderSettings::Get();
     const Transform& t = camera.transform();
     Quaternion q = t.rotation();
@@ -384,16 +385,27 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
         const Vector3 d = (f + r * nx + u * ny).normalized();
         return d.y < -1.0f / 6.0f - 0.01f && (!sun || Vector3::Dot(d, sunDir_) < 0.45f);
     };
+    // The rows at the bottom where the scene's own ground covers every pixel: the sky stops
+    // above them (a scissor, so the rows it still fills keep their colours to the bit).
+    ViewRays view{t.position(), f, r, u, std::max(camera.nearClip, 0.01f), camera.farClip};
+    const int vh = viewport[3];
+    const int covered = RowsOnTheGround(view, rs.coveringGround, vh);
+    if (covered >= vh)
+        return;
     skyDrawn_.clear();
     for (size_t c = 0; c + 5 < skyCells_.size(); c += 6) {
         // a, b, d, a, d, c: corners a, b, d and c of the cell
         const std::uint32_t* cell = &skyCells_[c];
-        if (!(plainGround(cell[0]) && plainGround(cell[1]) && plainGround(cell[2]) &&
-              plainGround(cell[5])))
+        const int row = static_cast<int>(cell[5]) / (kSkyCols + 1);  // of the cell's top edge
+        const bool underGround = row * vh <= covered * kSkyRows;
+        if (!underGround && !(plainGround(cell[0]) && plainGround(cell[1]) &&
+                              plainGround(cell[2]) && plainGround(cell[5])))
             skyDrawn_.insert(skyDrawn_.end(), cell, cell + 6);
     }
     if (skyDrawn_.empty())
         return;
+    if (covered > 0)
+        glScissor(viewport[0], viewport[1] + covered, viewport[2], vh - covered);
     // Before the scene, which is drawn over it. Without a depth test the software rasteriser
     // fills whole tiles without reading the depth buffer, which costs less than testing every
     // pixel of the screen against the scene afterwards.
@@ -406,6 +418,8 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
                  skyDrawn_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyDrawn_.size()), GL_UNSIGNED_INT, nullptr);
     glDepthMask(GL_TRUE);
+    if (covered > 0)
+        glScissor(viewport[0], viewport[1], viewport[2], vh);
 }
 
 void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
@@ -498,7 +512,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glUniform3fv(mu_.pointColor, 4, pc);
 
     if (sky) {
-        DrawSky(camera, aspect);
+        const int viewport[4] = {vx, vy, vw, vh};
+        DrawSky(camera, aspect, viewport);
         meshProgram_.Use();
     }
     glEnable(GL_DEPTH_TEST);

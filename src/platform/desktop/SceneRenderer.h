@@ -67,8 +67,9 @@ class SceneRenderer {
     const GpuMesh* Upload(const MeshPtr& mesh);
     void Collect();
     void DrawCamera(const Camera& camera, int width, int height);
-    // Draws the sky's cells that show more than the plain ground colour the caller cleared to.
-    void DrawSky(const Camera& camera, float aspect);
+    // Draws the sky's cells that show more than the plain ground colour the caller cleared to,
+    // above the rows the scene's ground covers, into the viewport (x, y, w, h).
+    void DrawSky(const Camera& camera, float aspect, const int viewport[4]);
     void DrawItem(const Item& item);
     void CullBackFaces(bool on);
     void SweepCache();

@@ -19,6 +19,15 @@ struct RenderSettings {
     float fogStart = 60.0f;  // distance where fog begins
     float fogEnd = 320.0f;   // distance where geometry is fully fogged
     bool sunDisc = true;     // a bright disc in the sky toward the sun
+    // The scene's own flat ground, where it lies under every view: its lowest surface's height
+    // and how far it reaches from any camera along the world's axes (back along -z, ahead along
+    // +z, to either side along x). Below the row where every pixel's ray meets it the sky is
+    // not drawn, as the ground covers it. No reach: no such ground.
+    struct CoveringGround {
+        float height = 0;
+        float behind = 0, ahead = 0, side = 0;
+        bool any() const { return behind > 0 && ahead > 0 && side > 0; }
+    } coveringGround;
 
     static RenderSettings& Get();
     // Back to the defaults above (a clear day).
