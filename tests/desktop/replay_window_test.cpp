@@ -159,13 +159,15 @@ TEST_F(ReplayWindowTest, ARaceSteeredByTiltReplaysToTheSameFiguresInTheWindowAnd
 
 // The continue bought with the rewarded video: the advertisement plays while the race waits,
 // then the race goes on from the crash; the replay (which shows no advertisement) races the
-// same race on after the continue.
+// same race on after the continue. The race after the continue is waited for in game time
+// (it crashes again about seven game seconds on), so a slow machine, whose frames fall behind
+// real time (fewer, longer frames), still races the game seconds the test counts.
 TEST_F(ReplayWindowTest, ARaceContinuedThroughTheRewardedVideoReplaysToTheSameFigures) {
     std::optional<race::replay::ShelfEntry> saved;
     ASSERT_NO_FATAL_FAILURE(RaceInWindow("continue.txt",
                                          std::string(kRaceToCrash) +
                                              "click btnFree\nwaitreal 6\nclick btnAdClose\n"
-                                             "wait 0.1\nwaitreal 8\n",
+                                             "wait 3\nwaitreal 8\n",
                                          saved));
     ASSERT_TRUE(saved && saved->score) << "no finished replay saved";
     const std::string raced = LoggedFigures(data(), saved->path);
@@ -174,15 +176,16 @@ TEST_F(ReplayWindowTest, ARaceContinuedThroughTheRewardedVideoReplaysToTheSameFi
     race::replay::Replay replay;
     std::string error;
     ASSERT_TRUE(race::replay::Load(saved->path.string(), replay, error)) << error;
-    size_t continued = 0, after = 0;
+    size_t continued = 0;
+    double after = 0;  // game seconds raced after the continue
     for (const race::replay::Run& run : replay.runs) {
         if (continued)
-            after += run.count;
+            after += run.count * run.frame.dt;
         if (run.frame.controls & race::replay::kContinue)
             ++continued;
     }
     ASSERT_EQ(continued, 1u) << "the race was not continued: " << raced;
-    EXPECT_GT(after, 120u) << "the race did not go on after the continue";
+    EXPECT_GT(after, 2.0) << "the race did not go on after the continue";
     ExpectBothReplaysPrint(saved->path, replay, raced);
 }
 
