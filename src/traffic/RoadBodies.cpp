@@ -112,37 +112,38 @@ RoadBodies& RoadBodies::Now() {
     return table;
 }
 
-void RoadBodies::Add(const engine::Collider* collider, BodyBox& box, float roadSpeed) {
+Body* RoadBodies::AddRow(const engine::Collider* collider, BodyBox& box) {
     if (!collider || count_ >= kMax || !collider->gameObject().activeInHierarchy())
-        return;
+        return nullptr;
     Body& b = bodies_[count_];
     if (!BoundsOf(box, *collider, b))
-        return;
-    b.roadSpeed = roadSpeed;
+        return nullptr;
     ++count_;
+    return &b;
+}
+
+void RoadBodies::Add(const engine::Collider* collider, BodyBox& box, float roadSpeed) {
+    if (Body* b = AddRow(collider, box))
+        b->roadSpeed = roadSpeed;
 }
 
 // A traffic car's body is on the car's own object: its box's forward axis is the car's.
 void RoadBodies::Add(const CarAI& car) {
-    const engine::Collider* collider = car.Body();
-    if (!collider || count_ >= kMax || !collider->gameObject().activeInHierarchy())
-        return;
-    Body& b = bodies_[count_];
     BodyBox& box = car.PlacedBody();
-    if (!BoundsOf(box, *collider, b))
-        return;
-    b.roadSpeed = car.RoadSpeed(box.forwardZ());
-    ++count_;
+    if (Body* b = AddRow(car.Body(), box))
+        b->roadSpeed = car.RoadSpeed(box.forwardZ());
 }
 
-std::size_t RoadBodies::RowOf(const engine::Collider& collider, std::size_t hint) const {
+Body* RoadBodies::RowOf(const engine::Collider& collider, std::size_t& hint) {
     const engine::GameObject* owner = &collider.gameObject();
     if (hint < count_ && bodies_[hint].owner == owner)
-        return hint;
+        return &bodies_[hint];
     for (std::size_t i = 0; i < count_; ++i)
-        if (bodies_[i].owner == owner)
-            return i;
-    return kMax;
+        if (bodies_[i].owner == owner) {
+            hint = i;
+            return &bodies_[i];
+        }
+    return nullptr;
 }
 
 void RoadBodies::Collect() {
@@ -166,25 +167,21 @@ void RoadBodies::Moved(BodyBox& box, const engine::Collider& collider, float roa
 
 void RoadBodies::Moved(BodyBox& box, const engine::Collider& collider, float roadSpeed,
                        std::size_t& hint) {
-    const std::size_t row = RowOf(collider, hint);
-    if (row == kMax)
-        return;
-    hint = row;
-    BoundsOf(box, collider, bodies_[row]);
-    bodies_[row].roadSpeed = roadSpeed;
+    if (Body* row = RowOf(collider, hint)) {
+        BoundsOf(box, collider, *row);
+        row->roadSpeed = roadSpeed;
+    }
 }
 
 void RoadBodies::Moved(const CarAI& car, std::size_t& hint) {
     const engine::Collider* collider = car.Body();
     if (!collider)
         return;
-    const std::size_t row = RowOf(*collider, hint);
-    if (row == kMax)
-        return;
-    hint = row;
-    BodyBox& box = car.PlacedBody();
-    bodies_[row].roadSpeed =
-        BoundsOf(box, *collider, bodies_[row]) ? car.RoadSpeed(box.forwardZ()) : car.RoadSpeed();
+    if (Body* row = RowOf(*collider, hint)) {
+        BodyBox& box = car.PlacedBody();
+        row->roadSpeed =
+            BoundsOf(box, *collider, *row) ? car.RoadSpeed(box.forwardZ()) : car.RoadSpeed();
+    }
 }
 
 float RoadBodies::SafeSpeed(const Body& self, float dir, float limit, const Body** ahead) const {

@@ -95,9 +95,13 @@ class RoadBodies {
 
   private:
     void Collect();
+    // The next row, filled with the collider's box (the caller writes its speed); nullptr, and
+    // no row taken, when the table is full or the collider is inactive or has no box.
+    Body* AddRow(const engine::Collider* collider, BodyBox& box);
     void Add(const engine::Collider* collider, BodyBox& box, float roadSpeed);
     void Add(const CarAI& car);
-    std::size_t RowOf(const engine::Collider& collider, std::size_t hint) const;
+    // The collider's row, tried first at `hint`, which receives it when found elsewhere.
+    Body* RowOf(const engine::Collider& collider, std::size_t& hint);
 
     std::array<Body, kMax> bodies_{};
     std::size_t count_ = 0;
