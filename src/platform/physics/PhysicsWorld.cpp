@@ -377,7 +377,7 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
     const Vector3 forward = e.box.axis[2], up = e.box.axis[1];
     const bool wasAligned = e.aligned;
     e.box = OrientedBox::FromPose(pose.position, rotation, pose.scale, center, size);
-    e.turnedByRebuild = Differs(e.box.axis[2], forward) || Differs(e.box.axis[1], up);
+    e.turnedInStep = Differs(e.box.axis[2], forward) || Differs(e.box.axis[1], up);
     e.reach = ReachOf(e.box);
     slot.bounds = BoundsOf(e.box);
     e.aligned = IsAxisAligned(e.box);
@@ -389,29 +389,31 @@ void PhysicsWorld::RebuildBox(Entry& e, Slot& slot, bool hasShape, Vector3 cente
 // was built from, and nothing changed on its chain or only a position) stays in the step's
 // loop; reading another shape, looking the body up and building the box again are calls of
 // their own.
-[[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshEntry(
-    Entry& e, Slot& slot, std::uint64_t generation) const {
+[[gnu::always_inline]] inline void PhysicsWorld::RefreshEntry(Entry& e, Slot& slot,
+                                                              std::uint64_t generation) const {
     if (e.plainBox && SameBits(e.plainBox->center, e.localCenter) &&
         SameBits(e.plainBox->size, e.localSize)) {
         // Read without the virtual call: the same shape, unless it holds a NaN, which never
         // compares equal to itself.
-        return RefreshPlaced(e, slot, generation, true, e.keepsShape, e.localCenter, e.localSize);
+        RefreshPlaced(e, slot, generation, true, e.keepsShape, e.localCenter, e.localSize);
+        return;
     }
-    return RefreshReadingShape(e, slot, generation);
+    RefreshReadingShape(e, slot, generation);
 }
 
-PhysicsWorld::Refresh PhysicsWorld::RefreshReadingShape(Entry& e, Slot& slot,
-                                                        std::uint64_t generation) const {
+void PhysicsWorld::RefreshReadingShape(Entry& e, Slot& slot, std::uint64_t generation) const {
     Vector3 center, size;
     const bool hasShape = e.collider->LocalBox(center, size);
     const bool shapeSame = e.boxStamp != 0 && hasShape == e.hasShape &&
                            Same(center, e.localCenter) && Same(size, e.localSize);
-    return RefreshPlaced(e, slot, generation, hasShape, shapeSame, center, size);
+    RefreshPlaced(e, slot, generation, hasShape, shapeSame, center, size);
 }
 
-[[gnu::always_inline]] inline PhysicsWorld::Refresh PhysicsWorld::RefreshPlaced(
-    Entry& e, Slot& slot, std::uint64_t generation, bool hasShape, bool shapeSame,
-    const Vector3& center, const Vector3& size) const {
+[[gnu::always_inline]] inline void PhysicsWorld::RefreshPlaced(Entry& e, Slot& slot,
+                                                               std::uint64_t generation,
+                                                               bool hasShape, bool shapeSame,
+                                                               const Vector3& center,
+                                                               const Vector3& size) const {
     bool doomed = false;
     const Transform* top = nullptr;
     const Change change = ChainChangedSince(*e.object, e.boxStamp, doomed, top);
@@ -435,10 +437,9 @@ PhysicsWorld::Refresh PhysicsWorld::RefreshReadingShape(Entry& e, Slot& slot,
             e.box.center = e.pose.position + e.centerOffset;
             slot.bounds = {e.box.center - e.reach, e.box.center + e.reach};
         }
-        return change == Change::None ? Refresh::Kept : Refresh::Moved;
+        return;
     }
     RebuildBox(e, slot, hasShape, center, size);
-    return Refresh::Rebuilt;
 }
 
 // ---------------------------------------------------------------- the step
@@ -461,11 +462,11 @@ void PhysicsWorld::FixedStep(float dt) {
         Entry& e = entries_[slot.entry];
         // Only a refresh changes the box, so it is where the last step left it.
         e.previousCenter = e.box.center;
-        const Refresh refresh = RefreshEntry(e, slot, generation);
-        // A box that was not rebuilt has the axes of the last step: they did not turn. Motion
+        // A box that is not rebuilt keeps the axes of the last step: it did not turn. Motion
         // and velocity are worked out from the two centres by the few who ask (Moved,
         // VelocityOf).
-        e.turnedInStep = refresh == Refresh::Rebuilt && e.turnedByRebuild;
+        e.turnedInStep = false;
+        RefreshEntry(e, slot, generation);
     }
     stepDt_ = dt;
     CompactPairs();

@@ -100,7 +100,9 @@ class PhysicsWorld final : public System {
         std::uint32_t id = 0;       // fresh per registration, so pair keys never alias
         OrientedBox box;            // its bounds are in the entry's sweep slot
         Vector3 previousCenter;     // the box's centre at the step before, for motion and velocity
-        bool turnedInStep = false;  // this step rebuilt the box and turned it
+        // This step rebuilt the box and turned its forward or up axis (by more than the motion
+        // tolerance). Only a rebuild changes the axes.
+        bool turnedInStep = false;
         // The object's layer as a bit (0 outside 0-31) and the layers it never pairs with.
         std::uint32_t layerBit = 0;
         std::uint32_t ignoredLayers = 0;
@@ -121,10 +123,6 @@ class PhysicsWorld final : public System {
         bool nested = false;   // the object has a parent (else its position is the root's)
         Vector3 centerOffset;  // box centre minus pose position
         Vector3 reach;         // half size of the bounds
-        // The last rebuild turned the box's forward or up axis (by more than the motion
-        // tolerance). Only a rebuild changes the axes, so a box refreshed otherwise keeps the
-        // ones it had at the last step.
-        bool turnedByRebuild = false;
         // Axis-aligned boxes (most of the road) take the separating-axis test's short form
         // against each other; the terms change only with the box's extents.
         bool aligned = false;
@@ -174,19 +172,14 @@ class PhysicsWorld final : public System {
     enum class Phase { Enter, Stay, Exit };
 
     void EnsureRegistered();
-    enum class Refresh : std::uint8_t {
-        Kept,     // the box is as the last refresh left it
-        Moved,    // only its centre (and bounds) changed: the axes are the ones it had
-        Rebuilt,  // built again from the pose
-    };
     // generation: BodyGeneration(), read once for a whole refresh.
-    Refresh RefreshEntry(Entry& e, Slot& slot, std::uint64_t generation) const;
+    void RefreshEntry(Entry& e, Slot& slot, std::uint64_t generation) const;
     // The same for a collider whose shape is read through LocalBox.
-    [[gnu::noinline]] Refresh RefreshReadingShape(Entry& e, Slot& slot,
-                                                  std::uint64_t generation) const;
+    [[gnu::noinline]] void RefreshReadingShape(Entry& e, Slot& slot,
+                                               std::uint64_t generation) const;
     // The rest of a refresh, the shape read (shapeSame: the one the box was built from).
-    Refresh RefreshPlaced(Entry& e, Slot& slot, std::uint64_t generation, bool hasShape,
-                          bool shapeSame, const Vector3& center, const Vector3& size) const;
+    void RefreshPlaced(Entry& e, Slot& slot, std::uint64_t generation, bool hasShape,
+                       bool shapeSame, const Vector3& center, const Vector3& size) const;
     // The body index's generation, or 0 while it waits to be rebuilt.
     std::uint64_t BodyGeneration() const { return bodyIndexDirty_ ? 0 : bodyGeneration_; }
     [[gnu::noinline]] void LookUpBody(Entry& e, std::uint64_t generation) const;
