@@ -103,6 +103,7 @@ int UiPainter::RoundedPieces(float width, float height, float radius,
             }
             arcs[c][s] = {centres[c].x + d.x * rx, centres[c].y + d.y * ry};
         }
+    static_assert(kRoundSteps == 4, "a corner's piece names the five points of its arc");
     for (int c = 0; c < 4; ++c) {
         const Vector2* a = arcs[c];
         add({centres[c], a[0], a[1], a[2], a[3], a[4]});
